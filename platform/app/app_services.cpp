@@ -1,0 +1,73 @@
+#include "platform/app/app_services.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/core/log.h"
+
+extern char** environ;
+
+namespace dm {
+
+AppServices::AppServices(AppConfig config) : config_(std::move(config)) {
+  std::string locale = config_.locale.empty() ? EnvironmentLocale() : config_.locale;
+  language_ = LanguageFromLocale(locale);
+}
+
+SystemLanguage AppServices::LanguageFromLocale(const std::string& locale) {
+  std::string base = locale.substr(0, locale.find_first_of(".@"));
+  if (base == "zh_CN" || base == "zh_SG") return SystemLanguage::kChineseSimplified;
+  if (base == "zh_TW" || base == "zh_HK") return SystemLanguage::kChineseTraditional;
+  if (base.rfind("zh", 0) == 0) return SystemLanguage::kChinese;
+  if (base.rfind("en", 0) == 0 || base == "C" || base == "POSIX" || base.empty()) {
+    return SystemLanguage::kEnglish;
+  }
+  return SystemLanguage::kOther;
+}
+
+std::string AppServices::EnvironmentLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return v;
+  }
+  return "";
+}
+
+std::string AppServices::DefaultDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/dunmarch";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::string(home) + "/.local/share/dunmarch";
+  return "./dunmarch-data";
+}
+
+bool AppServices::OpenURL(const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    log::Warn("refused to open a link that is not http(s): " + url);
+    return false;
+  }
+  lastUrl_ = url;
+  // Reap browsers started earlier, so none is left as a zombie.
+  std::erase_if(children_, [](pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; });
+  if (!config_.allowOpenLinks) {
+    log::Info("would open link: " + url);
+    return false;
+  }
+  // The link is one argument to xdg-open: no shell ever sees it.
+  std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()),
+                             nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
+    log::Warn("cannot start xdg-open for " + url);
+    return false;
+  }
+  children_.push_back(pid);
+  log::Info("opened link: " + url);
+  return true;
+}
+
+}  // namespace dm

@@ -1,0 +1,53 @@
+#pragma once
+// What the game may ask of the device it runs on: which platform it is, the
+// system language, the screen size, where saved data lives, opening a link,
+// quitting.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dm {
+
+enum class Platform { kAndroid, kIPhone, kOther };
+
+enum class SystemLanguage { kEnglish, kChinese, kChineseSimplified, kChineseTraditional, kOther };
+
+struct AppConfig {
+  Platform platform = Platform::kOther;
+  std::string locale;  // empty: read from the environment
+  glm::ivec2 screenSize{1280, 720};
+  std::string dataFolder;  // empty: no persistent folder (tests)
+  bool allowOpenLinks = false;
+};
+
+class AppServices {
+ public:
+  explicit AppServices(AppConfig config);
+
+  Platform platform() const { return config_.platform; }
+  SystemLanguage systemLanguage() const { return language_; }
+  glm::ivec2 screenSize() const { return config_.screenSize; }
+  void setScreenSize(glm::ivec2 size) { config_.screenSize = size; }
+  const std::string& persistentDataPath() const { return config_.dataFolder; }
+
+  // Opens an http(s) link in the desktop's browser, without a shell. Other
+  // schemes are refused. Returns whether a browser was started.
+  bool OpenURL(const std::string& url);
+  const std::string& lastOpenedUrl() const { return lastUrl_; }
+
+  // Reads a POSIX locale name ("zh_CN.UTF-8", "en_GB") into a language.
+  static SystemLanguage LanguageFromLocale(const std::string& locale);
+  // The locale from LC_ALL, LC_MESSAGES, then LANG.
+  static std::string EnvironmentLocale();
+  // $XDG_DATA_HOME/dunmarch, else ~/.local/share/dunmarch.
+  static std::string DefaultDataFolder();
+
+ private:
+  AppConfig config_;
+  SystemLanguage language_;
+  std::string lastUrl_;
+  std::vector<int> children_;  // browsers started and not yet reaped
+};
+
+}  // namespace dm

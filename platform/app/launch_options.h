@@ -1,0 +1,35 @@
+#pragma once
+// The command line of `dunmarch`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dm {
+
+struct LaunchOptions {
+  bool headless = false;
+  bool fullscreen = false;
+  bool help = false;
+  std::string scene;    // empty: the game's first scene
+  int64_t frames = -1;  // -1: run until the window closes (headless: one frame)
+  uint64_t seed = 0;    // 0: seeded from the clock
+  glm::ivec2 size{1280, 720};
+  std::string screenshot;          // PNG written after the last frame
+  std::string replay;              // scripted input file
+  std::string dataDir;             // empty: the user's data folder
+  float frameTime = 1.0f / 60.0f;  // fixed frame time of headless runs
+  int level = -1;                  // development: start a battle on this level
+  int mode = -1;                   // development: in this mode
+  bool standIn = false;            // development: the battle camera follows a walking stand-in
+};
+
+// Parses argv. On a bad flag or value returns nullopt and sets `error` to a
+// one-line message; the caller prints it and exits with status 2.
+std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
+                                                std::string& error);
+std::string LaunchHelp();
+
+}  // namespace dm

@@ -1,0 +1,134 @@
+#include "platform/app/runtime.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/scripted_input.h"
+#include "platform/store/kv_store.h"
+
+namespace dm {
+
+namespace {
+FrontendFactory& WindowFactory() {
+  static FrontendFactory factory;
+  return factory;
+}
+FrontendFactory& HeadlessFactory() {
+  static FrontendFactory factory;
+  return factory;
+}
+}  // namespace
+
+bool Frontend::Capture(Engine&, const std::string&, std::string& error) {
+  error = "this front end has no renderer to capture from";
+  return false;
+}
+
+void SetWindowFrontendFactory(FrontendFactory factory) {
+  WindowFactory() = std::move(factory);
+}
+void SetHeadlessFrontendFactory(FrontendFactory factory) {
+  HeadlessFactory() = std::move(factory);
+}
+
+int RunGame(int argc, char** argv, const GameSetup& setup) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<LaunchOptions> options = ParseLaunchOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(LaunchHelp().c_str(), stdout);
+    return 0;
+  }
+  return RunGame(*options, setup);
+}
+
+int RunGame(const LaunchOptions& options, const GameSetup& setup) {
+  std::string dataDir =
+      options.dataDir.empty() ? AppServices::DefaultDataFolder() : options.dataDir;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "dunmarch: cannot create the data folder %s: %s\n", dataDir.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  if (!log::OpenFile(dataDir + "/dunmarch.log"))
+    log::Warn("cannot write the log file in " + dataDir);
+
+  Engine engine;
+  engine.random().Seed(
+      options.seed != 0
+          ? options.seed
+          : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  AppConfig config;
+  config.screenSize = options.size;
+  config.dataFolder = dataDir;
+  config.allowOpenLinks = !options.headless;
+  engine.SetApp(std::make_unique<AppServices>(config));
+  engine.SetStore(KeyValueStore::Open(dataDir + "/progress.db"));
+
+  std::string error;
+  std::unique_ptr<Frontend> frontend;
+  FrontendFactory& factory = options.headless ? HeadlessFactory() : WindowFactory();
+  if (factory) {
+    frontend = factory(engine, options, error);
+  } else if (options.headless) {
+    frontend = std::make_unique<HeadlessFrontend>(options.frameTime);
+  } else {
+    error = "this build cannot open a window; run with --headless";
+  }
+  if (!frontend) {
+    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
+    return 1;
+  }
+
+  ScriptedInput replay;
+  if (!options.replay.empty() && !replay.LoadFile(options.replay, error)) {
+    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
+    return 1;
+  }
+
+  if (setup.setUp && !setup.setUp(engine, options, error)) {
+    log::Error(error);
+    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
+    return 1;
+  }
+  std::string scene = options.scene.empty() ? setup.firstScene : options.scene;
+  if (!engine.HasScene(scene)) {
+    std::fprintf(stderr, "dunmarch: no scene named \"%s\"\n", scene.c_str());
+    return 2;
+  }
+  engine.LoadSceneNow(scene);
+
+  const int64_t frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
+  for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (!frontend->PumpEvents(engine)) break;
+    replay.Feed(static_cast<uint64_t>(frame), engine.input());
+    engine.RunFrame(frontend->NextFrameTime());
+    frontend->Present(engine);
+    if (engine.quitRequested()) break;
+  }
+
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    if (frontend->Capture(engine, options.screenshot, error)) {
+      log::Info("wrote screenshot " + options.screenshot);
+    } else {
+      std::fprintf(stderr, "dunmarch: screenshot failed: %s\n", error.c_str());
+      status = 1;
+    }
+  }
+  if (!engine.store().Save()) status = 1;
+  return status;
+}
+
+}  // namespace dm

@@ -1,0 +1,21 @@
+#pragma once
+// The debug log: every line goes to standard error and, once the runtime has
+// opened it, to "dunmarch.log" in the data folder.
+#include <string>
+#include <string_view>
+
+namespace dm::log {
+
+void Info(std::string_view message);
+void Warn(std::string_view message);
+void Error(std::string_view message);
+
+// Appends to this file from now on (empty closes it). Returns false when the
+// file cannot be opened; the log then keeps to standard error.
+bool OpenFile(const std::string& path);
+// Lines are still kept but not printed to standard error (tests keep quiet).
+void SetQuiet(bool quiet);
+// The last lines logged, newest last (for tests and the in-game error screen).
+std::string Tail(size_t lines);
+
+}  // namespace dm::log

@@ -1,0 +1,110 @@
+#include "platform/input/scripted_input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace dm {
+
+namespace {
+
+struct Verb {
+  InputEvent::Kind kind;
+  bool finger;
+  int positionArgs;  // 0: none, 2: required, -2: optional
+};
+
+const std::map<std::string, Verb>& Verbs() {
+  static const std::map<std::string, Verb> verbs = {
+      {"touch-down", {InputEvent::Kind::kTouchDown, true, 2}},
+      {"touch-move", {InputEvent::Kind::kTouchMove, true, 2}},
+      {"touch-up", {InputEvent::Kind::kTouchUp, true, -2}},
+      {"touch-cancel", {InputEvent::Kind::kTouchCancel, true, 0}},
+      {"mouse-move", {InputEvent::Kind::kMouseMove, false, 2}},
+      {"mouse-down", {InputEvent::Kind::kMouseDown, false, 2}},
+      {"mouse-up", {InputEvent::Kind::kMouseUp, false, 2}},
+  };
+  return verbs;
+}
+
+}  // namespace
+
+bool ScriptedInput::Parse(const std::string& text, const std::string& name, std::string& error) {
+  events_.clear();
+  next_ = 0;
+  std::map<int, glm::vec2> fingerAt;  // a touch-up without a position lifts where the finger is
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    error = name + ":" + std::to_string(lineNo) + ": " + what;
+    events_.clear();
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    std::string content = line.substr(0, line.find('#'));
+    std::istringstream in(content);
+    std::string frameText, verb;
+    if (!(in >> frameText)) continue;  // blank or comment
+    size_t used = 0;
+    long long frame = -1;
+    try {
+      frame = std::stoll(frameText, &used);
+    } catch (...) {
+      used = 0;
+    }
+    if (used != frameText.size() || frame < 0)
+      return fail("frame must be a whole number >= 0, got \"" + frameText + "\"");
+    if (!(in >> verb)) return fail("missing event after the frame number");
+
+    Timed timed{static_cast<uint64_t>(frame), InputEvent{}};
+    if (verb == "key") {
+      timed.event.kind = InputEvent::Kind::kKeyDown;
+      if (!(in >> timed.event.key)) return fail("key needs a key name");
+    } else {
+      auto it = Verbs().find(verb);
+      if (it == Verbs().end()) return fail("unknown event \"" + verb + "\"");
+      const Verb& v = it->second;
+      timed.event.kind = v.kind;
+      if (v.finger && !(in >> timed.event.fingerId)) return fail(verb + " needs a finger number");
+      float x, y;
+      if (v.positionArgs != 0) {
+        if (in >> x >> y) {
+          timed.event.position = glm::vec2(x, y);
+        } else if (v.positionArgs > 0) {
+          return fail(verb + " needs a position X Y");
+        } else {
+          timed.event.position = fingerAt[timed.event.fingerId];
+        }
+      }
+      if (v.finger) fingerAt[timed.event.fingerId] = timed.event.position;
+    }
+    std::string extra;
+    if (in >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+    events_.push_back(timed);
+  }
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const Timed& a, const Timed& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+void ScriptedInput::Feed(uint64_t frame, Input& input) {
+  while (next_ < events_.size() && events_[next_].frame < frame) ++next_;  // frames skipped
+  while (next_ < events_.size() && events_[next_].frame == frame)
+    input.Push(events_[next_++].event);
+}
+
+}  // namespace dm

@@ -1,0 +1,46 @@
+#pragma once
+// Input read from a script, so tests and `--replay FILE` runs can drive any
+// screen frame by frame. One event per line, frames counted from 0:
+//
+//   # a tap on the fire pad, held for half a second
+//   10 touch-down 1 1100 200
+//   20 touch-move 1 1120 230
+//   40 touch-up 1
+//   50 mouse-down 640 360
+//   51 mouse-up 640 360
+//   60 key f12
+//
+// Events: touch-down/touch-move FINGER X Y, touch-up FINGER [X Y],
+// touch-cancel FINGER, mouse-move/mouse-down/mouse-up X Y, key NAME.
+// Positions are pixels from the lower-left corner.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.h"
+
+namespace dm {
+
+class ScriptedInput {
+ public:
+  // Parses a script; on a bad line returns false and sets `error` to
+  // "NAME:LINE: what is wrong".
+  bool Parse(const std::string& text, const std::string& name, std::string& error);
+  bool LoadFile(const std::string& path, std::string& error);
+
+  // Pushes the events of this frame into the input.
+  void Feed(uint64_t frame, Input& input);
+  // The last frame that has an event, or 0 for an empty script.
+  uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+  size_t size() const { return events_.size(); }
+
+ private:
+  struct Timed {
+    uint64_t frame;
+    InputEvent event;
+  };
+  std::vector<Timed> events_;  // sorted by frame, stable
+  size_t next_ = 0;
+};
+
+}  // namespace dm
