@@ -133,13 +133,14 @@ void RoutineScheduler::ResumeReady(double gameTime, uint64_t frame) {
   for (size_t i = 0; i < count; ++i) {
     RoutineTask* task = tasks_[i].get();
     if (!task->top) continue;
+    bool ready = task->wait == RoutineTask::Wait::kSeconds ? gameTime + kTimeSlack >= task->wakeAt
+                                                           : frame >= task->wakeFrame;
+    if (!ready) continue;
+    // Owners stop their routines when they go; this catches any that slipped through.
     if (!ownerAlive_(context_, task->owner)) {
       Finish(*task);
       continue;
     }
-    bool ready = task->wait == RoutineTask::Wait::kSeconds ? gameTime + kTimeSlack >= task->wakeAt
-                                                           : frame >= task->wakeFrame;
-    if (!ready) continue;
     task->wait = RoutineTask::Wait::kNone;
     running_ = task;
     task->current.resume();

@@ -1,0 +1,126 @@
+// Touches, mouse and keys as a frame sees them, and scripts that drive them.
+#include <gtest/gtest.h>
+
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+
+namespace dm {
+namespace {
+
+InputEvent Ev(InputEvent::Kind kind, float x = 0, float y = 0, int finger = 0) {
+  InputEvent e;
+  e.kind = kind;
+  e.position = {x, y};
+  e.fingerId = finger;
+  return e;
+}
+
+using K = InputEvent::Kind;
+
+TEST(Input, TouchGoesThroughItsPhasesAcrossFrames) {
+  Input in;
+  in.Push(Ev(K::kTouchDown, 100, 50, 1));
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan);
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kStationary);
+  in.Push(Ev(K::kTouchMove, 110, 60, 1));
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kMoved);
+  EXPECT_EQ(in.GetTouch(0).deltaPosition, glm::vec2(10, 10));
+  in.Push(Ev(K::kTouchUp, 110, 60, 1));
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded);
+  in.BeginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, TwoFingersAreReportedInTheOrderTheyLanded) {
+  Input in;
+  in.Push(Ev(K::kTouchDown, 100, 100, 7));
+  in.Push(Ev(K::kTouchDown, 900, 100, 3));
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 7);
+  EXPECT_EQ(in.GetTouch(1).position, glm::vec2(900, 100));
+  in.Push(Ev(K::kTouchCancel, 0, 0, 7));
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kCanceled);
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kStationary);
+}
+
+TEST(Input, MousePressAndReleaseInOneFrameReportsBothEdgesButNoHold) {
+  Input in;
+  in.Push(Ev(K::kMouseDown, 5, 5));
+  in.Push(Ev(K::kMouseUp, 5, 5));
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetMouseButtonDown());
+  EXPECT_TRUE(in.GetMouseButtonUp());
+  EXPECT_FALSE(in.GetMouseButton());
+  in.Push(Ev(K::kMouseDown, 6, 6));
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetMouseButton());
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetMouseButton()) << "held across frames without new events";
+  EXPECT_FALSE(in.GetMouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), glm::vec2(6, 6));
+}
+
+TEST(Input, KeysCountOnlyInTheFrameTheyWentDown) {
+  Input in;
+  InputEvent key;
+  key.kind = K::kKeyDown;
+  key.key = "f12";
+  in.Push(key);
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKeyDown("f12"));
+  EXPECT_FALSE(in.GetKeyDown("f11"));
+  in.BeginFrame();
+  EXPECT_FALSE(in.GetKeyDown("f12"));
+}
+
+TEST(ScriptedInput, DrivesTouchesFrameByFrame) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("# walk right\n"
+                   "2 touch-down 1 100 80\n"
+                   "4 touch-move 1 140 80   # drag\n"
+                   "0 key space\n"
+                   "6 touch-up 1\n",
+                   "walk.txt", error))
+      << error;
+  Input in;
+  std::vector<TouchPhase> phases;
+  for (uint64_t frame = 0; frame < 8; ++frame) {
+    script.Feed(frame, in);
+    in.BeginFrame();
+    EXPECT_EQ(in.GetKeyDown("space"), frame == 0);
+    if (in.touchCount() > 0) phases.push_back(in.GetTouch(0).phase);
+  }
+  EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::kBegan, TouchPhase::kStationary,
+                                             TouchPhase::kMoved, TouchPhase::kStationary,
+                                             TouchPhase::kEnded}));
+}
+
+TEST(ScriptedInput, BadLinesAreReportedWithFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  for (Case c : {Case{"x touch-down 1 2 3", "s.txt:1: frame must be"},
+                 Case{"\n3 jump", "s.txt:2: unknown event \"jump\""},
+                 Case{"1 touch-down 1 20", "s.txt:1: touch-down needs a position"},
+                 Case{"1 mouse-up 1 2 3", "s.txt:1: unexpected \"3\""},
+                 Case{"-4 key a", "s.txt:1: frame must be"}}) {
+    ScriptedInput script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(c.text, "s.txt", error));
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    EXPECT_EQ(script.size(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace dm
