@@ -1,0 +1,230 @@
+#include "game/game_manager.h"
+
+#include <cmath>
+
+#include "game/common.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
+#include "screens/saved_keys.h"
+#include "world/camera_controler.h"
+
+namespace dunmarch {
+
+namespace {
+constexpr int kWinMusic = 4;
+constexpr int kLoseMusic = 3;
+constexpr int kMenuMusic = 5;
+constexpr float kLeadInTimeScale = 0.3f;
+constexpr float kLeadInSeconds = 1.0f;
+
+SoundPlayer* Sound() {
+  return GlobalData::sound2D.get();
+}
+}  // namespace
+
+std::string GameManager::RoundedText(float value) {
+  // nearbyint follows the default rounding mode: to nearest, ties to even.
+  return std::to_string(static_cast<long long>(std::nearbyint(value)));
+}
+
+int GameManager::LevelIndex() const {
+  const int count = static_cast<int>(levelDiffDatas.size());
+  if (GlobalData::curLevel >= 0 && GlobalData::curLevel < count) return GlobalData::curLevel;
+  return GlobalData::curLevel < 0 ? 0 : count - 1;
+}
+
+const LevelDiffData& GameManager::CurrentRow() const {
+  return levelDiffDatas[LevelIndex()];
+}
+
+void GameManager::Awake() {
+  if (levelDiffDatas.empty()) {
+    dm::log::Error("GameManager: the scene gave no level rows; the battle has no goal");
+    isWin = true;
+    return;
+  }
+  if (LevelIndex() != GlobalData::curLevel) {
+    dm::log::Error("GameManager: level " + std::to_string(GlobalData::curLevel) +
+                   " is not in the table; playing level " + std::to_string(LevelIndex()));
+  }
+  // The weapon, projectile, robot, pickup and picker classes take their
+  // shared references here as they join the game; the mech is set up with
+  // its starting weapon in slot 4 the same way.
+  GlobalData::randomGround = true;
+  SetUpLevelDiffcult();
+  if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
+}
+
+void GameManager::SetUpLevelDiffcult() {
+  const LevelDiffData& row = CurrentRow();
+  if (EnemySpawner* spawner = enemyCreater.get()) spawner->ApplyLevelRow(row);
+  GlobalData::enemyHPModifer = 1.0f + row.enemyHPMulit;
+  GlobalData::enemyAttackModifer = 1.0f + row.enemyAttackMulit;
+  GlobalData::enemySpeedModifer = 1.0f + row.enemySpeedMulit;
+  switch (GlobalData::curMode) {
+    case kSurviveMode:
+      totalSurv = row.survModeTotal;
+      break;
+    case kAdvanceMode:
+      totalRun = row.runModeTotal;
+      break;
+    case kKillMode:
+      totalKill = row.killModeTotal;
+      break;
+    default:
+      break;
+  }
+  bonusMoney = static_cast<int>(std::trunc(row.bounsMoney));
+  bonusRate = row.bonusRate;
+}
+
+void GameManager::Update() {
+  if (!isWin) CheckWin();
+}
+
+void GameManager::CheckWin() {
+  switch (GlobalData::curMode) {
+    case kKillMode:
+      progressString = std::to_string(curKill) + "/" + std::to_string(totalKill);
+      if (curKill >= totalKill) StartWin();
+      return;
+    case kAdvanceMode:
+      if (dm::GameObject* mech = playerTF.get();
+          mech != nullptr && mech->transform().position().x > curRun)
+        curRun = mech->transform().position().x;
+      if (curRun >= totalRun) {
+        curRun = totalRun;
+        StartWin();
+      }
+      progressString = RoundedText(curRun) + "/" + RoundedText(totalRun);
+      return;
+    case kSurviveMode:
+      curSurv += engine().time().deltaTime();
+      if (curSurv >= totalSurv) {
+        curSurv = totalSurv;
+        StartWin();
+      }
+      progressString = RoundedText(curSurv) + "/" + RoundedText(totalSurv);
+      return;
+    case kEndlessMode:
+      progressString = std::to_string(curKill);
+      return;
+    default:
+      return;
+  }
+}
+
+void GameManager::StartWin() {
+  // WinLogic sets isWin at once, so the goal is met only once.
+  StartRoutine(WinLogic());
+}
+
+void GameManager::OneDown(int money, const glm::vec3& pos) {
+  dm::Engine& e = engine();
+  curKill += 1;
+  thisLevelMoney += static_cast<int>(std::trunc(money * e.random().Range(0.8f, 1.2f)));
+  if (GlobalData::curMode == kEndlessMode) {
+    if (EnemySpawner* spawner = enemyCreater.get()) spawner->SurvModeDiffAdd();
+  }
+  if (e.random().Value() < bonusRate && bonusTemplate != nullptr)
+    e.Instantiate(*bonusTemplate, pos);
+}
+
+void GameManager::GenEnemy(int enemyIndex, const glm::vec3& enemyPos) {
+  EnemyData* catalogue = enemyData.get();
+  if (catalogue == nullptr || enemyIndex < 0 ||
+      enemyIndex >= static_cast<int>(catalogue->enemyTemplate.size())) {
+    dm::log::Warn("GenEnemy: no enemy template " + std::to_string(enemyIndex));
+    return;
+  }
+  const dm::Template& tmpl = catalogue->enemyTemplate[enemyIndex];
+  dm::Random& random = engine().random();
+  glm::vec3 pos = enemyPos;
+  pos.y += tmpl.Number("genHeight") + tmpl.Number("genHeightOffset") * random.Range(-1.0f, 1.0f);
+  pos.z += random.Range(-2.0f * newEnemyZOffset, -newEnemyZOffset);
+  dm::GameObject& enemy = engine().Instantiate(tmpl, pos, glm::quat(1, 0, 0, 0));
+  if (dm::GameObject* parent = enemyParentTF.get()) enemy.SetParent(parent, true);
+  enemy.SetActive(true);
+}
+
+std::string GameManager::ResultMoneyText() const {
+  const double earned = thisLevelMoney * (1.0 + static_cast<double>(CurrentRow().enemyMoneyMulit));
+  return RoundedText(static_cast<float>(earned));
+}
+
+dm::Routine GameManager::WinLogic() {
+  dm::Engine& e = engine();
+  isWin = true;
+  e.time().setTimeScale(kLeadInTimeScale);
+  if (SoundPlayer* sound = Sound()) sound->PlayMusic(kWinMusic);
+  co_await dm::WaitSeconds{kLeadInSeconds};
+  e.time().setTimeScale(0.0f);
+  if (dm::GameObject* window = resultWindow.get()) window->SetActive(true);
+
+  dm::KeyValueStore& store = e.store();
+  const LevelDiffData& row = CurrentRow();
+  const std::string key = SavedKeys::Indexed(SavedKeys::kOccupyLevel, GlobalData::curLevel);
+  int occ = SavedKeys::ReadInt(store, key);
+  const bool below = occ <= 99;
+  const int gain = e.random().Range(row.occupyAddMin, row.occupyAddMax);
+  occ += gain;
+  if (occ > 99) {
+    occ = 100;
+    if (below) {
+      store.SetInt(SavedKeys::kLastGameTaveoverAnArea, 1);
+      store.SetInt(SavedKeys::kLastGameTaveoverAreaNum, GlobalData::curLevel);
+    }
+  }
+  store.SetInt(key, occ);
+  resultTitle = winTitleString[GlobalData::langType == 1 ? 1 : 0];
+  resultText = "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
+               std::to_string(occ) + "% (+" + std::to_string(gain) + "%) -";
+  store.SetInt(SavedKeys::kTotalKill, SavedKeys::ReadInt(store, SavedKeys::kTotalKill) + curKill);
+}
+
+void GameManager::LoseLogic() {
+  dm::Engine& e = engine();
+  isWin = true;
+  if (SoundPlayer* sound = Sound()) sound->PlayMusic(kLoseMusic);
+  e.time().setTimeScale(0.0f);
+  if (dm::GameObject* window = resultWindow.get()) window->SetActive(true);
+  dm::KeyValueStore& store = e.store();
+  const int occ = SavedKeys::OccupyLevel(store, GlobalData::curLevel);
+  resultTitle = loseTitleString[GlobalData::langType == 1 ? 1 : 0];
+  resultText = "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
+               std::to_string(occ) + "% -";
+  store.SetInt(SavedKeys::kTotalKill, SavedKeys::ReadInt(store, SavedKeys::kTotalKill) + curKill);
+}
+
+dm::Routine GameManager::ReviveLogic() {
+  dm::Engine& e = engine();
+  e.time().setTimeScale(kLeadInTimeScale);
+  co_await dm::WaitSeconds{kLeadInSeconds};
+  e.time().setTimeScale(0.0f);
+  if (dm::GameObject* window = reviveWindow.get()) window->SetActive(true);
+}
+
+void GameManager::PlayerEatMoney(int big) {
+  thisLevelMoney += bonusMoney * (1 << big);
+}
+
+void GameManager::MainCameraShake(float shakePow) {
+  if (CameraControler* camera = mainCameraControler.get()) camera->AddShake(shakePow);
+}
+
+void GameManager::MainCameraWeaponShake(float shakePow) {
+  if (CameraControler* camera = mainCameraControler.get()) camera->RaiseShake(shakePow);
+}
+
+void GameManager::OnDestroy() {
+  if (levelDiffDatas.empty()) return;
+  // Credited money is truncated toward zero; the result window rounds the
+  // same product, so the two may differ by one.
+  const double earned = thisLevelMoney * (1.0 + static_cast<double>(CurrentRow().enemyMoneyMulit));
+  SavedKeys::CreditMoney(engine().store(), static_cast<int64_t>(std::trunc(earned)));
+  if (SoundPlayer* sound = Sound()) sound->PlayMusic(kMenuMusic);
+}
+
+}  // namespace dunmarch

@@ -1,0 +1,46 @@
+#pragma once
+// The game state that lasts for the whole run and is handed from scene to
+// scene: language, sound switches, control set, the battle to play and the
+// enemy modifiers. All of it is class-wide; an instance in a scene only
+// re-runs `ResetData` when it is created.
+#include "game/sound_player.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace dm {
+class Engine;
+}
+
+namespace dunmarch {
+
+class GlobalData : public dm::Component {
+ public:
+  static bool enableSound;
+  static bool enableMusic;
+  static int controlType;
+  static bool playerFacingLeft;
+  static float enemyHPModifer;
+  static float enemyAttackModifer;
+  static float enemySpeedModifer;
+  static bool randomGround;
+  static int langType;
+  static int DefaultLang;
+  static int curLevel;
+  static int curMode;
+  static int levelTextureType;
+  static dm::Ref<SoundPlayer> sound2D;
+  static bool alreadyAskForReview;
+  static int textureType;
+
+  void Awake() override;
+
+  // "controlType" from the store; the language from the device.
+  static void ResetData(dm::Engine& engine);
+  static void EnableMusic(bool isenable);
+  static void Play2DSound(int index);
+
+  // Back to the values of a fresh process (tests run many engines in one).
+  static void ResetAll();
+};
+
+}  // namespace dunmarch

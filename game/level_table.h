@@ -1,0 +1,36 @@
+#pragma once
+// The table of level rows: ten campaign levels (0 to 9) and the endless
+// battle (10), read from content/levels/levels.json.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/level_diff_data.h"
+
+namespace dunmarch {
+
+class LevelTable {
+ public:
+  static constexpr int kRowCount = 11;
+  static constexpr int kEndlessLevel = 10;
+  static constexpr int kWeaponSlots = 10;
+
+  // Reads and checks the file; false with a message naming file, row and field.
+  static bool Load(const std::string& path, LevelTable& out, std::string& error);
+  // The same for an already parsed document; `shownName` opens messages.
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName, LevelTable& out,
+                       std::string& error);
+
+  const std::vector<LevelDiffData>& rows() const { return rows_; }
+
+  // The table every scene uses, loaded once at start.
+  static const LevelTable& Shared() { return shared_; }
+  static void SetShared(LevelTable table) { shared_ = std::move(table); }
+
+ private:
+  std::vector<LevelDiffData> rows_;
+  static LevelTable shared_;
+};
+
+}  // namespace dunmarch

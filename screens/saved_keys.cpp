@@ -1,0 +1,96 @@
+#include "screens/saved_keys.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/store/kv_store.h"
+
+namespace dunmarch::SavedKeys {
+
+namespace {
+
+const SavedKey* Find(const std::string& key) {
+  for (const SavedKey& entry : Table()) {
+    if (!entry.indexed) {
+      if (entry.name == key) return &entry;
+      continue;
+    }
+    if (key.size() <= entry.name.size() || key.compare(0, entry.name.size(), entry.name) != 0)
+      continue;
+    const std::string digits = key.substr(entry.name.size());
+    if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return &entry;
+  }
+  return nullptr;
+}
+
+float DefaultOf(const std::string& key) {
+  const SavedKey* entry = Find(key);
+  return entry == nullptr ? 0.0f : entry->defaultValue;
+}
+
+}  // namespace
+
+const std::vector<SavedKey>& Table() {
+  using T = SavedKeyType;
+  static const std::vector<SavedKey> table = {
+      {kFirstVision, T::kFloat, 0, false},
+      {kMoney, T::kInt, 0, false},
+      {kGem, T::kInt, 0, false},
+      {kExtraGem, T::kFloat, 0, false},
+      {kGunHave, T::kInt, 0, true},
+      {kGunAmmo, T::kInt, 0, true},
+      {kGunUpgrade1Level, T::kInt, 0, true},
+      {kGunUpgrade2Level, T::kInt, 0, true},
+      {kOccupyLevel, T::kInt, 0, true},
+      {kLastGameTaveoverAnArea, T::kInt, 0, false},
+      {kLastGameTaveoverAreaNum, T::kInt, 0, false},
+      {kLastLevel, T::kInt, 0, false},
+      {kTotalKill, T::kInt, 0, false},
+      {kRetardLookLevelTut, T::kInt, 0, false},
+      {kRetardLookPlayTut, T::kInt, 0, false},
+      {kEnableSound, T::kInt, 1, false},
+      {kEnableMusic, T::kInt, 1, false},
+      {kControlType, T::kInt, 0, false},
+      {kLangType, T::kInt, 0, false},
+  };
+  return table;
+}
+
+std::string Indexed(const char* prefix, int index) {
+  return std::string(prefix) + std::to_string(index);
+}
+
+int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key) {
+  return store.GetInt(key, static_cast<int32_t>(DefaultOf(key)));
+}
+
+float ReadFloat(const dm::KeyValueStore& store, const std::string& key) {
+  return store.GetFloat(key, DefaultOf(key));
+}
+
+int32_t ControlType(const dm::KeyValueStore& store) {
+  return ReadInt(store, kControlType);
+}
+bool EnableSound(const dm::KeyValueStore& store) {
+  return ReadInt(store, kEnableSound) != 0;
+}
+bool EnableMusic(const dm::KeyValueStore& store) {
+  return ReadInt(store, kEnableMusic) != 0;
+}
+int32_t Money(const dm::KeyValueStore& store) {
+  return ReadInt(store, kMoney);
+}
+
+int32_t OccupyLevel(const dm::KeyValueStore& store, int level) {
+  return ReadInt(store, Indexed(kOccupyLevel, level));
+}
+
+void CreditMoney(dm::KeyValueStore& store, int64_t amount) {
+  const int64_t sum = static_cast<int64_t>(Money(store)) + amount;
+  const int64_t lo = std::numeric_limits<int32_t>::min();
+  const int64_t hi = std::numeric_limits<int32_t>::max();
+  store.SetInt(kMoney, static_cast<int32_t>(std::clamp(sum, lo, hi)));
+}
+
+}  // namespace dunmarch::SavedKeys

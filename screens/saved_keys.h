@@ -1,0 +1,71 @@
+#pragma once
+// Every key the game keeps in the persistent store, with its type and the
+// value a reader gets when the key was never written. Readers and writers go
+// through these functions so that all screens agree on names and defaults.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dm {
+class KeyValueStore;
+}
+
+namespace dunmarch {
+
+enum class SavedKeyType { kInt, kFloat };
+
+struct SavedKey {
+  std::string name;  // a fixed key, or the prefix of an indexed one
+  SavedKeyType type;
+  float defaultValue;
+  bool indexed;  // the name is a prefix followed by a decimal index
+};
+
+namespace SavedKeys {
+
+// Fixed keys.
+inline constexpr const char* kFirstVision = "FirstVision";
+inline constexpr const char* kMoney = "money";
+inline constexpr const char* kGem = "gem";
+inline constexpr const char* kExtraGem = "ExtraGem";
+inline constexpr const char* kLastGameTaveoverAnArea = "lastGameTaveoverAnArea";
+inline constexpr const char* kLastGameTaveoverAreaNum = "lastGameTaveoverAreaNum";
+inline constexpr const char* kLastLevel = "LastLevel";
+inline constexpr const char* kTotalKill = "totalKill";
+inline constexpr const char* kRetardLookLevelTut = "RetardLookLevelTut";
+inline constexpr const char* kRetardLookPlayTut = "RetardLookPlayTut";
+inline constexpr const char* kEnableSound = "enableSound";
+inline constexpr const char* kEnableMusic = "enableMusic";
+inline constexpr const char* kControlType = "controlType";
+inline constexpr const char* kLangType = "langType";
+
+// Prefixes of indexed keys.
+inline constexpr const char* kGunHave = "gunHave";
+inline constexpr const char* kGunAmmo = "gunAmmo";
+inline constexpr const char* kGunUpgrade1Level = "gunUpgrade1Level";
+inline constexpr const char* kGunUpgrade2Level = "gunUpgrade2Level";
+inline constexpr const char* kOccupyLevel = "occupyLevel";
+
+// The whole table, in the order above.
+const std::vector<SavedKey>& Table();
+
+// "gunHave" + 3 -> "gunHave3": no separator, no leading zeros.
+std::string Indexed(const char* prefix, int index);
+
+// Reads any key of the table with its own default.
+int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key);
+float ReadFloat(const dm::KeyValueStore& store, const std::string& key);
+
+int32_t ControlType(const dm::KeyValueStore& store);
+bool EnableSound(const dm::KeyValueStore& store);
+bool EnableMusic(const dm::KeyValueStore& store);
+int32_t Money(const dm::KeyValueStore& store);
+int32_t OccupyLevel(const dm::KeyValueStore& store, int level);
+
+// Adds a battle's earnings to "money". The sum saturates at the limits of a
+// 32-bit integer instead of wrapping round to a negative balance.
+void CreditMoney(dm::KeyValueStore& store, int64_t amount);
+
+}  // namespace SavedKeys
+
+}  // namespace dunmarch
