@@ -223,7 +223,10 @@ void GameManager::OnDestroy() {
   // Credited money is truncated toward zero; the result window rounds the
   // same product, so the two may differ by one.
   const double earned = thisLevelMoney * (1.0 + static_cast<double>(CurrentRow().enemyMoneyMulit));
-  SavedKeys::CreditMoney(engine().store(), static_cast<int64_t>(std::trunc(earned)));
+  dm::KeyValueStore& store = engine().store();
+  SavedKeys::CreditMoney(store, static_cast<int64_t>(std::trunc(earned)));
+  // The scene may end because the game is quitting, after the last save.
+  store.Save();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(kMenuMusic);
 }
 

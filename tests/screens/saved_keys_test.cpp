@@ -1,0 +1,123 @@
+// Every saved key reads its own default from an empty store, and the battle
+// credit never wraps the balance round.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/store/kv_store.h"
+#include "screens/saved_keys.h"
+
+namespace dunmarch {
+namespace {
+
+TEST(SavedKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
+  auto store = dm::KeyValueStore::InMemory();
+  struct Case {
+    std::string key;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"FirstVision", 0},
+      {"money", 0},
+      {"gem", 0},
+      {"ExtraGem", 0},
+      {"gunHave0", 0},
+      {"gunHave12", 0},
+      {"gunAmmo3", 0},
+      {"gunUpgrade1Level0", 0},
+      {"gunUpgrade2Level9", 0},
+      {"occupyLevel10", 0},
+      {"lastGameTaveoverAnArea", 0},
+      {"lastGameTaveoverAreaNum", 0},
+      {"LastLevel", 0},
+      {"totalKill", 0},
+      {"RetardLookLevelTut", 0},
+      {"RetardLookPlayTut", 0},
+      {"enableSound", 1},
+      {"enableMusic", 1},
+      {"controlType", 0},
+      {"langType", 0},
+  };
+  for (const Case& c : cases) {
+    const bool isFloat = c.key == "FirstVision" || c.key == "ExtraGem";
+    const float got = isFloat ? SavedKeys::ReadFloat(*store, c.key)
+                              : static_cast<float>(SavedKeys::ReadInt(*store, c.key));
+    EXPECT_EQ(got, c.expected) << c.key;
+  }
+  EXPECT_EQ(SavedKeys::Table().size(), 19u);
+  EXPECT_TRUE(SavedKeys::EnableSound(*store));
+  EXPECT_TRUE(SavedKeys::EnableMusic(*store));
+  store->SetInt("enableMusic", 0);
+  EXPECT_FALSE(SavedKeys::EnableMusic(*store));
+  EXPECT_EQ(SavedKeys::Indexed(SavedKeys::kGunHave, 0), "gunHave0");
+  EXPECT_EQ(SavedKeys::Indexed(SavedKeys::kOccupyLevel, 10), "occupyLevel10");
+}
+
+TEST(SavedKeys, CreditingMoneySaturatesInsteadOfWrapping) {
+  auto store = dm::KeyValueStore::InMemory();
+  SavedKeys::CreditMoney(*store, 151);
+  EXPECT_EQ(store->GetInt("money"), 151);
+  store->SetInt("money", std::numeric_limits<int32_t>::max() - 5);
+  SavedKeys::CreditMoney(*store, 100);
+  EXPECT_EQ(store->GetInt("money"), std::numeric_limits<int32_t>::max());
+  store->SetInt("money", -30);  // a stored negative balance is used unchanged
+  SavedKeys::CreditMoney(*store, 10);
+  EXPECT_EQ(store->GetInt("money"), -20);
+}
+
+TEST(GlobalDataReset, LanguageFromTheDeviceAndControlSetFromTheStore) {
+  struct Case {
+    const char* locale;
+    int langType;
+  };
+  for (Case c : {Case{"zh_CN.UTF-8", 1}, Case{"zh_TW", 1}, Case{"zh", 1}, Case{"en_GB", 0},
+                 Case{"de_DE.UTF-8", 0}}) {
+    GlobalData::ResetAll();
+    dm::Engine engine;
+    dm::AppConfig config;
+    config.locale = c.locale;
+    engine.SetApp(std::make_unique<dm::AppServices>(config));
+    engine.CreateObject("global").AddComponent<GlobalData>();
+    EXPECT_EQ(GlobalData::langType, c.langType) << c.locale;
+    EXPECT_EQ(GlobalData::controlType, 0);
+  }
+  dm::Engine engine;
+  engine.store().SetInt("controlType", 1);
+  GlobalData::ResetData(engine);
+  EXPECT_EQ(GlobalData::controlType, 1);
+  GlobalData::ResetAll();
+}
+
+class RecordingSound : public SoundPlayer {
+ public:
+  void Play(int index) override { played.push_back(index); }
+  void PlayMusic(int track) override { music.push_back(track); }
+  void StopMusic() override { music.push_back(-1); }
+  std::vector<int> played, music;
+};
+
+TEST(GlobalDataSound, SoundsGoToThePlayerWhileItLivesAndAreSkippedOtherwise) {
+  GlobalData::ResetAll();
+  GlobalData::Play2DSound(3);  // no player yet: nothing happens
+  dm::Engine engine;
+  dm::GameObject& o = engine.CreateObject("sound");
+  RecordingSound& sound = o.AddComponent<RecordingSound>();
+  GlobalData::sound2D = &sound;
+  GlobalData::Play2DSound(3);
+  GlobalData::EnableMusic(false);
+  GlobalData::EnableMusic(true);
+  EXPECT_EQ(sound.played, std::vector<int>{3});
+  EXPECT_EQ(sound.music, (std::vector<int>{-1, 5}));
+  EXPECT_TRUE(GlobalData::enableMusic);
+  engine.Destroy(o);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_FALSE(GlobalData::sound2D);
+  GlobalData::Play2DSound(3);
+  GlobalData::ResetAll();
+}
+
+}  // namespace
+}  // namespace dunmarch
