@@ -48,6 +48,8 @@ class Component {
   void setEnabled(bool on);
   // Enabled, on an object that is active with all its ancestors, and not removed.
   bool isActiveAndEnabled() const;
+  // Removal asked for (it still works until the end of the frame) or done.
+  bool removalPending() const { return removalPending_ || removed_; }
 
   // Starts a timed routine owned by this component. It runs at once up to its
   // first wait and ends early when this component's object is removed or
@@ -86,6 +88,7 @@ class Component {
   bool inStartQueue_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool removed_ = false;
+  bool removalPending_ = false;
   int32_t listSlot_[3] = {-1, -1, -1};  // position in the engine's per-frame lists
   uint32_t routineCount_ = 0;
 };

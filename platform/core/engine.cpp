@@ -168,7 +168,8 @@ void Engine::Destroy(GameObject& object) {
 }
 
 void Engine::Destroy(Component& component) {
-  if (component.removed_) return;
+  if (component.removed_ || component.removalPending_) return;
+  component.removalPending_ = true;
   removeComponents_.push_back(component.handle_);
 }
 
