@@ -1,0 +1,59 @@
+#pragma once
+// A device that makes no sound but keeps a record of every request, and lets
+// one-shot effects end once their length of real time has passed. Headless
+// runs and tests use it.
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace dm {
+
+struct AudioEvent {
+  enum class Kind { kPlayEffect, kStopEffect, kPlayMusic, kStopMusic };
+  Kind kind;
+  std::string clip;  // empty for kStopMusic
+  float volume = 1.0f;
+  bool loop = false;
+  friend bool operator==(const AudioEvent&, const AudioEvent&) = default;
+};
+
+class SilentAudioDevice : public AudioDevice {
+ public:
+  static constexpr int kVoices = 32;
+
+  VoiceId PlayEffect(const AudioClipPtr& clip, float volume, bool loop) override;
+  void StopEffect(VoiceId voice) override;
+  bool IsPlaying(VoiceId voice) const override;
+  void SetVolume(VoiceId voice, float volume) override;
+  void PlayMusic(const AudioClipPtr& clip, float volume) override;
+  void StopMusic() override;
+  void SetMusicVolume(float volume) override { musicVolume_ = volume; }
+  void Advance(float seconds) override;
+
+  const std::vector<AudioEvent>& events() const { return events_; }
+  void ClearEvents() { events_.clear(); }
+  int playingEffects() const;
+  // The music track now playing, or null.
+  const AudioClip* music() const { return music_.get(); }
+  float musicVolume() const { return musicVolume_; }
+
+ private:
+  struct Voice {
+    VoiceId id = 0;
+    AudioClipPtr clip;
+    float remaining = 0.0f;
+    float volume = 1.0f;
+    bool loop = false;
+  };
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+
+  Voice voices_[kVoices];
+  VoiceId nextId_ = 1;
+  AudioClipPtr music_;
+  float musicVolume_ = 1.0f;
+  std::vector<AudioEvent> events_;
+};
+
+}  // namespace dm

@@ -1,0 +1,129 @@
+#include "platform/audio/synth_presets.h"
+
+#include <cmath>
+
+namespace dm::synth {
+
+namespace {
+
+constexpr float kEffectPeak = 0.89f;  // about -1 dBFS, room for mixing several at once
+
+struct ExplosionShape {
+  float seconds;
+  float thumpFrom, thumpTo, thumpTau;  // the low body: Hz and decay
+  float cutoffFrom, cutoffTo;          // the noise's low-pass sweep, Hz
+  float noiseTau;
+  float crackle;  // chance per millisecond of a crackle pop
+  uint32_t seed;
+};
+
+constexpr ExplosionShape kExplosions[kExplosionVariants] = {
+    {1.8f, 90.0f, 32.0f, 0.35f, 5000.0f, 180.0f, 0.45f, 0.0f, 11u},
+    {0.7f, 150.0f, 50.0f, 0.09f, 9000.0f, 400.0f, 0.14f, 0.0f, 23u},
+    {2.2f, 70.0f, 28.0f, 0.5f, 2600.0f, 110.0f, 0.75f, 0.25f, 37u},
+    {1.2f, 110.0f, 40.0f, 0.2f, 6500.0f, 260.0f, 0.28f, 0.08f, 41u},
+};
+
+// Exponential glide from `from` to `to` as `t` runs 0..1.
+float Glide(float from, float to, float t) {
+  return from * std::pow(to / from, t);
+}
+
+}  // namespace
+
+Signal Click() {
+  Signal s(Frames(0.06f));
+  Oscillator tone(Wave::kSine);
+  Noise noise(7);
+  OnePoleHighPass bright(2500.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float body = tone.Next(Glide(2000.0f, 1100.0f, t / 0.06f)) * Decay(t, 0.008f);
+    const float tick = bright.Process(noise.Next()) * Decay(t, 0.0015f);
+    s[i] = body * 0.8f + tick * 0.6f;
+  }
+  Normalize(s, 0.5f);  // interface sounds sit under the battle
+  FadeEdges(s, 0.0005f);
+  return s;
+}
+
+namespace {
+// A bell: a few partials, the higher ones dying sooner.
+void AddBell(Signal& s, float start, float frequency, float tau, float gain) {
+  constexpr float kRatios[] = {1.0f, 2.0f, 3.01f, 4.23f};
+  constexpr float kLevels[] = {1.0f, 0.35f, 0.15f, 0.08f};
+  const size_t first = Frames(start);
+  for (int p = 0; p < 4; ++p) {
+    Oscillator osc(Wave::kSine);
+    const float f = frequency * kRatios[p];
+    const float partialTau = tau / (1.0f + static_cast<float>(p));
+    for (size_t i = first; i < s.size(); ++i) {
+      const float t = static_cast<float>(i - first) / kRate;
+      const float attack = std::min(1.0f, t / 0.002f);
+      s[i] += osc.Next(f) * kLevels[p] * gain * attack * Decay(t, partialTau);
+    }
+  }
+}
+}  // namespace
+
+Signal PurchaseChime() {
+  Signal s(Frames(1.0f), 0.0f);
+  AddBell(s, 0.0f, NoteFrequency(83), 0.12f, 0.6f);   // B5
+  AddBell(s, 0.09f, NoteFrequency(88), 0.35f, 1.0f);  // E6
+  Normalize(s, 0.7f);
+  FadeEdges(s, 0.002f);
+  return s;
+}
+
+Signal Pickup() {
+  constexpr float kNotes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
+  constexpr float kStep = 0.045f;
+  Signal s(Frames(0.34f));
+  Oscillator osc(Wave::kSquare);
+  osc.setPulseWidth(0.25f);
+  OnePoleLowPass soft(5000.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const int note = std::min(3, static_cast<int>(t / kStep));
+    const float env =
+        std::min(1.0f, t / 0.003f) * (t < 3 * kStep ? 1.0f : Decay(t - 3 * kStep, 0.07f));
+    s[i] = soft.Process(osc.Next(NoteFrequency(kNotes[note]))) * env;
+  }
+  Normalize(s, 0.6f);
+  FadeEdges(s, 0.002f);
+  return s;
+}
+
+Signal Explosion(int variant) {
+  const ExplosionShape& e =
+      kExplosions[((variant % kExplosionVariants) + kExplosionVariants) % kExplosionVariants];
+  Signal s(Frames(e.seconds));
+  Noise noise(e.seed);
+  Noise crackleDice(e.seed * 7919u);
+  Oscillator thump(Wave::kSine);
+  StateVariableFilter body(StateVariableFilter::Mode::kLowPass, e.cutoffFrom, 0.2f);
+  OnePoleLowPass rumble(120.0f);
+  float pop = 0.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / e.seconds;
+    if (i % 32 == 0) body.Set(Glide(e.cutoffFrom, e.cutoffTo, u), 0.2f);
+    const float n = noise.Next();
+    const float blast = body.Process(n) * Decay(t, e.noiseTau);
+    const float low = rumble.Process(n) * 3.0f * Decay(t, e.noiseTau * 1.6f);
+    const float boom =
+        thump.Next(Glide(e.thumpFrom, e.thumpTo, std::min(1.0f, t / 0.4f))) * Decay(t, e.thumpTau);
+    if (e.crackle > 0.0f && (crackleDice.Next() + 1.0f) * 0.5f < e.crackle / 44.1f)
+      pop = (crackleDice.Next() > 0.0f ? 1.0f : -1.0f) * Decay(t, e.noiseTau * 2.0f);
+    const float crack = pop;
+    pop *= 0.93f;
+    const float attack = std::min(1.0f, t / 0.002f);
+    // A soft saturation gives the mix its grit and rounds the loudest peaks.
+    s[i] = std::tanh((blast * 1.2f + low + boom * 0.9f + crack * 0.5f) * 1.5f) * attack;
+  }
+  Normalize(s, kEffectPeak);
+  FadeEdges(s, 0.003f);
+  return s;
+}
+
+}  // namespace dm::synth

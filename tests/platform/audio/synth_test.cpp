@@ -1,0 +1,166 @@
+// Synthesised sounds: deterministic, in range, audible; the building blocks
+// do what their names say; the sequencer reads patterns and loops cleanly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "platform/audio/sound_bank.h"
+#include "platform/audio/synth.h"
+#include "platform/audio/synth_presets.h"
+#include "platform/audio/synth_sequencer.h"
+
+namespace dm::synth {
+namespace {
+
+// Upward zero crossings per second of a steady tone: its frequency.
+float MeasuredFrequency(const Signal& s) {
+  int crossings = 0;
+  for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0.0f && s[i] >= 0.0f) ? 1 : 0;
+  return static_cast<float>(crossings) * kRate / static_cast<float>(s.size());
+}
+
+TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
+  struct Case {
+    const char* name;
+    std::function<Signal()> make;
+  };
+  const Case cases[] = {
+      {"click", Click},
+      {"purchase", PurchaseChime},
+      {"pickup", Pickup},
+      {"explosion0", [] { return Explosion(0); }},
+      {"explosion1", [] { return Explosion(1); }},
+      {"explosion2", [] { return Explosion(2); }},
+      {"explosion3", [] { return Explosion(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Signal a = c.make();
+    EXPECT_EQ(a, c.make());
+    EXPECT_LE(Peak(a), 0.9f);
+    EXPECT_GT(Peak(a), 0.3f);
+    EXPECT_GT(Rms(a), 0.02f);
+    EXPECT_LT(std::abs(a.front()) + std::abs(a.back()), 1e-3f) << "starts and ends without a click";
+  }
+  EXPECT_NE(Explosion(0), Explosion(1));
+  EXPECT_EQ(Explosion(5), Explosion(1)) << "variants wrap around";
+}
+
+TEST(SynthBlocks, OscillatorsPlayTheirPitchAndFiltersPassTheirBand) {
+  for (Wave w : {Wave::kSine, Wave::kSaw, Wave::kSquare, Wave::kTriangle}) {
+    SCOPED_TRACE(static_cast<int>(w));
+    Oscillator osc(w);
+    Signal s(Frames(1.0f));
+    for (float& v : s) v = osc.Next(NoteFrequency(69));
+    EXPECT_NEAR(MeasuredFrequency(s), 440.0f, 2.0f);
+    EXPECT_LE(Peak(s), 1.2f);
+  }
+  auto throughLowPass = [](float frequency) {
+    Oscillator osc(Wave::kSine);
+    StateVariableFilter low(StateVariableFilter::Mode::kLowPass, 500.0f);
+    Signal s(Frames(0.5f));
+    for (float& v : s) v = low.Process(osc.Next(frequency));
+    return Rms(s);
+  };
+  EXPECT_GT(throughLowPass(100.0f), 0.6f);
+  EXPECT_LT(throughLowPass(8000.0f), 0.01f);
+  EXPECT_EQ(NoteFrequency(57), 220.0f);
+}
+
+TEST(SynthBlocks, EnvelopeRisesHoldsAndReleases) {
+  const Envelope env{0.1f, 0.1f, 0.5f, 0.2f};
+  EXPECT_FLOAT_EQ(env.Level(0.05f, 1.0f), 0.5f);
+  EXPECT_FLOAT_EQ(env.Level(0.1f, 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(env.Level(0.15f, 1.0f), 0.75f);
+  EXPECT_FLOAT_EQ(env.Level(0.5f, 1.0f), 0.5f);
+  EXPECT_FLOAT_EQ(env.Level(1.1f, 1.0f), 0.25f);
+  EXPECT_NEAR(env.Level(1.2f, 1.0f), 0.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(env.Level(1.3f, 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(env.Level(0.1f, 0.05f), 0.375f) << "released during the attack";
+}
+
+Song OneTrack(const std::string& steps, Instrument::Kind kind = Instrument::Kind::kTone) {
+  Song song;
+  song.name = "test";
+  song.bpm = 120.0f;  // 8 steps a second
+  Instrument in;
+  in.kind = kind;
+  in.wave = Wave::kSine;
+  in.envelope = {0.001f, 0.0f, 1.0f, 0.001f};
+  song.tracks.push_back({"t", in, steps});
+  return song;
+}
+
+TEST(SynthSequencer, RendersNotesAtTheirStepsAndPitch) {
+  StereoSignal out;
+  std::string error;
+  ASSERT_TRUE(RenderSong(OneTrack("A4 - - - . . . ."), out, error)) << error;
+  ASSERT_EQ(out.left.size(), Frames(1.0f));
+  EXPECT_LE(std::max(Peak(out.left), Peak(out.right)), 0.8f + 1e-6f);
+  const Signal note(out.left.begin() + 500, out.left.begin() + Frames(0.45f));
+  EXPECT_NEAR(MeasuredFrequency(note), 440.0f, 5.0f);
+  const Signal rest(out.left.begin() + Frames(0.55f), out.left.end());
+  EXPECT_EQ(Peak(rest), 0.0f);
+
+  Song two = OneTrack("A4 . . .");
+  two.steps = 8;  // the track repeats to fill the song
+  ASSERT_TRUE(RenderSong(two, out, error)) << error;
+  EXPECT_GT(Peak(Signal(out.left.begin() + Frames(0.5f), out.left.begin() + Frames(0.6f))), 0.5f);
+}
+
+TEST(SynthSequencer, TailsPastTheEndWrapToTheStart) {
+  Song song = OneTrack(". . . . . . . A4");
+  song.tracks[0].instrument.envelope.release = 0.2f;
+  StereoSignal out;
+  std::string error;
+  ASSERT_TRUE(RenderSong(song, out, error)) << error;
+  EXPECT_EQ(out.left.size(), Frames(1.0f));
+  EXPECT_GT(Peak(Signal(out.left.begin(), out.left.begin() + Frames(0.1f))), 0.1f);
+}
+
+TEST(SynthSequencer, BadPatternsNameTrackAndStep) {
+  struct Case {
+    Song song;
+    const char* message;
+  };
+  const Case cases[] = {
+      {OneTrack("C4 H4"), "song test: track t: step 2: cannot read the note \"H4\""},
+      {OneTrack(". - C4"), "song test: track t: step 2: \"-\" holds nothing"},
+      {OneTrack("C4+ ."), "step 1: cannot read the note \"C4+\""},
+      {OneTrack("x C4", Instrument::Kind::kKick), "step 2: a drum step is x, X, . or -"},
+      {OneTrack(""), "track t: step 1: no steps"},
+  };
+  for (const Case& c : cases) {
+    StereoSignal out;
+    std::string error;
+    EXPECT_FALSE(RenderSong(c.song, out, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST(SynthSequencer, DemoTrackLoopsAtSensibleLevels) {
+  StereoSignal out;
+  std::string error;
+  ASSERT_TRUE(RenderSong(DemoSong(), out, error)) << error;
+  EXPECT_EQ(out.left.size(), Frames(64 * 60.0f / 112.0f / 4.0f));
+  const float peak = std::max(Peak(out.left), Peak(out.right));
+  EXPECT_NEAR(peak, 0.8f, 1e-3f);
+  EXPECT_GT(Rms(out.left), 0.08f);
+  EXPECT_GT(Rms(out.right), 0.08f);
+  EXPECT_NE(out.left, out.right) << "panned instruments give a stereo image";
+}
+
+TEST(SynthSoundBank, KeepsOneClipPerNameAndRefusesUnknownNames) {
+  SoundBank& bank = SoundBank::Shared();
+  bank.Prewarm({"click", "pickup"});
+  AudioClipPtr click = bank.Get("click");
+  ASSERT_TRUE(click);
+  EXPECT_EQ(bank.Get("click"), click);
+  EXPECT_EQ(click->frameCount(), Click().size());
+  EXPECT_EQ(bank.Get("no such sound"), nullptr);
+}
+
+}  // namespace
+}  // namespace dm::synth
