@@ -1,14 +1,20 @@
 #include "game/game_setup.h"
 
+#include "game/battle_setup.h"
 #include "platform/core/engine.h"
+#include "platform/showcase/showcase_scene.h"
 
 namespace dunmarch {
 
 namespace {
 
-bool SetUp(dm::Engine& engine, const dm::LaunchOptions&, std::string&) {
+bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
+  // The level table and the battle scene: content checked before anything runs.
+  if (!SetUpBattle(engine, options, error)) return false;
   // An empty scene: the quiet start for tools and benchmarks.
   engine.RegisterScene("blank", [](dm::Engine&) {});
+  // The engine's drawing showcase; the first scene until the title screen exists.
+  dm::RegisterShowcaseScene(engine);
   return true;
 }
 
@@ -16,7 +22,7 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions&, std::string&) {
 
 dm::GameSetup MakeGameSetup() {
   dm::GameSetup setup;
-  setup.firstScene = "blank";
+  setup.firstScene = "showcase";
   setup.setUp = SetUp;
   return setup;
 }

@@ -1,0 +1,62 @@
+#include "game/battle_setup.h"
+
+#include <memory>
+
+#include "game/content_paths.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "game/level_table.h"
+#include "game/maingame_layout.h"
+#include "game/maingame_scene.h"
+#include "platform/core/engine.h"
+
+namespace dunmarch {
+
+namespace {
+
+bool ApplyDevelopmentFlags(dm::Engine& engine, const dm::LaunchOptions& options,
+                           const LevelTable& table, std::string& error) {
+  const int mode = options.mode;
+  if (mode != -1 && mode != GameManager::kKillMode && mode != GameManager::kAdvanceMode &&
+      mode != GameManager::kSurviveMode && mode != GameManager::kEndlessMode) {
+    error = "--mode must be 0 (kill), 1 (advance), 2 (survive) or 99 (endless), not " +
+            std::to_string(mode);
+    return false;
+  }
+  if (options.level == -1) {
+    if (mode != -1) GlobalData::curMode = mode;
+    return true;
+  }
+  if (options.level < 0 || options.level >= LevelTable::kRowCount) {
+    error = "--level must be from 0 to " + std::to_string(LevelTable::kRowCount - 1) + ", not " +
+            std::to_string(options.level);
+    return false;
+  }
+  // As the level select does: the endless battle is level 10 in mode 99 on
+  // a random scenery; the campaign levels bring their own scenery.
+  const bool endless = options.level == LevelTable::kEndlessLevel;
+  GlobalData::curLevel = options.level;
+  GlobalData::curMode = mode != -1 ? mode : (endless ? GameManager::kEndlessMode : 0);
+  GlobalData::levelTextureType =
+      endless ? engine.random().Range(0, 3) : table.rows()[options.level].levelTextureType;
+  return true;
+}
+
+}  // namespace
+
+bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
+  LevelTable table;
+  if (!LevelTable::Load(ContentPath("levels/levels.json"), table, error)) return false;
+  auto layout = std::make_shared<MaingameLayout>();
+  if (!MaingameLayout::Load(ContentPath("scenes/maingame.json"), *layout, error)) return false;
+  if (!ApplyDevelopmentFlags(engine, options, table, error)) return false;
+  LevelTable::SetShared(table);
+  MaingameOptions sceneOptions;
+  sceneOptions.standIn = options.standIn;
+  engine.RegisterScene("maingame", [layout, sceneOptions](dm::Engine& e) {
+    BuildMaingame(e, *layout, LevelTable::Shared(), sceneOptions);
+  });
+  return true;
+}
+
+}  // namespace dunmarch

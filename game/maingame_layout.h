@@ -1,0 +1,71 @@
+#pragma once
+// The battle scene's layout values, read from content/scenes/maingame.json:
+// camera size and follow values, the ground pieces' outlines, the background
+// layers and buildings, and the development stand-in's pace.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dunmarch {
+
+struct GroundPieceLayout {
+  std::string name;
+  bool flat = true;
+  // The walkable top edge, relative to the piece's origin. It starts at the
+  // origin, so the previous piece's exit is this piece's entry; the last
+  // point is the exit where the next piece attaches.
+  std::vector<glm::vec2> points;
+};
+
+struct BackgroundLayerLayout {
+  std::string art;  // picture name without the scenery number
+  float speed = 0.0f;
+  glm::vec2 size{1.0f};
+  glm::vec3 position{0.0f};  // relative to the camera
+};
+
+struct MaingameLayout {
+  // Camera.
+  float orthographicSize = 5.5f;
+  float cameraDepth = -10.0f;
+  bool followX = true;
+  bool followY = true;
+  float followOffsetX = 0.0f;
+  float followOffsetY = 0.0f;
+  float damping = 5.0f;
+  float dampingY = 10.0f;
+  float smoothFollowDis = 1.0f;
+  float maxShakeGrade = 0.3f;
+  float shakeDownSpeed = 1.0f;
+  // Ground.
+  float perCreatDis = 20.0f;
+  float cameraDeletval1 = 10.0f;
+  float cameraDeletval2 = 2.0f;
+  float genFlatGroundRate = 1.0f;
+  float flatRate = 0.5f;
+  float groundBottom = -16.0f;
+  float bodyTile = 4.0f;
+  float crustWidth = 0.9f;
+  float crustTile = 2.5f;
+  GroundPieceLayout startPiece;
+  std::vector<GroundPieceLayout> pieces;
+  // Background.
+  std::vector<BackgroundLayerLayout> layers;
+  glm::vec2 buildingSize{1.0f};
+  glm::vec3 buildingRoot{0.0f};
+  glm::vec3 buildingZone{0.0f};
+  float buildingSpeedNormal = 0.5f;
+  std::vector<int> buildings;
+  std::array<glm::vec4, 3> tint{};
+  // Development stand-in.
+  float standInSpeed = 3.0f;
+  glm::vec2 standInSize{1.0f, 2.0f};
+
+  static constexpr int kBuildingKinds = 3;
+
+  static bool Load(const std::string& path, MaingameLayout& out, std::string& error);
+};
+
+}  // namespace dunmarch

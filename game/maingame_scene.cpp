@@ -1,0 +1,231 @@
+#include "game/maingame_scene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "game/enemy_data.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/textures.h"
+#include "world/back_ground_manager.h"
+#include "world/camera_controler.h"
+#include "world/ground_manager.h"
+#include "world/ground_surface.h"
+#include "world/render_links.h"
+#include "world/walking_stand_in.h"
+
+namespace dunmarch {
+
+namespace {
+
+constexpr float kBodyDepth = 0.2f;
+constexpr float kCrustDepth = 0.1f;
+constexpr float kStandInDepth = -0.5f;
+
+// The pictures of one scenery variant.
+struct SceneryArt {
+  dm::MaterialPtr soil;
+  dm::MaterialPtr crust;
+  std::string suffix;  // "_0", "_1" or "_2"
+};
+
+std::string ArtPath(const std::string& name) {
+  return "world/" + name + ".png";
+}
+
+dm::MaterialPtr MaterialFor(dm::Engine& engine, const std::string& name,
+                            const glm::vec4& color = glm::vec4(1.0f)) {
+  return dm::Material::Make(engine.Get<dm::Textures>().Get(ArtPath(name)), color);
+}
+
+dm::MeshRenderer& AddRenderer(dm::GameObject& o, dm::MeshPtr mesh, dm::MaterialPtr material) {
+  dm::MeshRenderer& r = o.AddComponent<dm::MeshRenderer>(std::move(mesh), std::move(material));
+  return r;
+}
+
+// One ground piece: the soil body below the edge, the crust along it, and
+// the piece's chain data. Its collider follows the same edge once the
+// physics layer is in the game.
+dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
+                           const MaingameLayout& layout, const SceneryArt& art) {
+  dm::GameObject& root = engine.CreateObject(piece.name);
+  root.setTag("Ground");
+  const std::vector<glm::vec2>& pts = piece.points;
+
+  std::vector<glm::vec2> outline = pts;
+  outline.push_back({pts.back().x, layout.groundBottom});
+  outline.push_back({pts.front().x, layout.groundBottom});
+  float top = pts.front().y;
+  for (const glm::vec2& p : pts) top = std::max(top, p.y);
+  const float width = pts.back().x - pts.front().x;
+  const float height = top - layout.groundBottom;
+
+  dm::GameObject& body = engine.CreateObject("body", &root);
+  body.transform().setLocalPosition({0, 0, kBodyDepth});
+  dm::MeshRenderer& bodyDrawing = AddRenderer(body, dm::Mesh::Polygon(outline), art.soil);
+  bodyDrawing.material().mainTextureScale = {width / layout.bodyTile, height / layout.bodyTile};
+
+  // The crust's top edge sits a little above the walk line, where its tufts grow.
+  std::vector<glm::vec2> crustLine = pts;
+  const float drop = layout.crustWidth * 0.5f - 0.12f;
+  for (glm::vec2& p : crustLine) p.y -= drop;
+  dm::GameObject& crust = engine.CreateObject("crust", &root);
+  crust.transform().setLocalPosition({0, 0, kCrustDepth});
+  float length = 0.0f;
+  for (size_t i = 1; i < pts.size(); ++i) length += glm::length(pts[i] - pts[i - 1]);
+  dm::MeshRenderer& crustDrawing =
+      AddRenderer(crust, dm::Mesh::Strip(crustLine, layout.crustWidth), art.crust);
+  crustDrawing.material().mainTextureScale = {length / layout.crustTile, 1.0f};
+
+  RendererTextureLink& tiling = root.AddComponent<RendererTextureLink>();
+  tiling.renderers = {&bodyDrawing, &crustDrawing};
+  root.AddComponent<GroundSurface>().points = pts;
+  Ground1& element = root.AddComponent<Ground1>();
+  element.preOffset = glm::vec3(pts.front(), 0.0f);
+  element.afterOffset = glm::vec3(pts.back() - pts.front(), 0.0f);
+  element.mrRenderer = &tiling;
+  return root;
+}
+
+CameraControler& BuildCamera(dm::Engine& engine, const MaingameLayout& layout,
+                             dm::GameObject* follow) {
+  dm::GameObject& o = engine.CreateObject("Main Camera");
+  o.transform().setPosition({0, layout.followOffsetY, layout.cameraDepth});
+  dm::Camera& camera = o.AddComponent<dm::Camera>();
+  camera.setOrthographicSize(layout.orthographicSize);
+  CameraSizeLink& size = o.AddComponent<CameraSizeLink>();
+  size.camera = &camera;
+  CameraControler& c = o.AddComponent<CameraControler>();
+  c.myCamera = &size;
+  c.tfToFollow = follow;
+  c.followX = layout.followX;
+  c.followY = layout.followY;
+  c.followOffsetX = layout.followOffsetX;
+  c.followOffsetY = layout.followOffsetY;
+  c.damping = layout.damping;
+  c.dampingY = layout.dampingY;
+  c.SmoothFollowDis = layout.smoothFollowDis;
+  c.maxShakeGrade = layout.maxShakeGrade;
+  c.shakeDownSpeed = layout.shakeDownSpeed;
+  if (follow != nullptr) {
+    glm::vec3 p = o.transform().position();
+    p.y = follow->transform().position().y + layout.followOffsetY;
+    o.transform().setPosition(p);
+  }
+  return c;
+}
+
+BackGroundManager& BuildBackground(dm::Engine& engine, const MaingameLayout& layout,
+                                   dm::GameObject& cameraObject, const SceneryArt& art) {
+  const glm::vec4 tint = layout.tint[static_cast<size_t>(GlobalData::levelTextureType)];
+  dm::GameObject& o = engine.CreateObject("Background", &cameraObject);
+  o.transform().setLocalPosition({0, 0, 0});
+  BackGroundManager& b = o.AddComponent<BackGroundManager>();
+  for (const BackgroundLayerLayout& layer : layout.layers) {
+    dm::GameObject& l = engine.CreateObject(layer.art, &o);
+    l.transform().setLocalPosition(layer.position - glm::vec3(0, 0, layout.cameraDepth));
+    dm::MeshRenderer& r =
+        AddRenderer(l, dm::Mesh::Quad(layer.size), MaterialFor(engine, layer.art + art.suffix));
+    RendererTextureLink& link = l.AddComponent<RendererTextureLink>();
+    link.renderers = {&r};
+    b.bGRenderer.push_back(dm::Ref<dm::Component>(&link));
+    b.bGRollingSpeed.push_back(layer.speed);
+  }
+  dm::GameObject& root = engine.CreateObject("Buildings", &o);
+  root.transform().setLocalPosition(layout.buildingRoot - glm::vec3(0, 0, layout.cameraDepth));
+  for (int kind = 0; kind < MaingameLayout::kBuildingKinds; ++kind) {
+    dm::MaterialPtr material = MaterialFor(engine, "building_" + std::to_string(kind), tint);
+    const glm::vec2 size = layout.buildingSize;
+    b.smallBuildingTemplate.push_back(
+        {"building", [material, size](dm::Engine& e) -> dm::GameObject& {
+           dm::GameObject& house = e.CreateObject("building");
+           house.AddComponent<dm::MeshRenderer>(dm::Mesh::Quad(size, {0.5f, 0.0f}), material);
+           return house;
+         }});
+  }
+  b.smallBuildingNeedCrate = layout.buildings;
+  b.smallBuildingRoot = &root;
+  b.smallBuildingGenZone = layout.buildingZone;
+  b.smallBuildingRollingSpeedNormal = layout.buildingSpeedNormal;
+  return b;
+}
+
+GroundManager& BuildGround(dm::Engine& engine, const MaingameLayout& layout,
+                           CameraControler& camera, const SceneryArt& art) {
+  GroundPieceLayout start = layout.startPiece;
+  dm::GameObject& startObject = BuildPiece(engine, start, layout, art);
+  // The start piece's origin is its first point, so the chain continues from its last.
+  startObject.transform().setPosition(glm::vec3(0.0f));
+  Ground1* startElement = startObject.GetComponent<Ground1>();
+  startElement->afterOffset = glm::vec3(start.points.back(), 0.0f);
+
+  dm::GameObject& o = engine.CreateObject("Ground");
+  GroundManager& g = o.AddComponent<GroundManager>();
+  g.cameraControler = &camera;
+  g.cameraTF = &camera.gameObject();
+  g.perCreatDis = layout.perCreatDis;
+  g.cameraDeletval1 = layout.cameraDeletval1;
+  g.cameraDeletval2 = layout.cameraDeletval2;
+  g.genFlatGroundRate = layout.genFlatGroundRate;
+  g.flatRate = layout.flatRate;
+  g.startGround = startElement;
+  const MaingameLayout* l = &layout;
+  for (size_t i = 0; i < layout.pieces.size(); ++i) {
+    const GroundPieceLayout piece = layout.pieces[i];
+    g.groundTemplate.push_back({piece.name, [piece, l, art](dm::Engine& e) -> dm::GameObject& {
+                                  return BuildPiece(e, piece, *l, art);
+                                }});
+    (piece.flat ? g.randomFlatGroundArray : g.randomShitGroundArray).push_back(static_cast<int>(i));
+  }
+  return g;
+}
+
+dm::GameObject& BuildStandIn(dm::Engine& engine, const MaingameLayout& layout) {
+  dm::GameObject& o = engine.CreateObject("StandIn");
+  o.setTag("Player");
+  o.transform().setPosition({0, 0, kStandInDepth});
+  AddRenderer(o, dm::Mesh::Quad(layout.standInSize, {0.5f, 0.0f}), MaterialFor(engine, "stand_in"));
+  o.AddComponent<WalkingStandIn>().speed = layout.standInSpeed;
+  return o;
+}
+
+}  // namespace
+
+void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const LevelTable& levels,
+                   const MaingameOptions& options) {
+  engine.CreateObject("GlobalData").AddComponent<GlobalData>();
+  SceneryArt art;
+  const int variant = std::clamp(GlobalData::levelTextureType, 0, 2);
+  GlobalData::levelTextureType = variant;
+  art.suffix = "_" + std::to_string(variant);
+  art.soil = MaterialFor(engine, "soil" + art.suffix);
+  art.crust = MaterialFor(engine, "top" + art.suffix);
+
+  dm::GameObject* standIn = options.standIn ? &BuildStandIn(engine, layout) : nullptr;
+
+  dm::GameObject& catalogue = engine.CreateObject("EnemyData");
+  EnemyData& enemies = catalogue.AddComponent<EnemyData>();
+  dm::GameObject& enemyParent = engine.CreateObject("Enemies");
+
+  CameraControler& camera = BuildCamera(engine, layout, standIn);
+  BackGroundManager& background = BuildBackground(engine, layout, camera.gameObject(), art);
+  camera.backGroundManager = &background;
+  GroundManager& ground = BuildGround(engine, layout, camera, art);
+  if (standIn != nullptr) standIn->GetComponent<WalkingStandIn>()->ground = &ground;
+
+  dm::GameObject& managerObject = engine.CreateObject("GameManager");
+  GameManager& manager = managerObject.AddComponent<GameManager>();
+  manager.levelDiffDatas = levels.rows();
+  manager.playerTF = standIn;
+  manager.mainCameraControler = &camera;
+  manager.enemyData = &enemies;
+  manager.enemyParentTF = &enemyParent;
+}
+
+}  // namespace dunmarch
