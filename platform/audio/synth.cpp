@@ -46,7 +46,9 @@ float Oscillator::Next(float frequency) {
       sq += PolyBlep(t, dt);
       float shifted = t - pulseWidth_;
       if (shifted < 0.0f) shifted += 1.0f;
-      return sq - PolyBlep(shifted, dt);
+      // Less than half a cycle high has a DC offset; taking it out keeps
+      // the wave centred (and speakers happy).
+      return sq - PolyBlep(shifted, dt) - (2.0f * pulseWidth_ - 1.0f);
     }
     case Wave::kTriangle:
       // No jumps, only corners: it aliases little without correction.

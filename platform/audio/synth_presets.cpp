@@ -89,7 +89,7 @@ Signal Pickup() {
         std::min(1.0f, t / 0.003f) * (t < 3 * kStep ? 1.0f : Decay(t - 3 * kStep, 0.07f));
     s[i] = soft.Process(osc.Next(NoteFrequency(kNotes[note]))) * env;
   }
-  Normalize(s, 0.6f);
+  Normalize(s, 0.5f);
   FadeEdges(s, 0.002f);
   return s;
 }
@@ -102,7 +102,8 @@ Signal Explosion(int variant) {
   Noise crackleDice(e.seed * 7919u);
   Oscillator thump(Wave::kSine);
   StateVariableFilter body(StateVariableFilter::Mode::kLowPass, e.cutoffFrom, 0.2f);
-  OnePoleLowPass rumble(120.0f);
+  StateVariableFilter rumble(StateVariableFilter::Mode::kLowPass, 150.0f);
+  OnePoleHighPass noDc(25.0f);
   float pop = 0.0f;
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = static_cast<float>(i) / kRate;
@@ -119,7 +120,8 @@ Signal Explosion(int variant) {
     pop *= 0.93f;
     const float attack = std::min(1.0f, t / 0.002f);
     // A soft saturation gives the mix its grit and rounds the loudest peaks.
-    s[i] = std::tanh((blast * 1.2f + low + boom * 0.9f + crack * 0.5f) * 1.5f) * attack;
+    s[i] =
+        noDc.Process(std::tanh((blast * 1.2f + low + boom * 0.9f + crack * 0.5f) * 1.5f)) * attack;
   }
   Normalize(s, kEffectPeak);
   FadeEdges(s, 0.003f);

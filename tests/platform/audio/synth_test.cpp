@@ -42,6 +42,9 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
     EXPECT_LE(Peak(a), 0.9f);
     EXPECT_GT(Peak(a), 0.3f);
     EXPECT_GT(Rms(a), 0.02f);
+    double sum = 0.0;
+    for (float v : a) sum += v;
+    EXPECT_LT(std::abs(sum / static_cast<double>(a.size())), 0.01) << "no DC offset";
     EXPECT_LT(std::abs(a.front()) + std::abs(a.back()), 1e-3f) << "starts and ends without a click";
   }
   EXPECT_NE(Explosion(0), Explosion(1));
