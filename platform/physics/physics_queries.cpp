@@ -1,0 +1,170 @@
+// Ray casts and overlap queries of the physics world.
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
+#include <box2d/b2_fixture.h>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace dm {
+
+namespace {
+
+Collider* ColliderOf(const b2Fixture* fixture) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
+}
+
+bool Wanted(const b2Fixture* fixture, LayerMask mask, QueryTriggers triggers) {
+  const Collider* c = ColliderOf(fixture);
+  if (c == nullptr) return false;
+  if (fixture->IsSensor() && triggers == QueryTriggers::kIgnore) return false;
+  return (mask & LayerBit(c->gameObject().layer())) != 0;
+}
+
+struct Ray {
+  b2Vec2 from;
+  b2Vec2 to;
+  float length = 0.0f;
+  bool valid = false;
+};
+
+Ray MakeRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
+  Ray ray;
+  const glm::vec2 d(direction.x, direction.y);
+  const float len = glm::length(d);
+  if (len < 1e-6f || !(maxDistance > 0.0f)) return ray;
+  ray.length = std::min(maxDistance, PhysicsWorld::kMaxRayDistance);
+  const glm::vec2 unit = d / len;
+  ray.from.Set(origin.x, origin.y);
+  ray.to = ray.from + ray.length * b2Vec2(unit.x, unit.y);
+  ray.valid = true;
+  return ray;
+}
+
+// Gathers the first entry point into each collider the ray crosses; with
+// `nearestOnly` it clips the ray at each hit, so Box2D returns the nearest.
+class RayCollector : public b2RayCastCallback {
+ public:
+  RayCollector(const Ray& ray, LayerMask mask, QueryTriggers triggers, bool nearestOnly)
+      : ray_(ray), mask_(mask), triggers_(triggers), nearestOnly_(nearestOnly) {}
+
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
+    if (!Wanted(fixture, mask_, triggers_)) return -1.0f;  // ignore and go on
+    Collider* c = ColliderOf(fixture);
+    RaycastHit hit;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.point = ToVec3(point, c->transform().position().z);
+    hit.normal = ToVec3(normal);
+    hit.distance = fraction * ray_.length;
+    Keep(hit);
+    return nearestOnly_ ? fraction : 1.0f;
+  }
+
+  std::vector<RaycastHit>& hits() { return hits_; }
+
+ private:
+  void Keep(const RaycastHit& hit) {
+    for (RaycastHit& h : hits_) {
+      if (h.collider != hit.collider) continue;
+      if (hit.distance < h.distance) h = hit;  // a capsule's parts, a chain's edges
+      return;
+    }
+    hits_.push_back(hit);
+  }
+
+  Ray ray_;
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  bool nearestOnly_;
+  std::vector<RaycastHit> hits_;
+};
+
+class FixtureCollector : public b2QueryCallback {
+ public:
+  FixtureCollector(LayerMask mask, QueryTriggers triggers) : mask_(mask), triggers_(triggers) {}
+
+  bool ReportFixture(b2Fixture* fixture) override {
+    if (!Wanted(fixture, mask_, triggers_)) return true;
+    // A chain reports once per edge; keep each fixture once.
+    if (std::find(fixtures_.begin(), fixtures_.end(), fixture) == fixtures_.end())
+      fixtures_.push_back(fixture);
+    return true;
+  }
+
+  const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
+
+ private:
+  LayerMask mask_;
+  QueryTriggers triggers_;
+  std::vector<b2Fixture*> fixtures_;
+};
+
+bool Overlaps(const b2CircleShape& circle, const b2Transform& circleAt, const b2AABB& box,
+              const b2Fixture& fixture) {
+  const b2Shape* shape = fixture.GetShape();
+  const b2Transform& at = fixture.GetBody()->GetTransform();
+  for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+    b2AABB part;
+    shape->ComputeAABB(&part, at, child);
+    if (!b2TestOverlap(part, box)) continue;
+    if (b2TestOverlap(&circle, 0, shape, child, circleAt, at)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, LayerMask mask,
+                                                QueryTriggers triggers) const {
+  const Ray ray = MakeRay(origin, direction, maxDistance);
+  if (!ray.valid) return std::nullopt;
+  RayCollector collector(ray, mask, triggers, true);
+  world_.RayCast(&collector, ray.from, ray.to);
+  std::vector<RaycastHit>& hits = collector.hits();
+  if (hits.empty()) return std::nullopt;
+  return *std::min_element(hits.begin(), hits.end(),
+                           [](const auto& x, const auto& y) { return x.distance < y.distance; });
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggers triggers) const {
+  const Ray ray = MakeRay(origin, direction, maxDistance);
+  if (!ray.valid) return {};
+  RayCollector collector(ray, mask, triggers, false);
+  world_.RayCast(&collector, ray.from, ray.to);
+  std::vector<RaycastHit> hits = std::move(collector.hits());
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const auto& x, const auto& y) { return x.distance < y.distance; });
+  return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(const glm::vec3& center, float radius,
+                                                   LayerMask mask, QueryTriggers triggers) const {
+  std::vector<Collider*> found;
+  if (!(radius > 0.0f)) return found;
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  const b2Transform at(b2Vec2(center.x, center.y), b2Rot(0.0f));
+  b2AABB box;
+  box.lowerBound.Set(center.x - radius, center.y - radius);
+  box.upperBound.Set(center.x + radius, center.y + radius);
+  FixtureCollector collector(mask, triggers);
+  world_.QueryAABB(&collector, box);
+  for (b2Fixture* f : collector.fixtures()) {
+    Collider* c = ColliderOf(f);
+    if (std::find(found.begin(), found.end(), c) != found.end()) continue;
+    if (Overlaps(circle, at, box, *f)) found.push_back(c);
+  }
+  return found;
+}
+
+}  // namespace dm
