@@ -131,7 +131,8 @@ BackGroundManager& BuildBackground(dm::Engine& engine, const MaingameLayout& lay
     dm::GameObject& l = engine.CreateObject(layer.art, &o);
     l.transform().setLocalPosition(layer.position - glm::vec3(0, 0, layout.cameraDepth));
     dm::MeshRenderer& r =
-        AddRenderer(l, dm::Mesh::Quad(layer.size), MaterialFor(engine, layer.art + art.suffix));
+        AddRenderer(l, dm::Mesh::Quad(layer.size),
+                    MaterialFor(engine, std::string(layer.art).append(art.suffix)));
     RendererTextureLink& link = l.AddComponent<RendererTextureLink>();
     link.renderers = {&r};
     b.bGRenderer.push_back(dm::Ref<dm::Component>(&link));
@@ -140,7 +141,8 @@ BackGroundManager& BuildBackground(dm::Engine& engine, const MaingameLayout& lay
   dm::GameObject& root = engine.CreateObject("Buildings", &o);
   root.transform().setLocalPosition(layout.buildingRoot - glm::vec3(0, 0, layout.cameraDepth));
   for (int kind = 0; kind < MaingameLayout::kBuildingKinds; ++kind) {
-    dm::MaterialPtr material = MaterialFor(engine, "building_" + std::to_string(kind), tint);
+    dm::MaterialPtr material = MaterialFor(
+        engine, std::string("building_").append(1, static_cast<char>('0' + kind)), tint);
     const glm::vec2 size = layout.buildingSize;
     b.smallBuildingTemplate.push_back(
         {"building", [material, size](dm::Engine& e) -> dm::GameObject& {
@@ -203,9 +205,9 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
   SceneryArt art;
   const int variant = std::clamp(GlobalData::levelTextureType, 0, 2);
   GlobalData::levelTextureType = variant;
-  art.suffix = "_" + std::to_string(variant);
-  art.soil = MaterialFor(engine, "soil" + art.suffix);
-  art.crust = MaterialFor(engine, "top" + art.suffix);
+  art.suffix = {'_', static_cast<char>('0' + variant)};
+  art.soil = MaterialFor(engine, std::string("soil").append(art.suffix));
+  art.crust = MaterialFor(engine, std::string("top").append(art.suffix));
 
   dm::GameObject* standIn = options.standIn ? &BuildStandIn(engine, layout) : nullptr;
 
