@@ -1,0 +1,72 @@
+#pragma once
+// Collects triangles in screen pixels and sends them to SDL in as few
+// SDL_RenderGeometry calls as the order allows: consecutive triangles that
+// share a device texture and blend mode go out together.
+//
+// Texture coordinates come in the game's convention (v up, repeating); the
+// list maps them onto SDL's (v down, clamped) by cutting every triangle that
+// spans several repeats of its texture into one piece per repeat.
+#include <SDL.h>
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/material.h"
+
+namespace dm {
+
+struct DrawVertex {
+  glm::vec2 position;  // pixels, origin top-left
+  glm::vec2 uv;        // game convention: v up, any range
+  glm::vec4 color;     // 0..1 per channel, already tinted
+};
+
+// One call to SDL: kept when recording (for the benchmark's raw replay).
+struct RecordedBatch {
+  SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+struct DrawStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+class DrawList {
+ public:
+  void Begin(SDL_Renderer* target);
+  // Sets the texture and blend mode of the triangles that follow.
+  void SetState(SDL_Texture* texture, BlendMode blend);
+  void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+  // Indexed triangles; shared vertices stay shared when the mesh sits inside
+  // one repeat of its texture (the common case, and cheaper for SDL).
+  void AddMesh(const DrawVertex* vertices, int vertexCount, const uint16_t* indices,
+               int indexCount);
+  // Sends what is pending.
+  void Flush();
+  const DrawStats& stats() const { return stats_; }
+  void setRecording(std::vector<RecordedBatch>* out) { recording_ = out; }
+
+  // The colours a material's tint gives: the main pass and, for a doubled
+  // tint brighter than neutral, an additive pass on top (alpha 0 when none).
+  static void TintColors(const Material& m, glm::vec4& main, glm::vec4& extra);
+  static glm::vec4 TintColors(const glm::vec4& color, TintMode mode, glm::vec4& extra);
+
+ private:
+  void Emit(const DrawVertex& v, const glm::vec2& cell);
+  SDL_Vertex Convert(const DrawVertex& v, const glm::vec2& cell) const;
+  void ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell);
+
+  SDL_Renderer* target_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  DrawStats stats_;
+  std::vector<RecordedBatch>* recording_ = nullptr;
+};
+
+}  // namespace dm

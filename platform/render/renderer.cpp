@@ -1,0 +1,181 @@
+#include "platform/render/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+
+namespace dm {
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+  white_ = Texture::Solid(4, 4, glm::vec4(1.0f), "white");
+}
+
+Renderer::~Renderer() {
+  ReleaseDeviceTextures();
+}
+
+void Renderer::AttachTarget(SDL_Renderer* target) {
+  ReleaseDeviceTextures();
+  target_ = target;
+  if (target_ != nullptr) engine_.app().setScreenSize(outputSize());
+}
+
+void Renderer::DetachTarget() {
+  ReleaseDeviceTextures();
+  target_ = nullptr;
+}
+
+glm::ivec2 Renderer::outputSize() const {
+  if (target_ == nullptr) return glm::ivec2(0);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(target_, &w, &h);
+  return glm::ivec2(w, h);
+}
+
+void Renderer::Add(Drawable& drawable, DrawLayer layer) {
+  if (drawable.drawSlot_ >= 0) return;
+  auto& list = ListOf(layer);
+  drawable.drawLayer_ = layer;
+  drawable.drawSlot_ = static_cast<int>(list.size());
+  drawable.drawSerial_ = nextSerial_++;
+  list.push_back(&drawable);
+}
+
+void Renderer::Remove(Drawable& drawable) {
+  if (drawable.drawSlot_ < 0) return;
+  auto& list = ListOf(drawable.drawLayer_);
+  const auto slot = static_cast<size_t>(drawable.drawSlot_);
+  list[slot] = list.back();
+  list[slot]->drawSlot_ = static_cast<int>(slot);
+  list.pop_back();
+  drawable.drawSlot_ = -1;
+}
+
+void Renderer::AddCamera(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end())
+    cameras_.push_back(&camera);
+}
+
+void Renderer::RemoveCamera(Camera& camera) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &camera), cameras_.end());
+}
+
+SDL_Texture* Renderer::DeviceTexture(const TexturePtr& texture) {
+  const TexturePtr& source = texture ? texture : white_;
+  if (target_ == nullptr) return nullptr;
+  DeviceEntry& entry = device_[source->id()];
+  if (entry.texture != nullptr && entry.revision == source->revision()) return entry.texture;
+  if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+  entry.source = source;
+  entry.revision = source->revision();
+  entry.texture = SDL_CreateTextureFromSurface(target_, source->surface());
+  if (entry.texture == nullptr) {
+    log::Error("cannot upload the picture " + source->name() + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  return entry.texture;
+}
+
+void Renderer::ReleaseDeviceTextures() {
+  for (auto& [id, entry] : device_) {
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+  }
+  device_.clear();
+}
+
+void Renderer::PruneDeviceTextures() {
+  for (auto it = device_.begin(); it != device_.end();) {
+    if (it->second.source.expired()) {
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      it = device_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::DrawLayerSorted(DrawLayer layer, DrawContext& context) {
+  auto& list = ListOf(layer);
+  sortScratch_.clear();
+  for (Drawable* d : list)
+    sortScratch_.push_back(SortItem{d->DrawDepth(), d->DrawOrder(), d->drawSerial_, d});
+  std::sort(sortScratch_.begin(), sortScratch_.end(), [](const SortItem& a, const SortItem& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.order != b.order) return a.order < b.order;
+    return a.serial < b.serial;
+  });
+  for (const SortItem& item : sortScratch_) item.drawable->Draw(context);
+}
+
+void Renderer::Draw() {
+  if (target_ == nullptr) return;
+  const glm::ivec2 screen = outputSize();
+  engine_.app().setScreenSize(screen);
+  Camera* camera = mainCamera();
+  glm::vec4 bg = camera != nullptr ? camera->backgroundColor() : glm::vec4(0, 0, 0, 1);
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, byte(bg.x), byte(bg.y), byte(bg.z), 255);
+  SDL_RenderClear(target_);
+
+  list_.Begin(target_);
+  DrawContext context{*this, list_, screen};
+  if (camera != nullptr) {
+    context.worldToPixel = camera->WorldToPixelMatrix(screen);
+    context.pixelsPerUnit = static_cast<float>(screen.y) / (2.0f * camera->orthographicSize());
+    DrawLayerSorted(DrawLayer::kWorld, context);
+  }
+  context.worldToPixel = glm::mat4(1.0f);
+  context.pixelsPerUnit = 1.0f;
+  DrawLayerSorted(DrawLayer::kScreen, context);
+  DrawLayerSorted(DrawLayer::kOverlay, context);
+  list_.Flush();
+  stats_ = list_.stats();
+  SDL_RenderFlush(target_);
+
+  for (const std::string& path : pendingCaptures_) {
+    std::string error;
+    if (CaptureNow(path, error)) {
+      log::Info("wrote screenshot " + path);
+    } else {
+      log::Error("screenshot " + path + " failed: " + error);
+    }
+  }
+  pendingCaptures_.clear();
+  if (++framesDrawn_ % 600 == 0) PruneDeviceTextures();
+}
+
+bool Renderer::CaptureNow(const std::string& path, std::string& error) {
+  if (target_ == nullptr) {
+    error = "nothing has been drawn: no render target";
+    return false;
+  }
+  const glm::ivec2 size = outputSize();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  if (shot == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                 shot->pitch) == 0;
+  if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
+  if (ok) {
+    // The frame is opaque; keep stray alpha from additive blends out of the file.
+    auto* px = static_cast<Uint8*>(shot->pixels);
+    for (int y = 0; y < size.y; ++y) {
+      for (int x = 0; x < size.x; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
+    }
+    ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+  }
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace dm

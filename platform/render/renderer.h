@@ -1,0 +1,86 @@
+#pragma once
+// The renderer: draws the frame into an SDL renderer (a window's, or a
+// software renderer on an off-screen surface). Each frame it clears to the
+// camera's background, draws the world's meshes and particles far to near
+// through the camera, then the screen pictures and texts, then the
+// immediate-mode interface, batching into few SDL_RenderGeometry calls.
+//
+// Without an attached target (logic tests, tools) drawing does nothing.
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/system.h"
+#include "platform/render/drawable.h"
+#include "platform/render/texture.h"
+
+namespace dm {
+
+class Engine;
+class Camera;
+
+class Renderer : public EngineSystem {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  // `target` is not owned and must outlive its attachment.
+  void AttachTarget(SDL_Renderer* target);
+  void DetachTarget();
+  SDL_Renderer* target() const { return target_; }
+  // The output size in pixels (0 without a target).
+  glm::ivec2 outputSize() const;
+
+  void Draw() override;
+  // Writes the next drawn frame to a PNG file (the game's screenshot keys).
+  void RequestCapture(const std::string& path) { pendingCaptures_.push_back(path); }
+  // Reads what the target holds now into a PNG file.
+  bool CaptureNow(const std::string& path, std::string& error);
+
+  void Add(Drawable& drawable, DrawLayer layer);
+  void Remove(Drawable& drawable);
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+  Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
+
+  // The device copy of `texture`, made on first use; null draws plain white.
+  SDL_Texture* DeviceTexture(const TexturePtr& texture);
+  const DrawStats& lastFrameStats() const { return stats_; }
+  // Keeps every SDL call of the coming frames (benchmark replay); null stops.
+  void setRecording(std::vector<RecordedBatch>* out) { list_.setRecording(out); }
+
+ private:
+  struct DeviceEntry {
+    std::weak_ptr<Texture> source;
+    SDL_Texture* texture = nullptr;
+    uint32_t revision = 0;
+  };
+  void DrawLayerSorted(DrawLayer layer, DrawContext& context);
+  void ReleaseDeviceTextures();
+  void PruneDeviceTextures();
+  std::vector<Drawable*>& ListOf(DrawLayer layer) { return layers_[static_cast<int>(layer)]; }
+
+  Engine& engine_;
+  SDL_Renderer* target_ = nullptr;
+  std::vector<Drawable*> layers_[3];
+  std::vector<Camera*> cameras_;
+  uint64_t nextSerial_ = 1;
+  std::unordered_map<uint64_t, DeviceEntry> device_;
+  TexturePtr white_;
+  DrawList list_;
+  DrawStats stats_;
+  std::vector<std::string> pendingCaptures_;
+  struct SortItem {
+    float depth;
+    int order;
+    uint64_t serial;
+    Drawable* drawable;
+  };
+  std::vector<SortItem> sortScratch_;
+  uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace dm

@@ -1,0 +1,61 @@
+#pragma once
+// A picture on the screen, above the world. Its object's position places it:
+// x and y are fractions of the screen (0,0 the lower-left corner, 1,1 the
+// upper-right), to which the pixel inset adds an offset and gives the size,
+// so a layout keeps to its corners as the window changes. Larger z is
+// farther: those are drawn first.
+//
+// Colour follows the screen convention: 0.5 in each channel draws the picture
+// as authored, 1 twice as bright; alpha 0.5 is fully opaque and 0 hides it.
+#include "platform/core/color_target.h"
+#include "platform/core/component.h"
+#include "platform/render/drawable.h"
+#include "platform/render/material.h"
+#include "platform/ui/rect.h"
+
+namespace dm {
+
+class ScreenPicture : public Component, public Drawable, public ColorTarget {
+ public:
+  ScreenPicture() = default;
+  ScreenPicture(TexturePtr texture, const Rect& pixelInset)
+      : texture_(std::move(texture)), inset_(pixelInset) {}
+
+  const TexturePtr& texture() const { return texture_; }
+  void setTexture(TexturePtr texture) { texture_ = std::move(texture); }
+  const Rect& pixelInset() const { return inset_; }
+  void setPixelInset(const Rect& inset) { inset_ = inset; }
+  // The part of the texture shown (for pictures cut from a sheet).
+  void setTextureRegion(const glm::vec2& offset, const glm::vec2& scale) {
+    uvOffset_ = offset;
+    uvScale_ = scale;
+  }
+  BlendMode blend() const { return blend_; }
+  void setBlend(BlendMode blend) { blend_ = blend; }
+
+  glm::vec4 GetColor() const override { return color_; }
+  void SetColor(const glm::vec4& rgba) override { color_ = rgba; }
+  const glm::vec4& color() const { return color_; }
+
+  // Where the picture is now, in pixels with the origin at the lower-left.
+  Rect GetScreenRect() const;
+  bool HitTest(const glm::vec2& pixel) const { return GetScreenRect().Contains(pixel); }
+
+  float DrawDepth() const override;
+  void Draw(DrawContext& context) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  TexturePtr texture_;
+  Rect inset_;
+  glm::vec4 color_{0.5f, 0.5f, 0.5f, 0.5f};
+  glm::vec2 uvOffset_{0.0f};
+  glm::vec2 uvScale_{1.0f};
+  BlendMode blend_ = BlendMode::kAlpha;
+};
+
+// The pixel rectangle of a layout element: fractions of `screen` plus an inset.
+Rect PlaceOnScreen(const glm::vec2& fraction, const Rect& inset, glm::ivec2 screen);
+
+}  // namespace dm

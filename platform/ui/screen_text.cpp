@@ -1,0 +1,64 @@
+#include "platform/ui/screen_text.h"
+
+#include <cmath>
+
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/screen_quad.h"
+
+namespace dm {
+
+Rect AnchorRect(const glm::vec2& point, const glm::vec2& size, TextAnchor anchor) {
+  const int a = static_cast<int>(anchor);
+  const float fx = (a % 3) * 0.5f;         // 0 left, 0.5 centre, 1 right
+  const float fy = 1.0f - (a / 3) * 0.5f;  // 1 upper, 0.5 middle, 0 lower
+  return Rect{std::round(point.x - size.x * fx), std::round(point.y - size.y * fy), size.x, size.y};
+}
+
+TexturePtr ScreenText::Rendered() {
+  TextStyle style = style_;
+  style.size = static_cast<int>(std::lround(static_cast<float>(style_.size) * scale_));
+  return engine().Get<TextCache>().Render(text_, style);
+}
+
+Rect ScreenText::Place(glm::vec2 size, glm::ivec2 screen) const {
+  glm::vec3 p = transform().position();
+  glm::vec2 point(p.x * static_cast<float>(screen.x) + offset_.x,
+                  p.y * static_cast<float>(screen.y) + offset_.y);
+  return AnchorRect(point, size, anchor_);
+}
+
+Rect ScreenText::GetScreenRect() {
+  TexturePtr t = Rendered();
+  return Place(t ? t->size() : glm::vec2(0.0f), engine().app().screenSize());
+}
+
+float ScreenText::DrawDepth() const {
+  return transform().position().z;
+}
+
+void ScreenText::Draw(DrawContext& context) {
+  if (color_.w <= 0.0f) return;
+  TexturePtr t = Rendered();
+  if (!t) return;
+  Rect r = FlipToTopLeft(Place(t->size(), context.screen), context.screen.y);
+  QuadLook look;
+  if (shadowColor_.w > 0.0f) {
+    look.color = shadowColor_ * glm::vec4(1, 1, 1, color_.w);
+    DrawScreenQuad(context, t,
+                   Rect{r.x + shadowOffset_.x, r.y + shadowOffset_.y, r.width, r.height}, look);
+  }
+  look.color = color_;
+  DrawScreenQuad(context, t, r, look);
+}
+
+void ScreenText::OnEnable() {
+  engine().Get<Renderer>().Add(*this, DrawLayer::kScreen);
+}
+void ScreenText::OnDisable() {
+  if (Renderer* r = engine().Find<Renderer>()) r->Remove(*this);
+}
+
+}  // namespace dm

@@ -1,0 +1,175 @@
+#include "platform/ui/text_cache.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace dm {
+
+namespace {
+
+constexpr size_t kCacheSoftLimit = 512;
+constexpr uint64_t kKeepFrames = 120;
+
+// Decodes UTF-8; malformed bytes read as U+FFFD.
+std::vector<uint32_t> Codepoints(std::string_view s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string FirstExisting(const char* envName, std::initializer_list<const char*> paths) {
+  if (const char* env = std::getenv(envName); env != nullptr && *env != '\0') return env;
+  std::error_code ec;
+  for (const char* p : paths) {
+    if (std::filesystem::exists(p, ec)) return p;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string TextCache::FontPath(FontFace face) {
+  switch (face) {
+    case FontFace::kSans:
+      return FirstExisting("DUNMARCH_FONT_SANS", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                                  "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+                                                  "/usr/share/fonts/TTF/DejaVuSans.ttf"});
+    case FontFace::kSansBold:
+      return FirstExisting("DUNMARCH_FONT_SANS_BOLD",
+                           {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                            "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+                            "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"});
+    case FontFace::kCjk:
+      return FirstExisting("DUNMARCH_FONT_CJK", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                                 "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc",
+                                                 "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"});
+  }
+  return "";
+}
+
+TextCache::TextCache(Engine&) {
+  if (TTF_Init() != 0) log::Error(std::string("cannot start the font library: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  cache_.clear();
+  for (auto& [key, font] : fonts_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+  TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
+  auto key = std::make_tuple(static_cast<int>(face), size, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  std::string path = FontPath(face);
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), size, 0);
+  if (font == nullptr && !reportedMissing_[static_cast<int>(face)]) {
+    reportedMissing_[static_cast<int>(face)] = true;
+    log::Error("cannot open a font for " +
+               std::string(face == FontFace::kCjk ? "Chinese" : "Latin") + " text" +
+               (path.empty() ? std::string(": none found (install fonts-dejavu-core and "
+                                           "fonts-wqy-microhei, or set $DUNMARCH_FONT_*)")
+                             : ": " + path + ": " + TTF_GetError()));
+  }
+  if (font != nullptr) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+FontFace TextCache::FaceFor(std::string_view utf8, FontFace wanted) {
+  if (wanted == FontFace::kCjk) return wanted;
+  TTF_Font* latin = Font(wanted, 16, 0);
+  for (uint32_t cp : Codepoints(utf8)) {
+    if (cp < 0x80 || cp == '\n') continue;
+    if (latin == nullptr || !TTF_GlyphIsProvided32(latin, cp)) return FontFace::kCjk;
+  }
+  return wanted;
+}
+
+TexturePtr TextCache::Render(std::string_view utf8, const TextStyle& style) {
+  if (utf8.empty()) return nullptr;
+  const FontFace face = FaceFor(utf8, style.face);
+  std::string key = std::to_string(static_cast<int>(face)) + "|" + std::to_string(style.size) +
+                    "|" + std::to_string(style.outline) + "|" +
+                    std::to_string(static_cast<int>(style.outlineColor.x * 255)) + "," +
+                    std::to_string(static_cast<int>(style.outlineColor.y * 255)) + "," +
+                    std::to_string(static_cast<int>(style.outlineColor.z * 255)) + "," +
+                    std::to_string(static_cast<int>(style.outlineColor.w * 255)) + "|" +
+                    std::to_string(style.wrapWidth) + "|";
+  key.append(utf8);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  TexturePtr t = RenderUncached(std::string(utf8), face, style);
+  cache_[key] = Entry{t, frame_};
+  return t;
+}
+
+TexturePtr TextCache::RenderUncached(const std::string& text, FontFace face,
+                                     const TextStyle& style) {
+  const int size = style.size < 4 ? 4 : style.size;
+  TTF_Font* fill = Font(face, size, 0);
+  if (fill == nullptr) return nullptr;
+  const SDL_Color white{255, 255, 255, 255};
+  auto render = [&](TTF_Font* font, SDL_Color color) {
+    // A wrap width of 0 breaks only at newlines.
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color,
+                                          static_cast<Uint32>(std::max(style.wrapWidth, 0)));
+  };
+  SDL_Surface* body = render(fill, white);
+  if (body == nullptr) return nullptr;
+  if (style.outline <= 0) return Texture::FromSurface(body, "text");
+
+  TTF_Font* outlined = Font(face, size, style.outline);
+  if (outlined == nullptr) return Texture::FromSurface(body, "text");
+  auto byte = [](float v) { return static_cast<Uint8>(glm::clamp(v, 0.0f, 1.0f) * 255.0f); };
+  SDL_Color rim{byte(style.outlineColor.x), byte(style.outlineColor.y), byte(style.outlineColor.z),
+                byte(style.outlineColor.w)};
+  SDL_Surface* back = render(outlined, rim);
+  if (back == nullptr) return Texture::FromSurface(body, "text");
+  SDL_Surface* canvas = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(back);
+  if (canvas == nullptr) return Texture::FromSurface(body, "text");
+  SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+  SDL_Rect at{style.outline, style.outline, body->w, body->h};
+  SDL_BlitSurface(body, nullptr, canvas, &at);
+  SDL_FreeSurface(body);
+  return Texture::FromSurface(canvas, "text");
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (cache_.size() <= kCacheSoftLimit) return;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    it = frame_ - it->second.lastUsed > kKeepFrames ? cache_.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace dm

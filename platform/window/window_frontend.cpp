@@ -1,0 +1,171 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/renderer.h"
+#include "platform/window/presentation.h"
+
+namespace dm {
+
+std::string KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall (window drag) is not a leap in game time
+
+class WindowFrontend : public Frontend {
+ public:
+  WindowFrontend(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
+      : engine_(engine), window_(window), renderer_(renderer) {
+    engine_.Get<Renderer>().AttachTarget(renderer_);
+    last_ = std::chrono::steady_clock::now();
+  }
+  ~WindowFrontend() override {
+    if (Renderer* r = engine_.Find<Renderer>()) r->DetachTarget();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool PumpEvents(Engine& engine) override {
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e) != 0) {
+      if (e.type == SDL_QUIT) open = false;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+      Translate(engine, e);
+    }
+    engine.app().setScreenSize(engine.Get<Renderer>().outputSize());
+    return open;
+  }
+
+  float NextFrameTime() override {
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return std::clamp(dt, 0.0f, kLongestFrame);
+  }
+
+  void Present(Engine&) override { SDL_RenderPresent(renderer_); }
+
+  bool Capture(Engine& engine, const std::string& path, std::string& error) override {
+    // The back buffer is undefined after presenting: draw the frame again.
+    Renderer& r = engine.Get<Renderer>();
+    r.Draw();
+    return r.CaptureNow(path, error);
+  }
+
+ private:
+  // Window points to output pixels (they differ on high-DPI screens), with
+  // the origin moved to the lower-left.
+  glm::vec2 ToInput(float x, float y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    float sx = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+    float sy = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
+    return glm::vec2(x * sx, static_cast<float>(ph) - y * sy);
+  }
+  glm::vec2 FingerToInput(float nx, float ny) const {
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    return glm::vec2(nx * static_cast<float>(pw), static_cast<float>(ph) * (1.0f - ny));
+  }
+
+  void Translate(Engine& engine, const SDL_Event& e) {
+    InputEvent in;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        in.kind = InputEvent::Kind::kMouseMove;
+        in.position = ToInput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kMouseDown
+                                                : InputEvent::Kind::kMouseUp;
+        in.position = ToInput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        in.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::kTouchDown
+                  : e.type == SDL_FINGERUP ? InputEvent::Kind::kTouchUp
+                                           : InputEvent::Kind::kTouchMove;
+        in.fingerId = static_cast<int>(e.tfinger.fingerId);
+        in.position = FingerToInput(e.tfinger.x, e.tfinger.y);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat != 0) return;
+        if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+        in.kind = InputEvent::Kind::kKeyDown;
+        in.key = KeyName(e.key.keysym.sym);
+        break;
+      default:
+        return;
+    }
+    engine.input().Push(in);
+  }
+
+  void ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  Engine& engine_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::chrono::steady_clock::time_point last_;
+};
+
+std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& options,
+                                     std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
+    return nullptr;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("Dunmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.size.x, options.size.y, flags);
+  if (window == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) {
+    log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer == nullptr) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::make_unique<WindowFrontend>(engine, window, renderer);
+}
+
+}  // namespace
+
+void InstallPresentation() {
+  SetWindowFrontendFactory(MakeWindow);
+  SetHeadlessFrontendFactory(OffscreenFrontend::Create);
+}
+
+}  // namespace dm
