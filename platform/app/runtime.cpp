@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/app_services.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
@@ -90,6 +91,8 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
     std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
     return 1;
   }
+  // Only a windowed run reaches for the speakers; headless stays on the silent device.
+  if (!options.headless) engine.Get<AudioSystem>().OpenSpeakers();
 
   ScriptedInput replay;
   if (!options.replay.empty() && !replay.LoadFile(options.replay, error)) {
