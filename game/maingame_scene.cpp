@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
+#include "platform/physics/edge_chain_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -50,8 +51,8 @@ dm::MeshRenderer& AddRenderer(dm::GameObject& o, dm::MeshPtr mesh, dm::MaterialP
 }
 
 // One ground piece: the soil body below the edge, the crust along it, and
-// the piece's chain data. Its collider follows the same edge once the
-// physics layer is in the game.
+// the piece's chain data. Its collider is the same edge the crust is drawn
+// along, so the mech stands where the ground is seen.
 dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
                            const MaingameLayout& layout, const SceneryArt& art) {
   dm::GameObject& root = engine.CreateObject(piece.name);
@@ -86,6 +87,7 @@ dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
   RendererTextureLink& tiling = root.AddComponent<RendererTextureLink>();
   tiling.renderers = {&bodyDrawing, &crustDrawing};
   root.AddComponent<GroundSurface>().points = pts;
+  root.AddComponent<dm::EdgeChainCollider>().setPoints(pts);
   Ground1& element = root.AddComponent<Ground1>();
   element.preOffset = glm::vec3(pts.front(), 0.0f);
   element.afterOffset = glm::vec3(pts.back() - pts.front(), 0.0f);
