@@ -3,6 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/animation/animation.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/render/camera.h"
@@ -193,6 +196,23 @@ void BuildWorld(Engine& engine, ShowcaseDirector& director) {
                                glm::vec3(0.6f, kGroundTop + 0.2f, 8.5f));
   wreck.transform().setEulerAngles(glm::vec3(0, 0, 164));
   wreck.material().color = glm::vec4(0.26f, 0.22f, 0.22f, 1.0f);
+  // An animated part: the wreck's warning beacon, a child, pulses in size and colour.
+  MeshRenderer& beacon = Sprite(engine, "beacon", MakeGlowTexture(32, 0.3f), 64.0f, glm::vec2(0.5f),
+                                glm::vec3(0.75f, kGroundTop + 0.05f, 8.45f));
+  beacon.material().blend = BlendMode::kAdditive;
+  beacon.gameObject().SetParent(&wreck.gameObject());
+  auto pulse = std::make_shared<AnimationClip>("beacon pulse");
+  pulse->AddTrack("beacon", AnimProperty::kScale)
+      .Key(0.0f, glm::vec4(0.6f, 0.6f, 1, 0), KeyInterpolation::kSmooth)
+      .Key(0.6f, glm::vec4(1.3f, 1.3f, 1, 0), KeyInterpolation::kSmooth)
+      .Key(1.2f, glm::vec4(0.6f, 0.6f, 1, 0));
+  pulse->AddTrack("beacon", AnimProperty::kColor)
+      .Key(0.0f, glm::vec4(0.5f, 0.12f, 0.08f, 0.5f), KeyInterpolation::kSmooth)
+      .Key(0.6f, glm::vec4(1.0f, 0.45f, 0.3f, 1.0f), KeyInterpolation::kSmooth)
+      .Key(1.2f, glm::vec4(0.5f, 0.12f, 0.08f, 0.5f));
+  auto& beaconAnimation = wreck.gameObject().AddComponent<Animation>();
+  beaconAnimation.AddClip(pulse);
+  beaconAnimation.SetDefaultState("beacon pulse");
 
   Sprite(engine, "mech", Art(engine, "mech"), 140.0f, glm::vec2(0.5f, 0.047f),
          glm::vec3(-4.2f, kGroundTop, 5));
@@ -362,6 +382,7 @@ void BuildShowcase(Engine& engine) {
   BuildWorld(engine, director);
   BuildEffects(engine, director);
   BuildInterface(engine, director);
+  engine.Get<AudioSystem>().PlayMusic(SoundBank::Shared().Get("music.demo"), 0.7f);
 }
 
 }  // namespace
