@@ -1,0 +1,138 @@
+#pragma once
+// The battle screen's manager. Each frame it turns the touches into the
+// control states the player controller reads (button states and the shooting
+// direction), opens the weapon panel and swaps the mech's weapon, and handles
+// the pause button. Two control sets exist; `GlobalData::controlType` picks
+// one when the battle starts:
+//   0: walk buttons, jump button, a fire pad and a weapon panel button;
+//   1: a move pad that both steers and aims, fire, jump and next-weapon buttons.
+//
+// Button states are the finger's phase on the button this frame: 0 none,
+// 1 landed, 2 held, 3 lifted. They are rebuilt from scratch every frame.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "battle_ui/touch_screen.h"
+#include "platform/core/ref.h"
+#include "platform/ui/rect.h"
+
+namespace dm {
+class GameObject;
+class ScreenPicture;
+}  // namespace dm
+
+namespace dunmarch {
+
+class Player;
+class TextureControler;
+class stupidFlyingWeaponBut;
+
+class GuiManager : public TouchScreen {
+ public:
+  // Frames the panel's easing needs each way, and the pressed-face length
+  // of taps that change something.
+  static constexpr int kPanelFrames = 18;
+  static constexpr int kTapPushFrames = 5;
+  static constexpr int kClickSound = 0;
+
+  dm::Ref<Player> player;
+  int controlButSetType = 0;
+  std::vector<dm::ObjectRef> controlButSets;
+
+  // Control set 0.
+  dm::Ref<dm::ScreenPicture> leftButGUI;
+  dm::Ref<dm::ScreenPicture> leftButLargerGUI;
+  dm::Rect leftButRect;
+  dm::Ref<TextureControler> leftButSpt;
+  int leftBut = 0;
+  dm::Ref<dm::ScreenPicture> rightButGUI;
+  dm::Ref<dm::ScreenPicture> rightButLargerGUI;
+  dm::Rect rightButRect;
+  dm::Ref<TextureControler> rightButSpt;
+  int rightBut = 0;
+  dm::Ref<dm::ScreenPicture> jumpButGUI;
+  dm::Rect jumpButRect;
+  dm::Ref<TextureControler> jumpButSpt;
+  int jumpBut = 0;
+  dm::Ref<dm::ScreenPicture> firePadGUI;
+  dm::Ref<dm::ScreenPicture> firePadBigGUI;
+  dm::Rect firePadRect;
+  dm::Ref<dm::ScreenPicture> changeWeaponButGUI;
+  dm::Rect changeWeaponButRect;
+  dm::Ref<TextureControler> changeWeaponButSpt;
+
+  // Control set 1.
+  dm::Ref<dm::ScreenPicture> retard_movePadGUI;
+  dm::Rect retard_movePadRect;
+  dm::Ref<dm::ScreenPicture> retard_fireButGUI;
+  dm::Rect retard_fireButRect;
+  dm::Ref<TextureControler> retard_fireButSpt;
+  int retard_fireBut = 0;
+  dm::Ref<dm::ScreenPicture> retard_jumpButGUI;
+  dm::Rect retard_jumpButRect;
+  dm::Ref<TextureControler> retard_jumpButSpt;
+  int retard_jumpBut = 0;
+  dm::Ref<dm::ScreenPicture> retard_changeWeaponButGUI;
+  dm::Rect retard_changeWeaponButRect;
+  dm::Ref<TextureControler> retard_changeWeaponButSpt;
+  int retard_changeWeaponBut = 0;
+
+  // From the pad's centre to the finger, in pixels; zero with no finger on it.
+  glm::vec3 shootDir{0.0f};
+
+  dm::Ref<dm::ScreenPicture> pauseButGUI;
+  dm::Rect pauseButRect;
+  dm::Ref<TextureControler> pauseButSpt;
+
+  // The weapon panel (set 0): one button per weapon slot.
+  dm::ObjectRef weaponGroup;
+  std::vector<dm::Ref<dm::ScreenPicture>> weaponSelectGUI;
+  std::vector<dm::Ref<TextureControler>> weaponSelectSpt;
+  std::vector<dm::Ref<stupidFlyingWeaponBut>> weaponSelectButSpt;
+  std::vector<int> weaponSelectIndex;
+  // 0 the panel is closed, 1 fully out; it overshoots toward 1.2 and -0.2.
+  static float weaponButFlyRate;
+
+  // The pause window: shown while paused; its resume button goes back to the fight.
+  dm::ObjectRef pauseGroup;
+  dm::Ref<dm::ScreenPicture> resumeGUI;
+
+  // The battle screen's state number (values in Common).
+  static int controlphase;
+
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void dealcontrol() override;
+
+  // Caches the hit rectangles of the active set and the pause button.
+  void CacheRects();
+
+ private:
+  void ActivateControlSet();
+  void RefreshRectsOnResize();
+  void ClearControls();
+  void DealControlSet0();
+  void DealControlSet1();
+  void DealPaused();
+  bool DealPause();
+  void OpenWeaponPanel();
+  void ChooseWeapon();
+  bool TakeWeapon(size_t button);
+  void EaseWeaponPanelOut();
+  void EaseWeaponPanelIn();
+  void Pause();
+  void Resume();
+  static void SetActive(const dm::ObjectRef& object, bool active);
+  static void Push(const dm::Ref<TextureControler>& face);
+  static void Push(const dm::Ref<TextureControler>& face, int frames);
+  static dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture);
+
+  glm::ivec2 cachedScreen_{0};
+};
+
+// Shows or hides an object; showing also switches on every descendant.
+void SetActiveWithChildren(dm::GameObject& object, bool active);
+
+}  // namespace dunmarch
