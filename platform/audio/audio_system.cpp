@@ -27,7 +27,7 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
   device_->StopMusic();
   device_ = std::move(device);
   // The track carries on on the new device; effects in flight are dropped.
-  if (music_) device_->PlayMusic(music_, 1.0f);
+  if (music_) device_->PlayMusic(music_, musicVolume_);
 }
 
 SilentAudioDevice* AudioSystem::silentDevice() {
@@ -44,6 +44,7 @@ void AudioSystem::PlayMusic(const AudioClipPtr& clip, float volume) {
     StopMusic();
     return;
   }
+  musicVolume_ = volume;
   if (clip == music_) {
     device_->SetMusicVolume(volume);
     return;

@@ -39,7 +39,10 @@ class AudioSystem : public EngineSystem {
   void StopMusic();
   // The track now playing, or null.
   const AudioClipPtr& music() const { return music_; }
-  void SetMusicVolume(float volume) { device_->SetMusicVolume(volume); }
+  void SetMusicVolume(float volume) {
+    musicVolume_ = volume;
+    device_->SetMusicVolume(volume);
+  }
 
   void EndFrame() override;
 
@@ -47,6 +50,7 @@ class AudioSystem : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<AudioDevice> device_;
   AudioClipPtr music_;
+  float musicVolume_ = 1.0f;
 };
 
 }  // namespace dm
