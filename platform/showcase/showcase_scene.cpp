@@ -276,23 +276,23 @@ void BuildEffects(Engine& engine, ShowcaseDirector& director) {
   auto& smoke = Emitter(engine, "wreck smoke", glm::vec3(0.6f, kGroundTop + 0.3f, 8.4f),
                         Art(engine, "smoke"), BlendMode::kAlpha);
   smoke.emit = true;
-  smoke.minEmission = 5;
-  smoke.maxEmission = 7;
+  smoke.minEmission = 3.5f;
+  smoke.maxEmission = 4.5f;
   smoke.ellipsoid = glm::vec3(0.3f, 0.1f, 0);
   smoke.worldVelocity = glm::vec3(0.35f, 0.9f, 0);
   smoke.rndVelocity = glm::vec3(0.15f, 0.1f, 0);
-  smoke.minSize = 0.5f;
-  smoke.maxSize = 0.8f;
+  smoke.minSize = 0.6f;
+  smoke.maxSize = 0.9f;
   smoke.sizeGrow = 0.45f;
   smoke.minEnergy = 2.6f;
   smoke.maxEnergy = 3.4f;
   smoke.rndRotation = true;
   smoke.rndAngularVelocity = 20;
-  smoke.colorAnimation[0] = glm::vec4(0.9f, 0.55f, 0.35f, 0.0f);
-  smoke.colorAnimation[1] = glm::vec4(0.55f, 0.48f, 0.46f, 0.75f);
-  smoke.colorAnimation[2] = glm::vec4(0.45f, 0.42f, 0.44f, 0.6f);
-  smoke.colorAnimation[3] = glm::vec4(0.4f, 0.38f, 0.42f, 0.35f);
-  smoke.colorAnimation[4] = glm::vec4(0.4f, 0.38f, 0.42f, 0.0f);
+  smoke.colorAnimation[0] = glm::vec4(1.0f, 0.7f, 0.45f, 0.0f);
+  smoke.colorAnimation[1] = glm::vec4(0.85f, 0.75f, 0.72f, 0.5f);
+  smoke.colorAnimation[2] = glm::vec4(0.75f, 0.7f, 0.74f, 0.38f);
+  smoke.colorAnimation[3] = glm::vec4(0.7f, 0.66f, 0.72f, 0.2f);
+  smoke.colorAnimation[4] = glm::vec4(0.7f, 0.66f, 0.72f, 0.0f);
   director.smoke = &smoke;
 
   auto& embers = Emitter(engine, "wreck embers", glm::vec3(0.6f, kGroundTop + 0.25f, 8.3f), glow,
@@ -336,16 +336,16 @@ void BuildInterface(Engine& engine, ShowcaseDirector& director) {
           Rect{94, -114, 160, 16}, 4.0f);
 
   // Kill count and pause, top-right.
-  Picture(engine, "kills icon", icons, glm::vec2(1, 1), Rect{-330, -70, 52, 52})
+  Picture(engine, "kills icon", icons, glm::vec2(1, 1), Rect{-396, -70, 52, 52})
       .setTextureRegion(glm::vec2(0.5f, 0), glm::vec2(0.25f, 1));
   Picture(engine, "pause", icons, glm::vec2(1, 1), Rect{-80, -80, 60, 60})
       .setTextureRegion(glm::vec2(0.75f, 0), glm::vec2(0.25f, 1));
   TextStyle hud{FontFace::kSansBold, 30, 2, glm::vec4(0.05f, 0.04f, 0.03f, 1)};
-  Text(engine, "kills", "KILLS 12 / 30", hud, glm::vec2(1, 1), glm::vec2(-270, -26),
+  Text(engine, "kills", "KILLS 12 / 30", hud, glm::vec2(1, 1), glm::vec2(-334, -26),
        TextAnchor::kUpperLeft)
       .SetColor(glm::vec4(1.0f, 0.86f, 0.55f, 1));
   TextStyle hudCn{FontFace::kSansBold, 24, 2, glm::vec4(0.05f, 0.04f, 0.03f, 1)};
-  Text(engine, "kills cn", "击毁敌机 12 / 30", hudCn, glm::vec2(1, 1), glm::vec2(-270, -64),
+  Text(engine, "kills cn", "击毁敌机 12 / 30", hudCn, glm::vec2(1, 1), glm::vec2(-334, -64),
        TextAnchor::kUpperLeft)
       .SetColor(glm::vec4(0.95f, 0.95f, 0.92f, 1));
 

@@ -10,6 +10,8 @@ namespace dm {
 
 Gui::Gui(Engine& engine) : engine_(engine) {
   engine.Get<Renderer>().Add(overlay_, DrawLayer::kOverlay);
+  // Made now: the engine's system list must not grow while systems draw.
+  engine.Get<TextCache>();
   PanelLook box;
   box.top = glm::vec4(0.12f, 0.14f, 0.18f, 0.86f);
   box.bottom = glm::vec4(0.07f, 0.08f, 0.10f, 0.9f);

@@ -1,0 +1,181 @@
+// The world drawn off-screen and read back at a few pixels: depth order,
+// colour and alpha, texture offset and tiling, the camera's size, failures.
+#include <gtest/gtest.h>
+
+#include "platform/core/log.h"
+#include "platform/render/texture.h"
+#include "tests/platform/render/render_fixture.h"
+
+namespace dm {
+namespace {
+
+using testing::Near;
+using RenderScene = testing::OffscreenScene;
+
+const glm::vec4 kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1);
+
+TEST_F(RenderScene, FarthestDrawsFirstWhateverTheOrderOfCreation) {
+  MeshRenderer& red = Quad(glm::vec3(0, 0, 1), glm::vec2(4), kRed);
+  Quad(glm::vec3(0, 0, 5), glm::vec2(4), kBlue);
+  Frame();
+  EXPECT_TRUE(Near(Rgb(50, 50), glm::ivec3(255, 0, 0)));
+  red.transform().setPosition(glm::vec3(0, 0, 9));
+  Frame();
+  EXPECT_TRUE(Near(Rgb(50, 50), glm::ivec3(0, 0, 255)));
+}
+
+TEST_F(RenderScene, ColourAndAlphaTintTheTexture) {
+  struct Case {
+    glm::vec4 color;
+    TintMode tint;
+    glm::ivec3 expected;  // over black, on a mid-grey texture
+  };
+  TexturePtr grey = Texture::Solid(4, 4, glm::vec4(0.5f, 0.5f, 0.5f, 1));
+  MeshRenderer& quad = Quad(glm::vec3(0), glm::vec2(4), glm::vec4(1), grey);
+  for (const Case& c : {
+           Case{glm::vec4(1), TintMode::kMultiply, {128, 128, 128}},
+           Case{glm::vec4(1, 0, 0, 1), TintMode::kMultiply, {128, 0, 0}},
+           Case{glm::vec4(1, 1, 1, 0.5f), TintMode::kMultiply, {64, 64, 64}},
+           Case{glm::vec4(1, 1, 1, 0), TintMode::kMultiply, {0, 0, 0}},
+           Case{glm::vec4(0.5f, 0.5f, 0.5f, 1), TintMode::kDouble, {128, 128, 128}},
+           Case{glm::vec4(1, 1, 1, 1), TintMode::kDouble, {255, 255, 255}},
+           Case{glm::vec4(0.5f, 0.5f, 0.5f, 0.25f), TintMode::kDouble, {64, 64, 64}},
+       }) {
+    quad.material().color = c.color;
+    quad.material().tint = c.tint;
+    Frame();
+    EXPECT_TRUE(Near(Rgb(50, 50), c.expected, 4))
+        << "colour " << c.color.x << "," << c.color.w << " tint " << static_cast<int>(c.tint);
+  }
+}
+
+TEST_F(RenderScene, TextureOffsetAndTilingRepeatTheTexture) {
+  // Left half red, right half green; top half (in v) brighter.
+  TexturePtr t = Texture::Solid(16, 16, kRed);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      glm::vec4 c = x < 8 ? kRed : kGreen;
+      if (y >= 8) c *= glm::vec4(0.5f, 0.5f, 0.5f, 1);  // rows 8..15 are the bottom
+      t->SetPixel(x, y, c);
+    }
+  }
+  struct Case {
+    glm::vec2 scale, offset;
+    int x;  // on a row of the quad's upper half
+    glm::ivec3 expected;
+  };
+  MeshRenderer& quad = Quad(glm::vec3(0), glm::vec2(8, 8), glm::vec4(1), t);  // pixels 10..90
+  for (const Case& c : {
+           Case{{1, 1}, {0, 0}, 25, {255, 0, 0}}, Case{{1, 1}, {0, 0}, 75, {0, 255, 0}},
+           Case{{1, 1}, {0.5f, 0}, 25, {0, 255, 0}},  // shifted by half: the halves swap
+           Case{{1, 1}, {0.5f, 0}, 75, {255, 0, 0}},
+           Case{{2, 1}, {0, 0}, 15, {255, 0, 0}},  // two repeats: red green red green
+           Case{{2, 1}, {0, 0}, 35, {0, 255, 0}}, Case{{2, 1}, {0, 0}, 55, {255, 0, 0}},
+           Case{{2, 1}, {0, 0}, 85, {0, 255, 0}},
+           Case{{0.5f, 1}, {0.5f, 0}, 15, {0, 255, 0}},  // frame 1 of a strip of 2
+           Case{{0.5f, 1}, {0.5f, 0}, 85, {0, 255, 0}},
+           Case{{1, 1}, {0, 0.5f}, 25, {128, 0, 0}},  // v runs up: the bottom half moves up
+       }) {
+    quad.material().mainTextureScale = c.scale;
+    quad.material().mainTextureOffset = c.offset;
+    Frame();
+    EXPECT_TRUE(Near(Rgb(c.x, 30), c.expected, 6))
+        << "scale " << c.scale.x << "," << c.scale.y << " offset " << c.offset.x << ","
+        << c.offset.y << " x " << c.x;
+  }
+}
+
+TEST_F(RenderScene, CameraSizeAndPositionFrameTheWorld) {
+  Quad(glm::vec3(0), glm::vec2(2), kGreen);  // 20 px wide at size 5: x 40..60
+  Frame();
+  EXPECT_TRUE(Near(Rgb(35, 50), glm::ivec3(0)));
+  EXPECT_TRUE(Near(Rgb(45, 50), glm::ivec3(0, 255, 0)));
+  camera_->setOrthographicSize(2.5f);  // twice the zoom: x 30..70
+  Frame();
+  EXPECT_TRUE(Near(Rgb(35, 50), glm::ivec3(0, 255, 0)));
+  EXPECT_TRUE(Near(Rgb(25, 50), glm::ivec3(0)));
+  camera_->transform().setPosition(glm::vec3(1, 1, -10));  // the quad moves left and down
+  Frame();
+  EXPECT_TRUE(Near(Rgb(15, 75), glm::ivec3(0, 255, 0)));
+  EXPECT_TRUE(Near(Rgb(55, 75), glm::ivec3(0)));
+}
+
+TEST_F(RenderScene, MaterialChangesStayOnTheirOwnRenderer) {
+  auto shared = Material::Make(nullptr, kBlue);
+  MeshRenderer& a = Quad(glm::vec3(-2.5f, 0, 0), glm::vec2(4), kBlue);
+  MeshRenderer& b = Quad(glm::vec3(2.5f, 0, 0), glm::vec2(4), kBlue);
+  a.setSharedMaterial(shared);
+  b.setSharedMaterial(shared);
+  a.SetColor(kRed);
+  a.material().mainTextureOffset.x = 0.5f;
+  Frame();
+  EXPECT_TRUE(Near(Rgb(25, 50), glm::ivec3(255, 0, 0)));
+  EXPECT_TRUE(Near(Rgb(75, 50), glm::ivec3(0, 0, 255)));
+  EXPECT_EQ(shared->color, kBlue);
+  EXPECT_EQ(shared->mainTextureOffset.x, 0.0f);
+}
+
+TEST_F(RenderScene, OneTextureAndBlendDrawsInOneCall) {
+  TexturePtr t = Texture::Solid(8, 8, glm::vec4(1));
+  auto shared = Material::Make(t);
+  for (int i = 0; i < 200; ++i) {
+    Quad(glm::vec3(-4.5f + (i % 10), -4.5f + (i / 10) % 10, static_cast<float>(i % 7)),
+         glm::vec2(0.8f), glm::vec4(1))
+        .setSharedMaterial(shared);
+  }
+  Frame();
+  EXPECT_EQ(engine_.Get<Renderer>().lastFrameStats().drawCalls, 1);
+  EXPECT_EQ(engine_.Get<Renderer>().lastFrameStats().triangles, 400);
+}
+
+TEST_F(RenderScene, DisabledAndRemovedRenderersAreNotDrawn) {
+  MeshRenderer& quad = Quad(glm::vec3(0), glm::vec2(4), kRed);
+  quad.setEnabled(false);
+  Frame();
+  EXPECT_TRUE(Near(Rgb(50, 50), glm::ivec3(0)));
+  quad.setEnabled(true);
+  quad.gameObject().SetActive(false);
+  Frame();
+  EXPECT_TRUE(Near(Rgb(50, 50), glm::ivec3(0)));
+  quad.gameObject().SetActive(true);
+  Frame();
+  EXPECT_TRUE(Near(Rgb(50, 50), glm::ivec3(255, 0, 0)));
+  engine_.Destroy(quad.gameObject());
+  Frame();
+  Frame();
+  EXPECT_TRUE(Near(Rgb(50, 50), glm::ivec3(0)));
+}
+
+TEST_F(RenderScene, AMissingPictureIsLoggedAndDrawnAsACheckerboard) {
+  log::SetQuiet(true);
+  TexturePtr t = Texture::Load("/nonexistent/art/robot.png");
+  log::SetQuiet(false);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->isFallback());
+  EXPECT_NE(log::Tail(1).find("/nonexistent/art/robot.png"), std::string::npos);
+  camera_->setBackgroundColor(glm::vec4(0, 1, 0, 1));
+  Quad(glm::vec3(0), glm::vec2(8), glm::vec4(1), t);
+  Frame();
+  glm::ivec3 c = Rgb(50, 50);
+  EXPECT_TRUE(Near(c, glm::ivec3(255, 0, 255)) || Near(c, glm::ivec3(0))) << c.x << "," << c.y;
+}
+
+TEST_F(RenderScene, PolygonsAndStripsCoverTheirShape) {
+  GameObject& o = engine_.CreateObject("L");
+  // An L shape, concave, wound clockwise: the notch at the upper right stays empty.
+  o.AddComponent<MeshRenderer>(Mesh::Polygon({{-3, -3}, {-3, 3}, {0, 3}, {0, 0}, {3, 0}, {3, -3}}),
+                               Material::Make(nullptr, kRed));
+  GameObject& s = engine_.CreateObject("strip");
+  s.transform().setPosition(glm::vec3(0, 0, -1));
+  s.AddComponent<MeshRenderer>(Mesh::Strip({{-4, 4}, {4, 4}}, 1.0f),
+                               Material::Make(nullptr, kBlue));
+  Frame();
+  EXPECT_TRUE(Near(Rgb(35, 65), glm::ivec3(255, 0, 0)));
+  EXPECT_TRUE(Near(Rgb(65, 65), glm::ivec3(255, 0, 0)));
+  EXPECT_TRUE(Near(Rgb(65, 35), glm::ivec3(0)));
+  EXPECT_TRUE(Near(Rgb(50, 10), glm::ivec3(0, 0, 255)));
+  EXPECT_TRUE(Near(Rgb(50, 20), glm::ivec3(0)));
+}
+
+}  // namespace
+}  // namespace dm
