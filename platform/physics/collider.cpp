@@ -64,6 +64,8 @@ Bounds Collider::bounds() const {
     return Bounds{p, p};
   }
   b2AABB box;
+  box.lowerBound.SetZero();
+  box.upperBound.SetZero();
   bool first = true;
   for (b2Fixture* f : fixtures_) {
     const b2Shape* shape = f->GetShape();

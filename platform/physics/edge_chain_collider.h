@@ -4,7 +4,8 @@
 //
 // Points are in local space. Bodies collide with the side to the left of the
 // direction of travel: a ground surface listed left to right is solid from
-// above and lets things pass up through it from below. A loop listed
+// above and lets bodies pass up through it from below (rays hit it from
+// either side). A loop listed
 // clockwise is solid from outside.
 //
 // Separate chains whose ends meet (the endless ground's pieces, within 0.01

@@ -47,6 +47,8 @@ class PhysicsWorld : public EngineSystem {
   void SetLayerCollision(int a, int b, bool collide);
   bool LayersCollide(int a, int b) const { return layers_.Collides(a, b); }
   LayerMask CollisionMask(int layer) const { return layers_.Row(layer); }
+  // Bodies at rest fall asleep and cost next to nothing until touched (default on).
+  void setAllowSleeping(bool allow) { world_.SetAllowSleeping(allow); }
 
   // --- queries (x/y only; z of the arguments is ignored) ---
   // The nearest hit along `direction` within `maxDistance`, on the layers of `mask`.

@@ -141,7 +141,7 @@ void RigidBody::OnDisable() {
   world_->Unregister(*this);
   // Switched off on its own: the colliders fall back on the next body up, or
   // become static. Otherwise they are leaving with their objects.
-  if (ObjectLive(gameObject()) && !removalPending()) {
+  if (ObjectLive(gameObject())) {
     for (Collider* c : attached) {
       if (c->worldSlot_ >= 0) c->Attach();
     }
