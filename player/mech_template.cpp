@@ -1,0 +1,213 @@
+#include "player/mech_template.h"
+
+#include "battle_ui/gui_manager.h"
+#include "game/content_paths.h"
+#include "game/game_manager.h"
+#include "platform/animation/animation.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_colliders.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/textures.h"
+#include "player/jump_checker.h"
+#include "player/player.h"
+#include "player/player_controler.h"
+#include "player/player_stat.h"
+#include "weapons/gun.h"
+#include "world/camera_controler.h"
+
+namespace dunmarch {
+
+namespace {
+
+dm::GameObject* Find(dm::GameObject& root, const std::string& path) {
+  return path.empty() ? &root : root.FindDescendant(path);
+}
+
+dm::MeshRenderer* AddPicture(dm::Engine& engine, dm::GameObject& o, const MechPart& part,
+                             const MechContent& c) {
+  if (part.art.empty()) return nullptr;
+  dm::TexturePtr texture = engine.Get<dm::Textures>().Get("mech/" + part.art + ".png");
+  const glm::vec2 size(static_cast<float>(texture->width()) / part.cells / c.pixelsPerUnit,
+                       static_cast<float>(texture->height()) / c.pixelsPerUnit);
+  auto material = dm::Material::Make(texture, c.normalColor);
+  material->tint = dm::TintMode::kDouble;
+  material->mainTextureScale = {1.0f / static_cast<float>(part.cells), 1.0f};
+  return &o.AddComponent<dm::MeshRenderer>(dm::Mesh::Quad(size, part.pivot), material);
+}
+
+void AddAnimation(dm::GameObject& root, const MechAnimation& a) {
+  dm::GameObject* part = Find(root, a.part);
+  if (part == nullptr) return;
+  dm::Animation& anim = part->AddComponent<dm::Animation>();
+  for (const auto& clip : a.clips) anim.AddClip(clip);
+  anim.SetDefaultState(a.defaultState);
+}
+
+void BuildBody(dm::GameObject& root, const MechContent& c) {
+  dm::RigidBody& body = root.AddComponent<dm::RigidBody>();
+  body.setMass(c.mass);
+  body.setFreezeRotation(true);
+  dm::CapsuleCollider& hull = root.AddComponent<dm::CapsuleCollider>();
+  hull.setRadius(c.capsuleRadius);
+  hull.setHeight(c.capsuleHeight);
+  hull.setCenter(c.capsuleCenter);
+  hull.setFriction(0.0f);  // the mech walks by moving its transform; it must not stick to walls
+}
+
+JumpChecker& BuildFootSensor(dm::Engine& engine, dm::GameObject& root, const MechContent& c) {
+  dm::GameObject& foot = engine.CreateObject("foot", &root);
+  foot.setLayer(c.layer);
+  dm::BoxCollider& sensor = foot.AddComponent<dm::BoxCollider>();
+  sensor.setIsTrigger(true);
+  sensor.setSize(c.footSize);
+  sensor.setCenter(c.footCenter);
+  return foot.AddComponent<JumpChecker>();
+}
+
+void BuildGuns(dm::Engine& engine, dm::GameObject& arm, const MechContent& c, Player& player) {
+  for (const MechSlot& slot : c.slots) {
+    dm::GameObject& o = engine.CreateObject("gun_" + slot.name, &arm);
+    StandardWeaponData& data = o.AddComponent<StandardWeaponData>();
+    data.index = slot.record;
+    data.maxAmmo = slot.maxAmmo;
+    Gun& gun = o.AddComponent<Gun>();
+    gun.myStandardData = &data;
+    gun.maxDis = slot.maxDis;
+    gun.shootSpeed = slot.shootSpeed;
+    gun.singleShot = slot.singleShot;
+    dm::GameObject& muzzle = engine.CreateObject("muzzle", &o);
+    muzzle.transform().setLocalPosition(glm::vec3(slot.muzzle, 0.0f));
+    o.SetActive(false);  // only the slot in hand is switched on
+    player.gunGO.emplace_back(&o);
+    player.gunSpt.emplace_back(&gun);
+  }
+}
+
+void ConfigurePlayer(Player& p, dm::GameObject& root, const MechContent& c) {
+  dm::GameObject& legs = *Find(root, c.legs.part);
+  dm::GameObject& body = *Find(root, c.body.part);
+  dm::GameObject& arm = *Find(root, c.arm.part);
+  StandardWeaponData& record = root.AddComponent<StandardWeaponData>();
+  record.index = 0;  // the mech's own record: health and shield lines
+  record.newFirstProp = c.health;
+  record.newSecondProp = c.shield;
+  p.myStandardData = &record;
+  p.myTF = &root;
+  p.myRB = root.GetComponent<dm::RigidBody>();
+  p.myLegPart = &legs;
+  p.myBodyPart = &body;
+  p.myArmPart = &arm;
+  p.myLegAnimIdleName = c.legs.clips[0]->name();
+  p.myLegAnimWalkName = c.legs.clips[1]->name();
+  p.myLegAnimJumpName = c.legs.clips[2]->name();
+  p.myLegAnimDeadName = c.legs.clips[3]->name();
+  p.myBodyAnimAimingName = c.body.defaultState;
+  const float cells = 8.0f;
+  for (size_t i = 0; i < c.slots.size(); ++i) {
+    p.myArmAnimAimingName.push_back(c.slots[i].aim);
+    p.myArmAnimAimingVauleZone.push_back(c.slots[i].zone);
+    p.myArmMatOffsetWithGun.push_back({static_cast<float>(i) / cells, 0.0f});
+  }
+  for (const MechSpecial& s : c.specials) {
+    p.myArmAnimSpcName.push_back(s.name);
+    p.myArmAnimSpcLayer.push_back(s.layer);
+  }
+  if (dm::GameObject* front = arm.FindChild("arm_front"))
+    p.myArmRendererFront = front->GetComponent<dm::MeshRenderer>();
+  if (dm::GameObject* back = arm.FindChild("arm_back"))
+    p.myArmRendererBack = back->GetComponent<dm::MeshRenderer>();
+  for (dm::MeshRenderer* r : root.GetComponentsInChildren<dm::MeshRenderer>())
+    p.myRenderer.emplace_back(r);
+  p.normalColor = c.normalColor;
+  p.shieldInjuryColor = c.shieldInjuryColor;
+  p.healthInjuryColor = c.healthInjuryColor;
+}
+
+void ConfigureControler(PlayerControler& pc, Player& p, JumpChecker& foot, dm::GameObject& root,
+                        const MechContent& c) {
+  pc.moveSpeed = c.moveSpeed;
+  pc.moveSpeedNormal = c.moveSpeed;
+  pc.playerTF = &root;
+  pc.player = &p;
+  pc.jumpPower = c.jumpPower;
+  pc.jumpChecker = &foot;
+  pc.enemyMask = 0;
+  for (int layer : c.enemyLayers) pc.enemyMask |= dm::LayerBit(layer);
+  pc.findRange = c.findRange;
+  pc.maxAss = c.maxAss;
+  pc.gunAnchorTF = p.myArmPart;
+  pc.playerBody = p.myRB;
+}
+
+dm::GameObject& BuildMech(dm::Engine& engine, const MechContent& c) {
+  dm::GameObject& root = engine.CreateObject("Player");
+  root.setTag("Player");
+  root.setLayer(c.layer);
+  BuildBody(root, c);
+  JumpChecker& foot = BuildFootSensor(engine, root, c);
+  for (const MechPart& part : c.parts) {
+    dm::GameObject* parent = Find(root, part.parent);
+    dm::GameObject& o = engine.CreateObject(part.name, parent);
+    o.transform().setLocalPosition(part.position);
+    o.transform().setLocalScale(glm::vec3(part.scale, 1.0f));
+    AddPicture(engine, o, part, c);
+  }
+  AddAnimation(root, c.legs);
+  AddAnimation(root, c.body);
+  AddAnimation(root, c.arm);
+  // The weapons are set up before the mech so it finds them when it wakes.
+  Player& player = root.AddComponent<Player>();
+  BuildGuns(engine, *Find(root, c.arm.part), c, player);
+  ConfigurePlayer(player, root, c);
+  foot.player = &player;
+  PlayerControler& controler = root.AddComponent<PlayerControler>();
+  ConfigureControler(controler, player, foot, root, c);
+  player.playerControler = &controler;
+  return root;
+}
+
+}  // namespace
+
+dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content) {
+  dm::Template t;
+  t.name = "Player";
+  t.build = [content](dm::Engine& engine) -> dm::GameObject& {
+    return BuildMech(engine, *content);
+  };
+  t.data["startSlot"] = content->startSlot;
+  t.data["depth"] = content->depth;
+  return t;
+}
+
+std::shared_ptr<const MechContent> SharedMechContent(std::string& error) {
+  static std::shared_ptr<const MechContent> shared;
+  if (shared) return shared;
+  auto content = std::make_shared<MechContent>();
+  if (!MechContent::Load(ContentPath("mech/mech.json"), *content, error)) return nullptr;
+  shared = content;
+  return shared;
+}
+
+void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+                CameraControler* camera, int startSlot) {
+  player.manager = manager;
+  player.playerStat = stat;
+  Gun::manager = manager;
+  Gun::player = &player;
+  Gun::playerWeaponAnchor = player.myArmPart;
+  if (stat != nullptr) stat->player = &player;
+  PlayerControler* controler = player.playerControler.get();
+  if (gui != nullptr) gui->player = &player;
+  player.PlayerInti();
+  if (controler == nullptr) return;
+  controler->guiManager = gui;
+  controler->cameraControler = camera;
+  controler->gunGO = player.gunGO;
+  controler->gunSpt = player.gunSpt;
+  player.DontUseCurGun();
+  controler->curGun = startSlot;
+  player.UseThisGun(startSlot);
+}
+
+}  // namespace dunmarch

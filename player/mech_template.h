@@ -1,0 +1,31 @@
+#pragma once
+// The template that builds the player's mech from its content: the rig of
+// pictures with an animation player on the legs, the torso and the arm, the
+// physics body with the foot sensor, one weapon object per slot under the
+// arm, and the Player and PlayerControler wired to all of it. The battle
+// manager hands the mech its links when the battle starts (JoinBattle).
+#include <memory>
+
+#include "platform/core/template.h"
+#include "player/mech_content.h"
+
+namespace dunmarch {
+
+class CameraControler;
+class GameManager;
+class GuiManager;
+class Player;
+class PlayerStat;
+
+dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content);
+
+// Reads content/mech/mech.json once per run; null with `error` set when it is broken.
+std::shared_ptr<const MechContent> SharedMechContent(std::string& error);
+
+// What the battle manager does with the mech when the battle starts: hands
+// it its links, fills health and shield from the saved levels, and puts the
+// weapon of `startSlot` in its hand.
+void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+                CameraControler* camera, int startSlot);
+
+}  // namespace dunmarch
