@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/sound_manager_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
@@ -223,6 +224,9 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
   GroundManager& ground = BuildGround(engine, layout, camera, art);
   if (standIn != nullptr) standIn->GetComponent<WalkingStandIn>()->ground = &ground;
 
+  // A battle started on its own (during development) brings its own sound
+  // player; it wakes before the manager asks it for the battle music.
+  EnsureSoundManager(engine);
   dm::GameObject& managerObject = engine.CreateObject("GameManager");
   GameManager& manager = managerObject.AddComponent<GameManager>();
   manager.levelDiffDatas = levels.rows();

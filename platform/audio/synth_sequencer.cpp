@@ -167,6 +167,23 @@ void AddLooped(StereoSignal& out, const Signal& note, size_t offset, float gain,
 
 }  // namespace
 
+bool CheckSong(const Song& song, std::string& error) {
+  if (song.bpm <= 0.0f || song.stepsPerBeat <= 0) {
+    error = "song " + song.name + ": tempo and steps per beat must be above 0";
+    return false;
+  }
+  if (song.tracks.empty()) {
+    error = "song " + song.name + ": no tracks";
+    return false;
+  }
+  for (const SequenceTrack& track : song.tracks) {
+    std::vector<NoteEvent> events;
+    int length = 0;
+    if (!ParseTrack(song, track, events, length, error)) return false;
+  }
+  return true;
+}
+
 bool RenderSong(const Song& song, StereoSignal& out, std::string& error) {
   if (song.bpm <= 0.0f || song.stepsPerBeat <= 0) {
     error = "song " + song.name + ": tempo and steps per beat must be above 0";

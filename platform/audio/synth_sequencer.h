@@ -52,6 +52,9 @@ struct StereoSignal {
   Signal left, right;
 };
 
+// Reads every pattern of `song` without rendering it (a loader's check);
+// false with the same message RenderSong would give.
+bool CheckSong(const Song& song, std::string& error);
 // Renders `song`; on a pattern it cannot read returns false and names the
 // song, track and step in `error`.
 bool RenderSong(const Song& song, StereoSignal& out, std::string& error);

@@ -1,0 +1,25 @@
+#pragma once
+// A music track as a designer writes it: tempo, named instruments and one
+// line of steps per part, in a JSON file of content/audio/music. The steps
+// use the sequencer's notation (notes, '+' chords, '-' holds, '.' rests,
+// x / X drum hits); a part may be written as a list of bars that are joined
+// in order. Every field is checked at load, and so is every step, so a typo
+// stops the game at start with a message naming the file, part and step.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/synth_sequencer.h"
+
+namespace dunmarch {
+
+namespace SongFile {
+
+bool Load(const std::string& path, const std::string& shownName, dm::synth::Song& out,
+          std::string& error);
+bool FromJson(const nlohmann::json& doc, const std::string& shownName, dm::synth::Song& out,
+              std::string& error);
+
+}  // namespace SongFile
+
+}  // namespace dunmarch

@@ -1,0 +1,45 @@
+#pragma once
+// The game's sound set as data (content/audio/sounds.json): which
+// synthesised clip each effect index plays and how loud, the explosion
+// variants, and the music tracks by index with their levels. The songs
+// themselves are pattern files next to it (content/audio/music/*.json).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/synth_sequencer.h"
+
+namespace dunmarch {
+
+struct EffectClip {
+  std::string clip;  // a name of the platform's sound bank
+  float volume = 1.0f;
+};
+
+struct MusicTrack {
+  dm::synth::Song song;
+  float volume = 1.0f;
+};
+
+struct SoundContent {
+  static constexpr int kEffectCount = 4;     // click, purchase, explosion, pickup
+  static constexpr int kExplosionCount = 3;  // at least
+  static constexpr int kMusicCount = 6;      // three battles, defeat, victory, menu
+
+  std::vector<EffectClip> effects;
+  std::vector<EffectClip> explosions;
+  std::vector<MusicTrack> music;
+
+  // Song paths in the file are relative to the file's folder.
+  static bool Load(const std::string& path, SoundContent& out, std::string& error);
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName,
+                       const std::string& folder, SoundContent& out, std::string& error);
+
+  // The set loaded at start-up; on first use without one, loads the game's own
+  // file (logging a failure and leaving the set empty).
+  static const SoundContent& Shared();
+  static void SetShared(SoundContent content);
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,91 @@
+#include "audio/sound_manager.h"
+
+#include <string>
+
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "screens/saved_keys.h"
+
+namespace dunmarch {
+
+dm::Ref<SoundManager> SoundManager::control;
+
+namespace {
+
+dm::AudioSource* At(const std::vector<dm::Ref<dm::AudioSource>>& sources, int index) {
+  if (index < 0 || index >= static_cast<int>(sources.size())) return nullptr;
+  return sources[static_cast<size_t>(index)].get();
+}
+
+}  // namespace
+
+bool SoundManager::AnotherIsAlive() const {
+  SoundManager* other = control.get();
+  return other != nullptr && other != this && !other->removalPending();
+}
+
+void SoundManager::Awake() {
+  if (AnotherIsAlive()) {
+    dm::log::Warn("a second SoundManager was made; it removes itself");
+    engine().Destroy(gameObject());
+    return;
+  }
+  control = this;
+  GlobalData::sound2D = this;
+  engine().KeepAcrossScenes(gameObject());
+  GlobalData::enableSound = SavedKeys::EnableSound(engine().store());
+  GlobalData::enableMusic = SavedKeys::EnableMusic(engine().store());
+  if (GlobalData::enableMusic) PlayMusic(kMenuMusic);
+}
+
+void SoundManager::OnDestroy() {
+  if (control.get() == this) control = nullptr;
+  SoundPlayer::OnDestroy();
+}
+
+void SoundManager::Play(int index) {
+  if (!GlobalData::enableSound) return;
+  if (index == kExplosionSound) {
+    if (exploSounds.empty()) return;
+    const int pick = engine().random().Range(0, static_cast<int>(exploSounds.size()));
+    if (dm::AudioSource* s = At(exploSounds, pick)) s->Play();
+    return;
+  }
+  dm::AudioSource* s = At(mySounds, index);
+  if (s == nullptr) {
+    dm::log::Warn("SoundManager: no sound effect " + std::to_string(index));
+    return;
+  }
+  s->Play();
+}
+
+dm::AudioSource* SoundManager::MusicSource(int index) {
+  dm::AudioSource* s = At(musics, index);
+  if (s == nullptr || s->clip) return s;
+  // The clip may still be rendering: wait for it on first play.
+  if (index < static_cast<int>(pendingMusic.size()) &&
+      pendingMusic[static_cast<size_t>(index)].valid())
+    s->clip = pendingMusic[static_cast<size_t>(index)].get();
+  return s;
+}
+
+void SoundManager::PlayMusic(int index) {
+  if (!GlobalData::enableMusic) return;
+  if (index == curMusic) return;  // keeps playing from where it is
+  dm::AudioSource* next = MusicSource(index);
+  if (next == nullptr) {
+    dm::log::Warn("SoundManager: no music track " + std::to_string(index));
+    return;
+  }
+  StopMusic();
+  next->Play();
+  curMusic = index;
+}
+
+void SoundManager::StopMusic() {
+  if (dm::AudioSource* s = At(musics, curMusic)) s->Stop();
+  curMusic = -1;
+}
+
+}  // namespace dunmarch

@@ -1,0 +1,46 @@
+#pragma once
+// The one sound player of the run: interface and battle effects that no
+// weapon owns, and one music track at a time. It is made once (by the first
+// scene, or by a scene that finds none alive) and survives every scene load,
+// so music carries on across screens. The switches are GlobalData's.
+//
+// Effects by index: 0 click, 1 purchase, 2 explosion (a random variant),
+// 3 pickup. Music by index: 0-2 battle, 3 defeat, 4 victory, 5 menu.
+#include <future>
+#include <vector>
+
+#include "game/sound_player.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/ref.h"
+
+namespace dunmarch {
+
+class SoundManager : public SoundPlayer {
+ public:
+  static constexpr int kExplosionSound = 2;
+  static constexpr int kMenuMusic = 5;
+
+  static dm::Ref<SoundManager> control;
+  std::vector<dm::Ref<dm::AudioSource>> mySounds;
+  std::vector<dm::Ref<dm::AudioSource>> exploSounds;
+  std::vector<dm::Ref<dm::AudioSource>> musics;
+  int curMusic = -1;
+
+  // Clips still rendering for music sources made without one, by track.
+  std::vector<std::shared_future<dm::AudioClipPtr>> pendingMusic;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void Play(int index) override;
+  void PlayMusic(int index) override;
+  void StopMusic() override;
+
+ private:
+  // A second player made while one is alive removes itself: two would play
+  // every track twice.
+  bool AnotherIsAlive() const;
+  dm::AudioSource* MusicSource(int index);
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,29 @@
+#pragma once
+// Puts the sound player into a scene: one child object per effect, explosion
+// variant and music track, each with its audio source, levels from the sound
+// set. Effects are synthesised at once (they are short); music renders on
+// worker threads and each track is waited for only when it first plays.
+#include <string>
+
+#include "audio/sound_content.h"
+#include "audio/sound_manager.h"
+
+namespace dm {
+class Engine;
+}
+
+namespace dunmarch {
+
+// Loads the game's sound set (content/audio/sounds.json and its songs) for
+// the players made later; false with a message naming file and field.
+bool SetUpSound(std::string& error);
+
+SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content);
+
+// For scenes that may be the first of a run (during development, any scene
+// started from the command line): makes the player from the shared sound set
+// unless a sound player is already alive. Inside a scene build the new
+// player wakes, and registers itself, when the build ends.
+void EnsureSoundManager(dm::Engine& engine);
+
+}  // namespace dunmarch
