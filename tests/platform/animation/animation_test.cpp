@@ -192,8 +192,9 @@ TEST_F(AnimationRig, HigherLayersOverrideByWeightAndAdditiveStatesAddOnTop) {
   anim.AddClip(ArmClip("base", 2, 2));
   anim.AddClip(ArmClip("over", 10, 10));
   auto recoil = std::make_shared<AnimationClip>("recoil");
-  recoil->AddTrack("arm", AnimProperty::kPosition).Key(0, {0, 0, 0, 0}).Key(1, {-4, 0, 0, 0});
-  recoil->AddTrack("arm", AnimProperty::kEulerRotation).KeyAngle(0, 0).KeyAngle(1, 40);
+  // Starts away from zero: what is added is the change from the first frame.
+  recoil->AddTrack("arm", AnimProperty::kPosition).Key(0, {1, 0, 0, 0}).Key(1, {-3, 0, 0, 0});
+  recoil->AddTrack("arm", AnimProperty::kEulerRotation).KeyAngle(0, 10).KeyAngle(1, 50);
   AnimationState& r = anim.AddClip(recoil);
   r.blendMode = AnimBlendMode::kAdditive;
   r.layer = 2;
