@@ -284,7 +284,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::UnloadScene() {
-  for (auto& system : systems_) system->OnSceneUnload();
+  ForEachSystem([&](EngineSystem& system) { system.OnSceneUnload(); });
   for (GameObject* root : std::vector<GameObject*>(roots_)) {
     if (!root->survivesSceneLoad_) Destroy(*root);
   }
@@ -318,7 +318,7 @@ void Engine::StepPhysics() {
     t.physicsBacklog_ -= Time::kFixedStep;
     ++steps;
     t.deltaTime_ = Time::kFixedStep;
-    for (auto& system : systems_) system->FixedStep(Time::kFixedStep);
+    ForEachSystem([&](EngineSystem& system) { system.FixedStep(Time::kFixedStep); });
   }
   if (steps == Time::kMaxStepsPerFrame && t.physicsBacklog_ > Time::kFixedStep) {
     t.physicsBacklog_ = 0.0;  // drop what a stalled frame could not catch up
@@ -371,8 +371,13 @@ void Engine::RunFrame(float frameTime) {
   CommitRemovals();
   if (!pendingScene_.empty()) LoadSceneNow(pendingScene_);
   CompactLists();
-  for (auto& system : systems_) system->EndFrame();
-  for (auto& system : systems_) system->Draw();
+  ForEachSystem([&](EngineSystem& system) { system.EndFrame(); });
+  ForEachSystem([&](EngineSystem& system) { system.Draw(); });
+}
+
+// By index: a system may make another system on first use while it runs.
+void Engine::ForEachSystem(const std::function<void(EngineSystem&)>& visit) {
+  for (size_t i = 0; i < systems_.size(); ++i) visit(*systems_[i]);
 }
 
 bool Engine::RoutineOwnerAlive(void* engine, Handle owner) {

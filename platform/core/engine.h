@@ -119,6 +119,7 @@ class Engine {
   void UnloadScene();
   void CompactLists();
   void StepPhysics();
+  void ForEachSystem(const std::function<void(EngineSystem&)>& visit);
   static bool RoutineOwnerAlive(void* engine, Handle owner);
   static void RoutineEnded(void* engine, Handle owner);
 

@@ -210,6 +210,26 @@ TEST(Time, PhysicsStepsFollowScaledTime) {
   }
 }
 
+// Makes another system the first time it draws, as a text cache might.
+class LateMaker : public EngineSystem {
+ public:
+  explicit LateMaker(Engine& engine) : engine_(engine) {}
+  void Draw() override {
+    engine_.Get<StepCounter>();
+    ++draws;
+  }
+  Engine& engine_;
+  int draws = 0;
+};
+
+TEST(Time, ASystemMadeWhileAnotherDrawsJoinsSafely) {
+  Engine engine;
+  LateMaker& maker = engine.Get<LateMaker>();
+  for (int i = 0; i < 3; ++i) engine.RunFrame(kFrame);
+  EXPECT_EQ(maker.draws, 3);
+  EXPECT_GT(engine.Get<StepCounter>().steps, 0);
+}
+
 TEST(Time, ALongFrameStepsAtMostEightTimes) {
   Engine engine;
   StepCounter& counter = engine.Get<StepCounter>();

@@ -1,0 +1,59 @@
+#pragma once
+// The input pattern every screen of the game shares. Once per frame the
+// screen reads the touches (or, on a desktop, the mouse), turns each into a
+// point and a phase, and calls its own handler `dealcontrol` once per touch.
+// The handler tests the point against on-screen rectangles with the hit tests
+// below. There is no focus and no capture: each call sees only its own point.
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect.h"
+
+namespace dm {
+class ScreenPicture;
+}
+
+namespace dunmarch {
+
+class TouchScreen : public dm::Component {
+ public:
+  // Touch phases as the device reports them.
+  static constexpr int kBegan = 0;
+  static constexpr int kMoved = 1;
+  static constexpr int kStationary = 2;
+  static constexpr int kEnded = 3;
+  static constexpr int kCanceled = 4;
+
+  bool notonmob = false;
+  glm::vec2 touchpoint{0.0f};
+  glm::vec2 lasttouchpoint{0.0f};
+  int touchphase = kBegan;
+  int touchphasetoint = 0;
+  dm::Rect temprect;
+  int i = 0;
+
+  // The screen's own handler, called once per touch with `touchpoint` and
+  // `touchphase` set. It starts by calling MapTouchPhase().
+  virtual void dealcontrol() = 0;
+
+  // Sets `notonmob` from the platform: the mouse stands in on anything that
+  // is neither an Android nor an iPhone device.
+  void StartTouchScreen();
+  // Reads this frame's touches or mouse and calls dealcontrol for each.
+  void ReadTouches();
+  // began -> 1, moved or stationary -> 2, ended -> 3, cancelled -> 0.
+  void MapTouchPhase();
+
+  bool isingui(const dm::ScreenPicture& element);
+  bool isinguirect(const dm::Rect& rect) const;
+  glm::vec3 isinguiwithpos(const dm::ScreenPicture& element);
+  glm::vec3 isinguirectwithpos(const dm::Rect& rect) const;
+  glm::vec3 inguipos(const dm::Rect& rect) const;
+
+ private:
+  void ReadMouse(const dm::Input& input);
+  void ReadFingers(const dm::Input& input);
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,126 @@
+// The shared touch pattern: which handler calls a frame produces, with which
+// point and phase, and how the hit tests treat rectangle edges.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "battle_ui/touch_screen.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+
+namespace dunmarch {
+namespace {
+
+struct Call {
+  glm::vec2 point;
+  int phase;
+  int phaseInt;
+  friend bool operator==(const Call&, const Call&) = default;
+};
+
+// A screen that only writes down what its handler was given.
+class RecordingScreen : public TouchScreen {
+ public:
+  void Start() override { StartTouchScreen(); }
+  void Update() override { ReadTouches(); }
+  void dealcontrol() override {
+    MapTouchPhase();
+    calls.push_back({touchpoint, touchphase, touchphasetoint});
+  }
+  std::vector<Call> calls;
+};
+
+class TouchScreenTest : public ::testing::Test {
+ protected:
+  void Use(dm::Platform platform) {
+    dm::AppConfig config;
+    config.platform = platform;
+    engine_.SetApp(std::make_unique<dm::AppServices>(config));
+    screen_ = &engine_.CreateObject("screen").AddComponent<RecordingScreen>();
+    engine_.RunFrame(kFrame);  // Start
+  }
+  void Push(dm::InputEvent::Kind kind, glm::vec2 at, int finger = 0) {
+    dm::InputEvent e;
+    e.kind = kind;
+    e.position = at;
+    e.fingerId = finger;
+    engine_.input().Push(e);
+  }
+  std::vector<Call> Frame() {
+    screen_->calls.clear();
+    engine_.RunFrame(kFrame);
+    return screen_->calls;
+  }
+
+  static constexpr float kFrame = 1.0f / 60.0f;
+  dm::Engine engine_;
+  RecordingScreen* screen_ = nullptr;
+};
+
+using K = dm::InputEvent::Kind;
+
+TEST_F(TouchScreenTest, MouseStandsInForOneFingerOnDesktop) {
+  Use(dm::Platform::kOther);
+  EXPECT_TRUE(screen_->notonmob);
+  EXPECT_TRUE(Frame().empty()) << "no button activity, no call";
+  Push(K::kMouseDown, {10, 20});
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{10, 20}, TouchScreen::kBegan, 1}}));
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{10, 20}, TouchScreen::kStationary, 2}}));
+  Push(K::kMouseMove, {15, 20});
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{15, 20}, TouchScreen::kMoved, 2}}));
+  Push(K::kMouseUp, {15, 20});
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{15, 20}, TouchScreen::kEnded, 3}}));
+  EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(TouchScreenTest, PressAndReleaseInOneFrameIsASingleRelease) {
+  Use(dm::Platform::kOther);
+  Push(K::kMouseDown, {5, 5});
+  Push(K::kMouseUp, {5, 5});
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{5, 5}, TouchScreen::kEnded, 3}}));
+}
+
+TEST_F(TouchScreenTest, EachFingerGetsItsOwnCallOnAPhone) {
+  Use(dm::Platform::kAndroid);
+  EXPECT_FALSE(screen_->notonmob);
+  Push(K::kTouchDown, {100, 100}, 1);
+  Push(K::kTouchDown, {1100, 150}, 2);
+  Push(K::kMouseDown, {1, 1});  // a phone ignores the mouse
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{100, 100}, TouchScreen::kBegan, 1},
+                                        {{1100, 150}, TouchScreen::kBegan, 1}}));
+  Push(K::kTouchCancel, {100, 100}, 1);
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{100, 100}, TouchScreen::kCanceled, 0},
+                                        {{1100, 150}, TouchScreen::kStationary, 2}}));
+}
+
+TEST(TouchScreenHitTests, LeftAndBottomEdgesHitRightAndTopEdgesDoNot) {
+  RecordingScreen screen;
+  const dm::Rect button{100, 50, 40, 20};
+  struct Case {
+    glm::vec2 point;
+    bool inside;
+  };
+  for (Case c : {Case{{100, 50}, true}, Case{{139.9f, 69.9f}, true}, Case{{140, 60}, false},
+                 Case{{120, 70}, false}, Case{{99.9f, 60}, false}}) {
+    screen.touchpoint = c.point;
+    EXPECT_EQ(screen.isinguirect(button), c.inside) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(screen.isinguirectwithpos(button) != glm::vec3(0.0f),
+              c.inside && c.point != button.center());
+  }
+}
+
+TEST(TouchScreenHitTests, PositionsPointFromTheTouchToTheCentre) {
+  RecordingScreen screen;
+  const dm::Rect pad{0, 0, 200, 100};
+  screen.touchpoint = {100, 50};
+  EXPECT_EQ(screen.inguipos(pad), glm::vec3(0.0f));
+  screen.touchpoint = {200, 50};
+  EXPECT_EQ(screen.inguipos(pad), glm::vec3(-100, 0, 0))
+      << "at the right edge: minus half the width";
+  EXPECT_EQ(screen.isinguirectwithpos(pad), glm::vec3(0.0f)) << "the right edge is outside";
+  screen.touchpoint = {400, 400};
+  EXPECT_EQ(screen.inguipos(pad), glm::vec3(-300, -350, 0)) << "no containment test";
+}
+
+}  // namespace
+}  // namespace dunmarch
