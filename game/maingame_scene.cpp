@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/sound_manager_setup.h"
+#include "battle_ui/battle_hud.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
@@ -15,6 +16,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/textures.h"
+#include "player/battle_mech.h"
 #include "world/back_ground_manager.h"
 #include "world/camera_controler.h"
 #include "world/ground_manager.h"
@@ -234,6 +236,11 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
   manager.mainCameraControler = &camera;
   manager.enemyData = &enemies;
   manager.enemyParentTF = &enemyParent;
+  // The player's mech, unless the development stand-in walks instead; the
+  // HUD finds the mech through the manager, then the mech joins the battle.
+  dm::GameObject* mech = standIn == nullptr ? AddPlayerMech(engine, manager, camera) : nullptr;
+  GuiManager* gui = AddBattleHud(engine, manager);
+  if (mech != nullptr) JoinBattleScene(*mech, manager, gui, camera);
 }
 
 }  // namespace dunmarch

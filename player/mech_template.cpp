@@ -52,7 +52,6 @@ void BuildBody(dm::GameObject& root, const MechContent& c) {
   hull.setRadius(c.capsuleRadius);
   hull.setHeight(c.capsuleHeight);
   hull.setCenter(c.capsuleCenter);
-  hull.setFriction(0.0f);  // the mech walks by moving its transform; it must not stick to walls
 }
 
 JumpChecker& BuildFootSensor(dm::Engine& engine, dm::GameObject& root, const MechContent& c) {

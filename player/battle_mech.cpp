@@ -1,0 +1,36 @@
+#include "player/battle_mech.h"
+
+#include "game/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "player/mech_template.h"
+#include "player/player.h"
+#include "player/player_stat.h"
+#include "world/camera_controler.h"
+
+namespace dunmarch {
+
+dm::GameObject* AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera) {
+  std::string error;
+  std::shared_ptr<const MechContent> content = SharedMechContent(error);
+  if (content == nullptr) {
+    dm::log::Error(error);
+    return nullptr;
+  }
+  dm::GameObject& mech =
+      engine.Instantiate(MakeMechTemplate(content), {0.0f, 0.0f, content->depth});
+  manager.playerTF = &mech;
+  camera.tfToFollow = &mech;
+  return &mech;
+}
+
+void JoinBattleScene(dm::GameObject& mech, GameManager& manager, GuiManager* gui,
+                     CameraControler& camera) {
+  Player* player = mech.GetComponent<Player>();
+  std::string error;
+  std::shared_ptr<const MechContent> content = SharedMechContent(error);
+  if (player == nullptr || content == nullptr) return;
+  JoinBattle(*player, &manager, player->playerStat.get(), gui, &camera, content->startSlot);
+}
+
+}  // namespace dunmarch

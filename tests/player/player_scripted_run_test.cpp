@@ -1,0 +1,92 @@
+// A scripted battle: the mouse (standing in for a finger on the desktop)
+// holds the right button for ten seconds, taps jump four times (the fourth is
+// refused in the air), turns with the left button and aims up and down with
+// the fire pad. The mech must end where ten seconds of walking take it,
+// facing left, with the weapon pointed as the pad said.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "battle_ui/gui_manager.h"
+#include "game/battle_setup.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/scripted_input.h"
+#include "player/jump_checker.h"
+#include "player/player.h"
+#include "player/player_controler.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+namespace {
+
+std::string At(const dm::Rect& r, float dx = 0.0f, float dy = 0.0f) {
+  std::ostringstream s;
+  s << static_cast<int>(r.center().x + dx) << " " << static_cast<int>(r.center().y + dy);
+  return s.str();
+}
+
+TEST(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
+  GlobalData::ResetAll();
+  dm::log::SetQuiet(true);
+  {
+    dm::Engine engine;
+    dm::LaunchOptions options;
+    options.level = 0;
+    options.mode = 0;
+    std::string error;
+    ASSERT_TRUE(SetUpBattle(engine, options, error)) << error;
+    engine.LoadSceneNow("maingame");
+    dm::GameObject* mech = engine.FindObject("Player");
+    ASSERT_NE(mech, nullptr);
+    Player* player = mech->GetComponent<Player>();
+    PlayerControler* controler = mech->GetComponent<PlayerControler>();
+    GuiManager* gui = controler->guiManager.get();
+    ASSERT_NE(gui, nullptr);
+    engine.RunFrame(1.0f / 60.0f);  // the interface caches its rectangles
+    ASSERT_EQ(gui->controlButSetType, 0);
+
+    const std::string right = At(gui->rightButRect), left = At(gui->leftButRect),
+                      jump = At(gui->jumpButRect);
+    std::ostringstream script;
+    script << "30 mouse-down " << right << "\n630 mouse-up " << right << "\n";
+    for (int i = 0; i < 4; ++i) {
+      const int f = 650 + i * 12;
+      script << f << " mouse-down " << jump << "\n" << f + 2 << " mouse-up " << jump << "\n";
+    }
+    script << "760 mouse-down " << left << "\n775 mouse-up " << left << "\n";
+    script << "800 mouse-down " << At(gui->firePadRect, -10, 120) << "\n";
+    script << "840 mouse-move " << At(gui->firePadRect, -10, -120) << "\n";
+    script << "880 mouse-up " << At(gui->firePadRect, -10, -120) << "\n";
+    dm::ScriptedInput input;
+    ASSERT_TRUE(input.Parse(script.str(), "run", error)) << error;
+
+    float startX = 0.0f, walkedX = 0.0f, aimUp = 0.0f, aimDown = 0.0f;
+    int deniedJumps = 0;
+    for (uint64_t frame = 1; frame <= 900; ++frame) {
+      input.Feed(frame, engine.input());
+      if (frame == 30) startX = mech->transform().position().x;
+      engine.RunFrame(1.0f / 60.0f);
+      if (frame == 631) walkedX = mech->transform().position().x;
+      if (frame == 687 && controler->jumpChecker->jumpTimeAllow == 0) ++deniedJumps;
+      if (frame == 839) aimUp = player->AimAnimRate;
+      if (frame == 879) aimDown = player->AimAnimRate;
+    }
+    const float speed = controler->moveSpeedNormal.x;
+    EXPECT_NEAR(walkedX - startX, speed * 10.0f, speed * 0.3f);  // ten seconds over rough ground
+    EXPECT_EQ(deniedJumps, 1);  // three jumps spent before the fourth tap
+    EXPECT_TRUE(player->facingLeft);
+    EXPECT_TRUE(GlobalData::playerFacingLeft);
+    EXPECT_GT(aimUp, 0.9f);
+    EXPECT_LT(aimDown, 0.1f);
+    EXPECT_LT(mech->transform().position().x, walkedX);  // the turn walked a little back
+    EXPECT_GT(mech->transform().position().y, -1.0f);    // landed on the ground, not through it
+  }
+  Gun::ClearShared();
+  GlobalData::ResetAll();
+  dm::log::SetQuiet(false);
+}
+
+}  // namespace
+}  // namespace dunmarch
