@@ -1,12 +1,15 @@
 #include "game/game_manager.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
+#include "platform/ui/screen_text.h"
+#include "player/ammo_bar.h"
 #include "screens/saved_keys.h"
 #include "world/camera_controler.h"
 
@@ -208,6 +211,23 @@ dm::Routine GameManager::ReviveLogic() {
 
 void GameManager::PlayerEatMoney(int big) {
   thisLevelMoney += bonusMoney * (1 << big);
+}
+
+void GameManager::ChangeBulletText(float count, float maxAmmo) {
+  constexpr float kUnlimited = -1.0f;
+  constexpr float kUnlimitedBar = 0.99f;
+  dm::ScreenText* text = bulletCountText.get();
+  ammoBar* bar = playerUsingWeaponAmmoBarSpt.get();
+  if (count == kUnlimited) {
+    if (text != nullptr) text->setText("");
+    if (bar != nullptr) bar->SetScale(kUnlimitedBar);
+    return;
+  }
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.7g", static_cast<double>(count));
+  if (text != nullptr) text->setText(shown);
+  // A weapon without capacity shows an empty bar rather than dividing by zero.
+  if (bar != nullptr) bar->SetScale(maxAmmo > 0.0f ? count / maxAmmo : 0.0f);
 }
 
 void GameManager::MainCameraShake(float shakePow) {

@@ -22,9 +22,14 @@
 #include "platform/core/routine.h"
 #include "platform/core/template.h"
 
+namespace dm {
+class ScreenText;
+}
+
 namespace dunmarch {
 
 class CameraControler;
+class ammoBar;
 
 class GameManager : public dm::Component {
  public:
@@ -41,6 +46,9 @@ class GameManager : public dm::Component {
   dm::ObjectRef enemyParentTF;
   dm::ObjectRef resultWindow;
   dm::ObjectRef reviveWindow;
+  // The ammo readout of the weapon in hand, placed by the battle HUD.
+  dm::Ref<dm::ScreenText> bulletCountText;
+  dm::Ref<ammoBar> playerUsingWeaponAmmoBarSpt;
 
   std::vector<LevelDiffData> levelDiffDatas;
   std::vector<int> weaponIndexArray;
@@ -83,6 +91,8 @@ class GameManager : public dm::Component {
   dm::Routine ReviveLogic();
 
   void PlayerEatMoney(int big);
+  // A count of -1 (unlimited) shows no number and a nearly full bar.
+  void ChangeBulletText(float count, float maxAmmo);
   void MainCameraShake(float shakePow);
   void MainCameraWeaponShake(float shakePow);
 

@@ -73,8 +73,8 @@ void Gun::LateUpdate() {
   if (needammo) {
     if (ammo <= 0.0f) return;  // the unlimited marker counts as empty here
     ammo -= 1.0f;
-    // The HUD's ammo readout joins with the battle manager's effect services.
     FireLogic();
+    if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
     return;
   }
   FireLogic();
@@ -90,6 +90,7 @@ void Gun::RefleshBulletCount() {
   dm::log::Info("RefleshBulletCount");
   dm::log::Info("ammo:" + std::to_string(ammo));
   dm::log::Info("maxAmmo:" + std::to_string(maxAmmo));
+  if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
 }
 
 void Gun::LoadGunData() {

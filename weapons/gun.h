@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/physics/physics_types.h"
+#include "platform/render/texture.h"
 
 namespace dunmarch {
 
@@ -60,6 +61,11 @@ class Gun : public dm::Component {
   int level1 = 0;
   int level2 = 0;
   bool needammo = true;
+  // The weapon panel's face while not owned, and the weapon button's normal
+  // and pressed faces while this weapon is in hand.
+  dm::TexturePtr noHaveIcon;
+  dm::TexturePtr hameIcon;
+  dm::TexturePtr selectIcon;
 
   void Start() override;
   void OnEnable() override;

@@ -1,0 +1,319 @@
+#include "battle_ui/battle_hud.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle_ui/gui_manager.h"
+#include "battle_ui/progress_text_link.h"
+#include "battle_ui/stupid_flying_weapon_but.h"
+#include "game/content_paths.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/textures.h"
+#include "platform/ui/screen_picture.h"
+#include "platform/ui/screen_text.h"
+#include "player/ammo_bar.h"
+#include "player/player.h"
+#include "player/player_stat.h"
+#include "presentation/texture_controler.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+namespace {
+
+constexpr int kStartingSlot = 4;
+
+dm::TextAnchor AnchorOf(const std::string& name) {
+  static const std::map<std::string, dm::TextAnchor> kAnchors = {
+      {"upper-left", dm::TextAnchor::kUpperLeft},
+      {"upper-center", dm::TextAnchor::kUpperCenter},
+      {"upper-right", dm::TextAnchor::kUpperRight},
+      {"middle-left", dm::TextAnchor::kMiddleLeft},
+      {"middle-center", dm::TextAnchor::kMiddleCenter},
+      {"middle-right", dm::TextAnchor::kMiddleRight},
+      {"lower-left", dm::TextAnchor::kLowerLeft},
+      {"lower-center", dm::TextAnchor::kLowerCenter},
+      {"lower-right", dm::TextAnchor::kLowerRight}};
+  auto it = kAnchors.find(name);
+  return it == kAnchors.end() ? dm::TextAnchor::kMiddleCenter : it->second;
+}
+
+class HudBuilder {
+ public:
+  HudBuilder(dm::Engine& engine, const BattleHudLayout& layout)
+      : engine_(engine), layout_(layout) {}
+
+  void MakeGroups() {
+    root_ = &engine_.CreateObject("BattleHud");
+    for (const char* name : BattleHudLayout::kGroups) {
+      groups_[name] = &engine_.CreateObject(std::string("hud_") + name, root_);
+    }
+  }
+
+  dm::GameObject& Group(const std::string& name) { return *groups_.at(name); }
+
+  dm::TexturePtr Art(const std::string& name) {
+    return name.empty() ? nullptr : engine_.Get<dm::Textures>().Get("ui/" + name + ".png");
+  }
+
+  void MakePictures() {
+    for (const HudPicture& p : layout_.pictures) MakePicture(p);
+  }
+
+  void MakeTexts() {
+    const int lang = GlobalData::langType == 1 ? 1 : 0;
+    for (const HudText& t : layout_.texts) {
+      dm::GameObject& o = engine_.CreateObject(t.id, &Group(t.group));
+      o.transform().setPosition(glm::vec3(t.at, t.depth));
+      dm::TextStyle style;
+      style.face = t.bold ? dm::FontFace::kSansBold : dm::FontFace::kSans;
+      style.size = t.size;
+      style.outline = 2;
+      style.outlineColor = glm::vec4(0.08f, 0.07f, 0.06f, 1.0f);
+      dm::ScreenText& text = o.AddComponent<dm::ScreenText>(t.text[lang], style);
+      text.SetColor(t.color);
+      text.setAnchor(AnchorOf(t.anchor));
+      text.setPixelOffset(t.offset);
+      text.setShadow(glm::vec2(2, 3), glm::vec4(0, 0, 0, 0.5f));
+      texts_[t.id] = &text;
+    }
+  }
+
+  dm::ScreenPicture* Picture(const std::string& id) const {
+    auto it = pictures_.find(id);
+    return it == pictures_.end() ? nullptr : it->second;
+  }
+  TextureControler* Face(const std::string& id) const {
+    dm::ScreenPicture* p = Picture(id);
+    return p == nullptr ? nullptr : p->gameObject().GetComponent<TextureControler>();
+  }
+  dm::ScreenText* Text(const std::string& id) const {
+    auto it = texts_.find(id);
+    return it == texts_.end() ? nullptr : it->second;
+  }
+
+  // Status bars are placed by their centre and width as screen fractions.
+  void MakeFractionBar(const std::string& id) {
+    dm::ScreenPicture* p = Picture(id);
+    if (p == nullptr) return;
+    const float screenWidth = static_cast<float>(engine_.app().screenSize().x);
+    dm::Transform& t = p->transform();
+    dm::Rect inset = p->pixelInset();
+    glm::vec3 at = t.position();
+    at.x += (inset.x + inset.width * 0.5f) / screenWidth;
+    t.setPosition(at);
+    t.setLocalScale(glm::vec3(inset.width / screenWidth, 1.0f, 1.0f));
+    PlayerStat::FitPicture(*p);
+  }
+
+  void MakeWeaponSlots() {
+    dm::GameObject& start = engine_.CreateObject("panelStart", &Group("panel"));
+    start.transform().setPosition(glm::vec3(layout_.panelStart, 0.0f));
+    for (const HudWeaponSlot& slot : layout_.weaponSlots) {
+      dm::GameObject& o =
+          engine_.CreateObject("weaponSlot" + std::to_string(slot.slot), &Group("panel"));
+      o.transform().setPosition(glm::vec3(slot.at, 2.0f));
+      dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(slot.icon), slot.inset);
+      TextureControler& face = o.AddComponent<TextureControler>();
+      face.unPushedTexture = {Art(slot.icon)};
+      face.pushedTexture = {Art(slot.selected)};
+      stupidFlyingWeaponBut& button = o.AddComponent<stupidFlyingWeaponBut>();
+      button.startPos = &start;
+      button.myTF = &o;
+      button.myGunIndex = slot.slot;
+      button.myTextureControler = &face;
+      button.myAmmoBar = &MakeSlotBar(o, slot);
+      slotPictures_.push_back(&picture);
+      slotFaces_.push_back(&face);
+      slotButtons_.push_back(&button);
+    }
+  }
+
+  void WireWeaponSlots(GuiManager& gui) const {
+    for (size_t i = 0; i < slotButtons_.size(); ++i) {
+      gui.weaponSelectGUI.push_back(slotPictures_[i]);
+      gui.weaponSelectSpt.push_back(slotFaces_[i]);
+      gui.weaponSelectButSpt.push_back(slotButtons_[i]);
+      gui.weaponSelectIndex.push_back(slotButtons_[i]->myGunIndex);
+    }
+  }
+
+  // Each slot's icons become its weapon's faces, if the weapon has none of its own.
+  void GiveWeaponIcons(Player& mech) {
+    for (const HudWeaponSlot& slot : layout_.weaponSlots) {
+      const size_t index = static_cast<size_t>(slot.slot);
+      Gun* gun = index < mech.gunSpt.size() ? mech.gunSpt[index].get() : nullptr;
+      if (gun == nullptr) continue;
+      if (!gun->hameIcon) gun->hameIcon = Art(slot.icon);
+      if (!gun->selectIcon) gun->selectIcon = Art(slot.selected);
+      if (!gun->noHaveIcon) gun->noHaveIcon = Art(slot.locked);
+    }
+  }
+
+  void ShowStartingWeapon(GuiManager& gui) {
+    for (const HudWeaponSlot& slot : layout_.weaponSlots) {
+      if (slot.slot != kStartingSlot) continue;
+      if (dm::ScreenPicture* p = gui.changeWeaponButGUI.get()) p->setTexture(Art(slot.icon));
+      if (TextureControler* f = gui.changeWeaponButSpt.get()) {
+        f->unPushedTexture = {Art(slot.icon)};
+        f->pushedTexture = {Art(slot.selected)};
+      }
+    }
+  }
+
+ private:
+  void MakePicture(const HudPicture& p) {
+    dm::GameObject& o = engine_.CreateObject(p.id, &Group(p.group));
+    o.transform().setPosition(glm::vec3(p.at, p.depth));
+    dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(p.art), p.inset);
+    // A picture without art is a hit area only.
+    picture.SetColor(p.art.empty() ? glm::vec4(0.0f) : p.color);
+    pictures_[p.id] = &picture;
+    if (p.pressed.empty()) return;
+    TextureControler& face = o.AddComponent<TextureControler>();
+    face.unPushedTexture = {Art(p.art)};
+    face.pushedTexture = {Art(p.pressed)};
+  }
+
+  ammoBar& MakeSlotBar(dm::GameObject& button, const HudWeaponSlot& slot) {
+    const dm::Rect& bar = layout_.ammoBarInset;
+    dm::GameObject& back = engine_.CreateObject("ammoBack", &button);
+    back.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, 0.2f));
+    back.AddComponent<dm::ScreenPicture>(
+        Art("bar_slot_back"), dm::Rect{slot.inset.x + bar.x - 2, slot.inset.y + bar.y - 2,
+                                       bar.width + 4, bar.height + 4});
+    dm::GameObject& fill = engine_.CreateObject("ammoFill", &button);
+    fill.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, 0.1f));
+    fill.AddComponent<dm::ScreenPicture>(
+        Art("bar_ammo_fill"),
+        dm::Rect{slot.inset.x + bar.x, slot.inset.y + bar.y, bar.width, bar.height});
+    return fill.AddComponent<ammoBar>();
+  }
+
+  dm::Engine& engine_;
+  const BattleHudLayout& layout_;
+  dm::GameObject* root_ = nullptr;
+  std::map<std::string, dm::GameObject*> groups_;
+  std::map<std::string, dm::ScreenPicture*> pictures_;
+  std::map<std::string, dm::ScreenText*> texts_;
+  std::vector<dm::ScreenPicture*> slotPictures_;
+  std::vector<TextureControler*> slotFaces_;
+  std::vector<stupidFlyingWeaponBut*> slotButtons_;
+};
+
+void WireSet0(const HudBuilder& b, GuiManager& gui) {
+  gui.leftButGUI = b.Picture("leftBut");
+  gui.leftButLargerGUI = b.Picture("leftButLarger");
+  gui.leftButSpt = b.Face("leftBut");
+  gui.rightButGUI = b.Picture("rightBut");
+  gui.rightButLargerGUI = b.Picture("rightButLarger");
+  gui.rightButSpt = b.Face("rightBut");
+  gui.jumpButGUI = b.Picture("jumpBut");
+  gui.jumpButSpt = b.Face("jumpBut");
+  gui.firePadGUI = b.Picture("firePad");
+  gui.firePadBigGUI = b.Picture("firePadBig");
+  gui.changeWeaponButGUI = b.Picture("changeWeaponBut");
+  gui.changeWeaponButSpt = b.Face("changeWeaponBut");
+}
+
+void WireSet1(const HudBuilder& b, GuiManager& gui) {
+  gui.retard_movePadGUI = b.Picture("movePad");
+  gui.retard_fireButGUI = b.Picture("fireBut");
+  gui.retard_fireButSpt = b.Face("fireBut");
+  gui.retard_jumpButGUI = b.Picture("jumpBut1");
+  gui.retard_jumpButSpt = b.Face("jumpBut1");
+  gui.retard_changeWeaponButGUI = b.Picture("changeWeaponBut1");
+  gui.retard_changeWeaponButSpt = b.Face("changeWeaponBut1");
+}
+
+// Only the label of the battle's own goal shows next to the progress count.
+void ShowGoalLabel(HudBuilder& b) {
+  const char* labels[] = {"goalKill", "goalRun", "goalSurv", "goalEndless"};
+  const int mode = GlobalData::curMode;
+  const int shown = mode == GameManager::kEndlessMode ? 3 : mode;
+  for (int i = 0; i < 4; ++i) {
+    if (dm::ScreenText* t = b.Text(labels[i]); t != nullptr && i != shown) {
+      t->gameObject().SetActive(false);
+    }
+  }
+}
+
+void WireStatus(HudBuilder& b, GameManager& manager, const BattleHudLayout& layout) {
+  b.MakeFractionBar("hpBar");
+  b.MakeFractionBar("shieldBar");
+  dm::GameObject& o = b.Group("hud");
+  PlayerStat& stat = o.AddComponent<PlayerStat>();
+  stat.HPbar = b.Picture("hpBar");
+  stat.shieldBar = b.Picture("shieldBar");
+  stat.shieldRect = b.Picture("shieldRect");
+  stat.shieldRectColor1 = layout.shieldRectColor1;
+  stat.shieldRectColor2 = layout.shieldRectColor2;
+  if (dm::ScreenPicture* frame = stat.shieldRect.get()) frame->SetColor(layout.shieldRectColor1);
+  dm::GameObject* mechObject = manager.playerTF.get();
+  if (Player* mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr) {
+    stat.player = mech;
+    mech->playerStat = &stat;
+  }
+  manager.bulletCountText = b.Text("bulletCountText");
+  if (dm::ScreenPicture* bar = b.Picture("ammoBar")) {
+    manager.playerUsingWeaponAmmoBarSpt = &bar->gameObject().AddComponent<ammoBar>();
+  }
+  ProgressTextLink& progress = o.AddComponent<ProgressTextLink>();
+  progress.manager = &manager;
+  progress.progressText = b.Text("progressText");
+  ShowGoalLabel(b);
+}
+
+}  // namespace
+
+GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
+                           GameManager& manager) {
+  HudBuilder b(engine, layout);
+  b.MakeGroups();
+  b.MakePictures();
+  b.MakeTexts();
+  WireStatus(b, manager, layout);
+  // The panel's buttons start before the manager so they find their
+  // weapons and hide before the manager hides the panel.
+  b.MakeWeaponSlots();
+  GuiManager& gui = engine.CreateObject("GuiManager", &b.Group("hud")).AddComponent<GuiManager>();
+  b.WireWeaponSlots(gui);
+  WireSet0(b, gui);
+  WireSet1(b, gui);
+  gui.controlButSets = {&b.Group("set0"), &b.Group("set1")};
+  gui.pauseButGUI = b.Picture("pauseBut");
+  gui.pauseButSpt = b.Face("pauseBut");
+  gui.weaponGroup = &b.Group("panel");
+  gui.pauseGroup = &b.Group("pause");
+  gui.resumeGUI = b.Picture("resumeBut");
+  b.Group("pause").SetActive(false);
+  b.ShowStartingWeapon(gui);
+  dm::GameObject* mechObject = manager.playerTF.get();
+  if (Player* mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr) {
+    gui.player = mech;
+    b.GiveWeaponIcons(*mech);
+  }
+  return gui;
+}
+
+GuiManager* AddBattleHud(dm::Engine& engine, GameManager& manager) {
+  static std::unique_ptr<BattleHudLayout> layout;
+  if (!layout) {
+    auto loaded = std::make_unique<BattleHudLayout>();
+    std::string error;
+    if (!BattleHudLayout::Load(ContentPath("ui/battle_hud.json"), *loaded, error)) {
+      dm::log::Error(error);
+      return nullptr;
+    }
+    layout = std::move(loaded);
+  }
+  return &BuildBattleHud(engine, *layout, manager);
+}
+
+}  // namespace dunmarch

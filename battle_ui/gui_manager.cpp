@@ -1,0 +1,263 @@
+#include "battle_ui/gui_manager.h"
+
+#include "battle_ui/stupid_flying_weapon_but.h"
+#include "game/common.h"
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/ui/screen_picture.h"
+#include "player/player.h"
+#include "presentation/texture_controler.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+float GuiManager::weaponButFlyRate = 0.0f;
+int GuiManager::controlphase = Common::FIGHT_STATS;
+
+namespace {
+// The easing aims past its end so it arrives in a fixed number of frames.
+constexpr float kOpenTarget = 1.2f;
+constexpr float kCloseTarget = -0.2f;
+constexpr float kEaseRate = 0.1f;
+}  // namespace
+
+void GuiManager::Start() {
+  StartTouchScreen();
+  controlphase = Common::FIGHT_STATS;
+  // A battle left with the panel open must not start the next one half out.
+  weaponButFlyRate = 0.0f;
+  controlButSetType = GlobalData::controlType;
+  ActivateControlSet();
+  CacheRects();
+  SetActive(weaponGroup, false);
+}
+
+void GuiManager::ActivateControlSet() {
+  for (size_t set = 0; set < controlButSets.size(); ++set) {
+    SetActive(controlButSets[set], static_cast<int>(set) == controlButSetType);
+  }
+}
+
+dm::Rect GuiManager::RectOf(const dm::Ref<dm::ScreenPicture>& picture) {
+  return picture ? picture->GetScreenRect() : dm::Rect{};
+}
+
+void GuiManager::CacheRects() {
+  cachedScreen_ = engine().app().screenSize();
+  if (controlButSetType == 1) {
+    retard_movePadRect = RectOf(retard_movePadGUI);
+    retard_fireButRect = RectOf(retard_fireButGUI);
+    retard_jumpButRect = RectOf(retard_jumpButGUI);
+    retard_changeWeaponButRect = RectOf(retard_changeWeaponButGUI);
+  } else {
+    leftButRect = RectOf(leftButLargerGUI);
+    rightButRect = RectOf(rightButLargerGUI);
+    jumpButRect = RectOf(jumpButGUI);
+    firePadRect = RectOf(firePadBigGUI);
+    changeWeaponButRect = RectOf(changeWeaponButGUI);
+  }
+  pauseButRect = RectOf(pauseButGUI);
+}
+
+void GuiManager::RefreshRectsOnResize() {
+  // The layout follows the window; rectangles cached for another size would
+  // put the hit areas where the buttons no longer are.
+  if (engine().app().screenSize() != cachedScreen_) CacheRects();
+}
+
+void GuiManager::Update() {
+  RefreshRectsOnResize();
+  ClearControls();
+  ReadTouches();
+}
+
+void GuiManager::ClearControls() {
+  if (controlButSetType == 1) {
+    retard_fireBut = 0;
+    retard_jumpBut = 0;
+    retard_changeWeaponBut = 0;
+  } else {
+    leftBut = 0;
+    rightBut = 0;
+    jumpBut = 0;
+  }
+  shootDir = glm::vec3(0.0f);
+}
+
+void GuiManager::dealcontrol() {
+  MapTouchPhase();
+  switch (controlphase) {
+    case Common::FIGHT_STATS:
+      if (controlButSetType == 1) {
+        DealControlSet1();
+      } else {
+        DealControlSet0();
+      }
+      return;
+    case Common::CHANGE_WEAPON_STATS:
+      if (touchphasetoint == 1) ChooseWeapon();
+      return;
+    case Common::PAUSED_STATS:
+      DealPaused();
+      return;
+    default:
+      return;
+  }
+}
+
+void GuiManager::DealControlSet0() {
+  if (isinguirect(leftButRect)) {
+    leftBut = touchphasetoint;
+    Push(leftButSpt);
+    return;
+  }
+  if (isinguirect(rightButRect)) {
+    rightBut = touchphasetoint;
+    Push(rightButSpt);
+    return;
+  }
+  if (isinguirect(jumpButRect)) {
+    jumpBut = touchphasetoint;
+    Push(jumpButSpt);
+    return;
+  }
+  if (touchphasetoint == 1 && isinguirect(changeWeaponButRect)) {
+    OpenWeaponPanel();
+    return;
+  }
+  if (isinguirect(firePadRect)) {
+    shootDir = -inguipos(firePadRect);
+    return;
+  }
+  DealPause();
+}
+
+void GuiManager::DealControlSet1() {
+  if (isinguirect(retard_fireButRect)) {
+    retard_fireBut = touchphasetoint;
+    Push(retard_fireButSpt);
+    return;
+  }
+  if (touchphasetoint == 1 && isinguirect(retard_jumpButRect)) {
+    retard_jumpBut = 1;
+    Push(retard_jumpButSpt);
+    return;
+  }
+  if (touchphasetoint == 1 && isinguirect(retard_changeWeaponButRect)) {
+    retard_changeWeaponBut = 1;
+    Push(retard_changeWeaponButSpt);
+    return;
+  }
+  if (isinguirect(retard_movePadRect)) {
+    shootDir = -inguipos(retard_movePadRect);
+    return;
+  }
+  DealPause();
+}
+
+bool GuiManager::DealPause() {
+  if (touchphasetoint != 1 || !isinguirect(pauseButRect)) return false;
+  Pause();
+  return true;
+}
+
+void GuiManager::Pause() {
+  engine().time().setTimeScale(0.0f);
+  SetActive(pauseGroup, true);
+  Push(pauseButSpt, kTapPushFrames);
+  GlobalData::Play2DSound(kClickSound);
+  controlphase = Common::PAUSED_STATS;
+}
+
+void GuiManager::DealPaused() {
+  if (touchphasetoint != 1 || !resumeGUI || !isingui(*resumeGUI)) return;
+  Resume();
+}
+
+void GuiManager::Resume() {
+  engine().time().setTimeScale(1.0f);
+  SetActive(pauseGroup, false);
+  GlobalData::Play2DSound(kClickSound);
+  controlphase = Common::FIGHT_STATS;
+}
+
+void GuiManager::OpenWeaponPanel() {
+  controlphase = Common::SHOW_WEAPON_STATS;
+  engine().time().setTimeScale(0.0f);
+  SetActive(weaponGroup, true);
+  Push(changeWeaponButSpt, kTapPushFrames);
+  GlobalData::Play2DSound(kClickSound);
+}
+
+void GuiManager::ChooseWeapon() {
+  GlobalData::Play2DSound(kClickSound);
+  for (size_t button = 0; button < weaponSelectGUI.size(); ++button) {
+    if (!weaponSelectGUI[button] || !isingui(*weaponSelectGUI[button])) continue;
+    // An unowned weapon's button does nothing; the panel stays open.
+    if (TakeWeapon(button)) controlphase = Common::CLOSE_WEAPON_STATS;
+    return;
+  }
+  controlphase = Common::CLOSE_WEAPON_STATS;
+}
+
+bool GuiManager::TakeWeapon(size_t button) {
+  Gun* gun = nullptr;
+  if (button < weaponSelectButSpt.size() && weaponSelectButSpt[button]) {
+    gun = weaponSelectButSpt[button]->myGun.get();
+  }
+  if (gun == nullptr || gun->have == 0) return false;
+  if (button < weaponSelectSpt.size()) Push(weaponSelectSpt[button], kTapPushFrames);
+  if (Player* mech = player.get(); mech != nullptr && button < weaponSelectIndex.size()) {
+    mech->DontUseCurGun();
+    mech->UseThisGun(weaponSelectIndex[button]);
+  }
+  if (changeWeaponButGUI && gun->hameIcon) changeWeaponButGUI->setTexture(gun->hameIcon);
+  if (TextureControler* face = changeWeaponButSpt.get())
+    face->ShowWeapon(gun->hameIcon, gun->selectIcon);
+  return true;
+}
+
+void GuiManager::LateUpdate() {
+  if (controlphase == Common::SHOW_WEAPON_STATS) EaseWeaponPanelOut();
+  if (controlphase == Common::CLOSE_WEAPON_STATS) EaseWeaponPanelIn();
+}
+
+void GuiManager::EaseWeaponPanelOut() {
+  // Time stands still while the panel is open, so this counts frames.
+  weaponButFlyRate += (kOpenTarget - weaponButFlyRate) * kEaseRate;
+  if (weaponButFlyRate < 1.0f) return;
+  weaponButFlyRate = 1.0f;
+  controlphase = Common::CHANGE_WEAPON_STATS;
+}
+
+void GuiManager::EaseWeaponPanelIn() {
+  weaponButFlyRate += (kCloseTarget - weaponButFlyRate) * kEaseRate;
+  if (weaponButFlyRate > 0.0f) return;
+  weaponButFlyRate = 0.0f;
+  engine().time().setTimeScale(1.0f);
+  SetActive(weaponGroup, false);
+  controlphase = Common::FIGHT_STATS;
+}
+
+void GuiManager::SetActive(const dm::ObjectRef& object, bool active) {
+  if (dm::GameObject* o = object.get()) SetActiveWithChildren(*o, active);
+}
+
+void SetActiveWithChildren(dm::GameObject& object, bool active) {
+  // Showing a group shows all of it again, also parts that hid themselves.
+  if (active) {
+    for (dm::GameObject* child : object.children()) SetActiveWithChildren(*child, true);
+  }
+  object.SetActive(active);
+}
+
+void GuiManager::Push(const dm::Ref<TextureControler>& face) {
+  if (TextureControler* f = face.get()) f->BePushed();
+}
+
+void GuiManager::Push(const dm::Ref<TextureControler>& face, int frames) {
+  if (TextureControler* f = face.get()) f->BePushed(frames);
+}
+
+}  // namespace dunmarch
