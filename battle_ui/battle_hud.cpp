@@ -28,6 +28,10 @@ namespace dunmarch {
 namespace {
 
 constexpr int kStartingSlot = 4;
+// The panel covers the controls; its bars sit on its buttons.
+constexpr float kSlotDepth = -3.0f;
+constexpr float kSlotBarBackDepth = -0.05f;
+constexpr float kSlotBarDepth = -0.1f;
 
 dm::TextAnchor AnchorOf(const std::string& name) {
   static const std::map<std::string, dm::TextAnchor> kAnchors = {
@@ -114,11 +118,11 @@ class HudBuilder {
 
   void MakeWeaponSlots() {
     dm::GameObject& start = engine_.CreateObject("panelStart", &Group("panel"));
-    start.transform().setPosition(glm::vec3(layout_.panelStart, 0.0f));
+    start.transform().setPosition(glm::vec3(layout_.panelStart, kSlotDepth));
     for (const HudWeaponSlot& slot : layout_.weaponSlots) {
       dm::GameObject& o =
           engine_.CreateObject("weaponSlot" + std::to_string(slot.slot), &Group("panel"));
-      o.transform().setPosition(glm::vec3(slot.at, 2.0f));
+      o.transform().setPosition(glm::vec3(slot.at, kSlotDepth));
       dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(slot.icon), slot.inset);
       TextureControler& face = o.AddComponent<TextureControler>();
       face.unPushedTexture = {Art(slot.icon)};
@@ -184,12 +188,12 @@ class HudBuilder {
   ammoBar& MakeSlotBar(dm::GameObject& button, const HudWeaponSlot& slot) {
     const dm::Rect& bar = layout_.ammoBarInset;
     dm::GameObject& back = engine_.CreateObject("ammoBack", &button);
-    back.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, 0.2f));
+    back.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, kSlotBarBackDepth));
     back.AddComponent<dm::ScreenPicture>(
         Art("bar_slot_back"), dm::Rect{slot.inset.x + bar.x - 2, slot.inset.y + bar.y - 2,
                                        bar.width + 4, bar.height + 4});
     dm::GameObject& fill = engine_.CreateObject("ammoFill", &button);
-    fill.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, 0.1f));
+    fill.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, kSlotBarDepth));
     fill.AddComponent<dm::ScreenPicture>(
         Art("bar_ammo_fill"),
         dm::Rect{slot.inset.x + bar.x, slot.inset.y + bar.y, bar.width, bar.height});
