@@ -49,6 +49,8 @@ bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options, std::stri
   if (!LevelTable::Load(ContentPath("levels/levels.json"), table, error)) return false;
   auto layout = std::make_shared<MaingameLayout>();
   if (!MaingameLayout::Load(ContentPath("scenes/maingame.json"), *layout, error)) return false;
+  if (!EffectLooks::Load(ContentPath("effects/emitters.json"), layout->effects, error))
+    return false;
   if (!ApplyDevelopmentFlags(engine, options, table, error)) return false;
   LevelTable::SetShared(table);
   MaingameOptions sceneOptions;

@@ -43,6 +43,9 @@ const LevelDiffData& GameManager::CurrentRow() const {
 }
 
 void GameManager::Awake() {
+  // Flash kinds may share a material in the scene; each needs its own so
+  // that picking one's frame leaves the others alone.
+  GiveFlashesTheirOwnMaterials();
   if (levelDiffDatas.empty()) {
     dm::log::Error("GameManager: the scene gave no level rows; the battle has no goal");
     isWin = true;

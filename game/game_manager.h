@@ -17,14 +17,18 @@
 #include "game/enemy_data.h"
 #include "game/enemy_spawner.h"
 #include "game/level_diff_data.h"
+#include "game/projectile_seams.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/template.h"
+#include "platform/particles/particle_emitter.h"
+#include "platform/render/material.h"
 
 namespace dm {
 class ScreenText;
-}
+class Transform;
+}  // namespace dm
 
 namespace dunmarch {
 
@@ -72,6 +76,59 @@ class GameManager : public dm::Component {
   std::array<std::string, 2> winTitleString{"YOU WIN", "战斗胜利"};
   std::array<std::string, 2> loseTitleString{"YOU LOSE", "战斗失败"};
 
+  // Effect emitters. Each effect kind has one emitter (a small array for
+  // kinds with variants) that every event moves to its own place, so effects
+  // create no objects. Each *TF is the emitter's own object.
+  dm::ObjectRef gunLinePatTF;
+  dm::Ref<dm::ParticleEmitter> gunLinePatEmitter;
+  std::vector<dm::ObjectRef> gunFirePatTF;
+  std::vector<dm::Ref<dm::ParticleEmitter>> gunFirePatEmitter;
+  std::vector<dm::Ref<dm::ParticleEmitter>> gunFirePatRenderer;  // the emitters draw themselves
+  std::vector<dm::MaterialPtr> gunFirePatMat;  // each flash's own material, made at start
+  std::vector<int> gunFirePatType;             // frames in each flash's texture strip
+  dm::ObjectRef gunHitSparkPatTF;
+  dm::Ref<dm::ParticleEmitter> gunHitSparkPatEmitter;
+  dm::ObjectRef missileSmokePatTF;
+  dm::Ref<dm::ParticleEmitter> missileSmokePatEmitter;
+  dm::ObjectRef missileExploPatTF;
+  dm::Ref<dm::ParticleEmitter> missileExploPatEmitter;
+  dm::ObjectRef missileTagPatTF;
+  dm::Ref<dm::ParticleEmitter> missileTagPatEmitter;
+  // Game time of the last marker; below zero so the first one always shows.
+  float missileTagPatTime = -1.0f;
+  std::vector<dm::ObjectRef> gunShellPatTF;
+  std::vector<dm::Ref<dm::ParticleEmitter>> gunShellPatEmitter;
+  std::vector<dm::ObjectRef> scrapPatTF;
+  std::vector<dm::Ref<dm::ParticleEmitter>> scrapPatEmitter;
+  dm::ObjectRef damageSparkPatTF;
+  dm::Ref<dm::ParticleEmitter> damageSparkPatEmitter;
+  std::vector<dm::ObjectRef> exploPatTF;
+  std::vector<dm::Ref<dm::ParticleEmitter>> exploPatEmitter;
+  dm::ObjectRef sawPatTF;
+  dm::Ref<dm::ParticleEmitter> sawPatEmitter;
+  dm::ObjectRef laserPatTF;
+  dm::Ref<dm::ParticleEmitter> laserPatEmitter;
+  dm::ObjectRef gaussPatTF;
+  dm::Ref<dm::ParticleEmitter> gaussPatEmitter;
+  std::vector<dm::ObjectRef> butPatTF;
+  std::vector<dm::Ref<dm::ParticleEmitter>> butPatEmitter;
+  dm::ObjectRef enemyMissilePatTF;
+  dm::Ref<dm::ParticleEmitter> enemyMissilePatEmitter;
+  dm::ObjectRef enemyFlameTF;
+  dm::Ref<dm::ParticleEmitter> enemyFlameEmitter;
+  dm::ObjectRef bonusPatTF;
+  dm::Ref<dm::ParticleEmitter> bonusPatEmitter;
+
+  // Projectile templates, supplied by the weapon and robot parts; a template
+  // without a build function is absent.
+  std::vector<dm::Template> playerBulletTemplate;
+  dm::Template missileTemplate;
+  std::vector<dm::Template> enemyBulletTemplate;
+  // The projectile made last by each service.
+  dm::Ref<PlayerBulletBase> newPlayerBulletSpt;
+  dm::Ref<MissileBase> newMissileSpt;
+  dm::Ref<EnemyBulletBase> newBulletSpt;
+
   // What the progress text shows, and the result window's title and lines,
   // kept for the interface that draws them.
   std::string progressString;
@@ -90,6 +147,39 @@ class GameManager : public dm::Component {
   void LoseLogic();
   dm::Routine ReviveLogic();
 
+  // Effect calls: each moves its kind's emitter to the event and emits.
+  void CallGunLine(const dm::Transform& firepos, float length);
+  void CallGunLine(const dm::Transform& firepos, const glm::vec3& dir, float length);
+  void CallLaserLine(const dm::Transform& firepos, const glm::vec3& dir, float length);
+  void CallGaussLine(const dm::Transform& firepos, const glm::vec3& dir, float length);
+  void CallGunFire(int type, const dm::Transform& firepos);
+  void CallGunHit(const glm::vec3& hitpos, const glm::vec3& hitdir, int patcount);
+  void CallGunHit(const glm::vec3& hitpos, int patcount);
+  void callMissileSmoke(const dm::Transform& smokepos);
+  void callMissileExplo(const dm::Transform& explopos);
+  void callMissileTag(const dm::Transform& tagpos, float size);
+  void CallGunShell(const dm::Transform& shellpos);
+  void CallGunShell(const dm::Transform& shellpos, int index);
+  void CallGunShell(const glm::vec3& shellpos, const glm::vec3& shellDir, int index);
+  void CallScrap(int type, const dm::Transform& scrappos, int amount);
+  void CallDamageSpark(const glm::vec3& pos, const glm::vec3& dir);
+  void CallSawSpark(const dm::Transform& pos);
+  void CallButLight(int type, const glm::vec3& pos);
+  void CallExplo(int type, const glm::vec3& pos, const glm::vec3& speed);
+  void CallEnemyMissileSmoke(const glm::vec3& pos, const glm::vec3& dir);
+  void CallEnemyFlame(const glm::vec3& pos, const glm::vec3& dir);
+  void CallBonusPat(const glm::vec3& pos);
+
+  // Projectile calls: a copy of the template with its damage filled in.
+  void GenPlayerBullet(int type, const dm::Transform& firepos, float damage, float spread,
+                       float cr);
+  void GenMissile(const dm::Transform& firepos, const glm::vec3& firedir, float damage,
+                  const dm::Transform* missilertarget, float radius);
+  void GenEnemyBullet(int index, const dm::Transform& firepos, float damage, float speed,
+                      float power);
+  void GenEnemyBullet(int index, const dm::Transform& firepos, const dm::Transform& gunroot,
+                      float damage, float speed, float power);
+
   void PlayerEatMoney(int big);
   // A count of -1 (unlimited) shows no number and a nearly full bar.
   void ChangeBulletText(float count, float maxAmmo);
@@ -105,6 +195,9 @@ class GameManager : public dm::Component {
   int LevelIndex() const;
   std::string ResultMoneyText() const;
   void StartWin();
+  void GiveFlashesTheirOwnMaterials();
+  dm::GameObject* MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
+                                 const glm::quat& rotation, const char* what, int index);
 };
 
 }  // namespace dunmarch

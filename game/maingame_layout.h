@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "game/effects_looks.h"
+
 namespace dunmarch {
 
 struct GroundPieceLayout {
@@ -62,6 +64,9 @@ struct MaingameLayout {
   // Development stand-in.
   float standInSpeed = 3.0f;
   glm::vec2 standInSize{1.0f, 2.0f};
+  // Effect emitters, from their own file (EffectLooks::Load); empty lists
+  // place no emitters.
+  EffectLooks effects;
 
   static constexpr int kBuildingKinds = 3;
 

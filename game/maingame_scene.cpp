@@ -6,6 +6,7 @@
 
 #include "audio/sound_manager_setup.h"
 #include "battle_ui/battle_hud.h"
+#include "game/effects_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
@@ -241,6 +242,7 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
   dm::GameObject* mech = standIn == nullptr ? AddPlayerMech(engine, manager, camera) : nullptr;
   GuiManager* gui = AddBattleHud(engine, manager);
   if (mech != nullptr) JoinBattleScene(*mech, manager, gui, camera);
+  BuildEffects(engine, layout.effects, manager);
 }
 
 }  // namespace dunmarch

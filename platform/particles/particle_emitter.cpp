@@ -137,7 +137,7 @@ void ParticleEmitter::Draw(DrawContext& context) {
       float length = half * lengthScale + speed * velocityScale * 0.5f;
       along = dir * length;
       across = glm::vec2(-dir.y, dir.x) * half;
-      centre -= along;  // the head leads, the tail trails behind
+      centre += stretchAhead ? along : -along;  // by default the tail trails behind the head
     } else {
       float rad = glm::radians(p.rotation);
       along = glm::vec2(std::cos(rad), -std::sin(rad)) * half;

@@ -70,7 +70,10 @@ class ParticleEmitter : public Component, public Drawable {
   ParticleRenderMode renderMode = ParticleRenderMode::kBillboard;
   float lengthScale = 1.0f;    // stretched: length in sizes
   float velocityScale = 0.0f;  // stretched: extra length per unit of speed
-  MaterialPtr material;        // this emitter's own material
+  // Stretched: the streak runs ahead of the particle along its motion instead
+  // of trailing it, so beams and flashes start at the muzzle.
+  bool stretchAhead = false;
+  MaterialPtr material;  // this emitter's own material
   int sortingOrder = 0;
   // Plays a sheet of x by y frames over each particle's life, `cycles` times;
   // 0 frames keeps the material's own offset and tiling.

@@ -1,0 +1,96 @@
+// The battle manager's projectile calls: a copy of a projectile template at
+// the muzzle, with the damage (and the rest of what the caller decides)
+// written in before the projectile's first frame.
+#include <string>
+
+#include "game/effects_turn.h"
+#include "game/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+
+namespace dunmarch {
+
+namespace {
+
+const dm::Template* TemplateAt(const std::vector<dm::Template>& templates, int index) {
+  if (index < 0 || index >= static_cast<int>(templates.size())) return nullptr;
+  return &templates[static_cast<size_t>(index)];
+}
+
+template <typename T>
+T* Seat(dm::GameObject& projectile, const char* what) {
+  T* seat = projectile.GetComponent<T>();
+  if (seat == nullptr)
+    dm::log::Warn(std::string("GameManager: the ") + what + " template '" + projectile.name() +
+                  "' carries no projectile component; its damage is not set");
+  return seat;
+}
+
+}  // namespace
+
+dm::GameObject* GameManager::MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
+                                            const glm::quat& rotation, const char* what,
+                                            int index) {
+  if (tmpl == nullptr || !tmpl->build) {
+    dm::log::Warn(std::string("GameManager: no ") + what + " template " + std::to_string(index));
+    return nullptr;
+  }
+  return &engine().Instantiate(*tmpl, pos, rotation);
+}
+
+void GameManager::GenPlayerBullet(int type, const dm::Transform& firepos, float damage,
+                                  float spread, float cr) {
+  dm::GameObject* bullet = MakeProjectile(TemplateAt(playerBulletTemplate, type),
+                                          firepos.position(), firepos.rotation(), "bullet", type);
+  if (bullet == nullptr) return;
+  dm::Random& random = engine().random();
+  // Spread tips the nose inside a circle in the screen plane.
+  const glm::vec2 u = random.InsideUnitCircle();
+  dm::Transform& tf = bullet->transform();
+  const glm::vec3 forward = tf.forward();
+  const glm::vec3 spreadForward = forward + glm::vec3(u.x * spread, u.y * spread, 0.0f);
+  tf.setRotation(TurnBetween(forward, spreadForward) * tf.rotation());
+  const bool critical = random.Value() <= cr;
+  PlayerBulletBase* seat = Seat<PlayerBulletBase>(*bullet, "bullet");
+  newPlayerBulletSpt = seat;
+  if (seat != nullptr) seat->SetDamage(critical ? 2.0f * damage : damage);
+}
+
+void GameManager::GenMissile(const dm::Transform& firepos, const glm::vec3& firedir, float damage,
+                             const dm::Transform* missilertarget, float radius) {
+  dm::GameObject* missile =
+      MakeProjectile(&missileTemplate, firepos.position(), FacingRotation(firedir), "missile", 0);
+  if (missile == nullptr) return;
+  MissileBase* seat = Seat<MissileBase>(*missile, "missile");
+  newMissileSpt = seat;
+  const dm::ObjectRef target =
+      missilertarget != nullptr ? dm::ObjectRef(&missilertarget->gameObject()) : dm::ObjectRef();
+  if (seat != nullptr) seat->Arm(damage, target, radius);
+}
+
+void GameManager::GenEnemyBullet(int index, const dm::Transform& firepos, float damage, float speed,
+                                 float power) {
+  dm::GameObject* shot = MakeProjectile(TemplateAt(enemyBulletTemplate, index), firepos.position(),
+                                        firepos.rotation(), "robot shot", index);
+  if (shot == nullptr) return;
+  EnemyBulletBase* seat = Seat<EnemyBulletBase>(*shot, "robot shot");
+  newBulletSpt = seat;
+  if (seat != nullptr) seat->Arm(damage, speed, power);
+}
+
+void GameManager::GenEnemyBullet(int index, const dm::Transform& firepos,
+                                 const dm::Transform& gunroot, float damage, float speed,
+                                 float power) {
+  const glm::vec3 muzzle = firepos.position();
+  dm::GameObject* shot =
+      MakeProjectile(TemplateAt(enemyBulletTemplate, index), muzzle,
+                     FacingRotation(muzzle - gunroot.position()), "robot shot", index);
+  if (shot == nullptr) return;
+  EnemyBulletBase* seat = Seat<EnemyBulletBase>(*shot, "robot shot");
+  newBulletSpt = seat;
+  if (seat != nullptr) seat->Arm(damage, speed, power);
+}
+
+}  // namespace dunmarch

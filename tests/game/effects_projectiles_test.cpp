@@ -1,0 +1,167 @@
+// The battle manager's projectile services: copies of the projectile
+// templates at the muzzle, turned as the caller asks, with damage and the
+// rest written in before the projectile's first frame.
+#include <gtest/gtest.h>
+
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace dunmarch {
+namespace {
+
+struct Shot : PlayerBulletBase {
+  void SetDamage(float d) override {
+    damage = d;
+    ++sets;
+  }
+  float damage = -1.0f;
+  int sets = 0;
+};
+struct Rocket : MissileBase {
+  void Arm(float d, const dm::ObjectRef& target, float range) override {
+    damage = d;
+    attackTarget = target;
+    this->range = range;
+  }
+  float damage = -1.0f, range = -1.0f;
+  dm::ObjectRef attackTarget;
+};
+struct Shell : EnemyBulletBase {
+  void Arm(float d, float s, float p) override {
+    damage = d;
+    speed = s;
+    power = p;
+  }
+  float damage = -1.0f, speed = -1.0f, power = -1.0f;
+};
+
+template <typename T>
+dm::Template Carrying(const char* name) {
+  return {name, [name](dm::Engine& e) -> dm::GameObject& {
+            dm::GameObject& o = e.CreateObject(name);
+            o.AddComponent<T>();
+            return o;
+          }};
+}
+
+class EffectsProjectiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalData::ResetAll();
+    dm::log::SetQuiet(true);
+    dm::GameObject& o = engine.CreateObject("manager");
+    engine.BeginBatch();
+    manager = &o.AddComponent<GameManager>();
+    manager->playerBulletTemplate = {Carrying<Shot>("bullet")};
+    manager->missileTemplate = Carrying<Rocket>("missile");
+    manager->enemyBulletTemplate = {Carrying<Shell>("shell 0"), Carrying<Shell>("shell 1")};
+    engine.EndBatch();
+    muzzle = &engine.CreateObject("muzzle").transform();
+    muzzle->setPosition({2, 1, -0.5f});
+    muzzle->setEulerAngles({0, 90, 20});  // nose along +x, tipped about its own roll
+  }
+  void TearDown() override {
+    dm::log::SetQuiet(false);
+    GlobalData::ResetAll();
+  }
+
+  dm::Engine engine;
+  GameManager* manager = nullptr;
+  dm::Transform* muzzle = nullptr;
+};
+
+TEST_F(EffectsProjectiles, CriticalChanceDoublesTheBulletsDamage) {
+  struct Case {
+    float cr, expected;
+  };
+  for (Case c : {Case{0.0f, 12.0f}, Case{1.0f, 24.0f}}) {
+    for (int i = 0; i < 40; ++i) {
+      manager->GenPlayerBullet(0, *muzzle, 12.0f, 0.0f, c.cr);
+      Shot* shot = static_cast<Shot*>(manager->newPlayerBulletSpt.get());
+      ASSERT_NE(shot, nullptr);
+      EXPECT_EQ(shot->sets, 1);
+      EXPECT_FLOAT_EQ(shot->damage, c.expected) << "cr " << c.cr;
+    }
+  }
+  int doubled = 0;
+  for (int i = 0; i < 400; ++i) {
+    manager->GenPlayerBullet(0, *muzzle, 10.0f, 0.0f, 0.25f);
+    doubled += static_cast<Shot*>(manager->newPlayerBulletSpt.get())->damage > 10.0f ? 1 : 0;
+  }
+  EXPECT_GT(doubled, 60);
+  EXPECT_LT(doubled, 140);
+}
+
+TEST_F(EffectsProjectiles, BulletsLeaveTheMuzzleWithinTheirSpread) {
+  manager->GenPlayerBullet(0, *muzzle, 5.0f, 0.0f, 0.0f);
+  dm::Transform& straight = manager->newPlayerBulletSpt->transform();
+  EXPECT_EQ(straight.position(), muzzle->position());
+  EXPECT_NEAR(glm::length(straight.forward() - muzzle->forward()), 0.0f, 1e-5f);
+  float widest = 0.0f;
+  for (int i = 0; i < 300; ++i) {
+    manager->GenPlayerBullet(0, *muzzle, 5.0f, 0.2f, 0.0f);
+    const glm::vec3 f = manager->newPlayerBulletSpt->transform().forward();
+    EXPECT_NEAR(f.z, 0.0f, 1e-4f) << "the spread stays in the screen plane";
+    widest = std::max(widest, std::acos(glm::clamp(f.x, -1.0f, 1.0f)));
+  }
+  // Forward (1, 0, 0) plus at most 0.2 sideways: never more than atan(0.2).
+  EXPECT_LE(widest, std::atan(0.2f) + 1e-4f);
+  EXPECT_GT(widest, std::atan(0.2f) * 0.6f);
+}
+
+TEST_F(EffectsProjectiles, MissileFacesItsFiringDirectionAndKnowsItsTarget) {
+  dm::GameObject& robot = engine.CreateObject("robot");
+  const glm::vec3 dir = glm::normalize(glm::vec3(1, 1, 0));
+  manager->GenMissile(*muzzle, dir * 3.0f, 40.0f, &robot.transform(), 0.6f);
+  Rocket* rocket = static_cast<Rocket*>(manager->newMissileSpt.get());
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_NEAR(glm::length(rocket->transform().forward() - dir), 0.0f, 1e-5f);
+  EXPECT_EQ(rocket->transform().position(), muzzle->position());
+  EXPECT_FLOAT_EQ(rocket->damage, 40.0f);
+  EXPECT_FLOAT_EQ(rocket->range, 0.6f);
+  EXPECT_EQ(rocket->attackTarget.get(), &robot);
+  manager->GenMissile(*muzzle, {0, 1, 0}, 40.0f, nullptr, 0.6f);
+  rocket = static_cast<Rocket*>(manager->newMissileSpt.get());
+  EXPECT_EQ(rocket->attackTarget.get(), nullptr);
+  EXPECT_NEAR(glm::length(rocket->transform().forward() - glm::vec3(0, 1, 0)), 0.0f, 1e-5f);
+}
+
+TEST_F(EffectsProjectiles, RobotShotsTakeTheMuzzlesTurnOrPointAwayFromTheGunRoot) {
+  manager->GenEnemyBullet(1, *muzzle, 8.0f, 6.0f, 2.0f);
+  Shell* shell = static_cast<Shell*>(manager->newBulletSpt.get());
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->gameObject().name(), "shell 1");
+  EXPECT_EQ(shell->damage, 8.0f);
+  EXPECT_EQ(shell->speed, 6.0f);
+  EXPECT_EQ(shell->power, 2.0f);
+  EXPECT_NEAR(glm::length(shell->transform().forward() - muzzle->forward()), 0.0f, 1e-5f);
+
+  dm::Transform& root = engine.CreateObject("gun root").transform();
+  root.setPosition({2, 4, -0.5f});  // straight above the muzzle: the shot points down
+  manager->GenEnemyBullet(0, *muzzle, root, 3.0f, 4.0f, 5.0f);
+  shell = static_cast<Shell*>(manager->newBulletSpt.get());
+  EXPECT_NEAR(glm::length(shell->transform().forward() - glm::vec3(0, -1, 0)), 0.0f, 1e-5f);
+  EXPECT_EQ(shell->transform().position(), muzzle->position());
+  EXPECT_EQ(shell->speed, 4.0f);
+}
+
+TEST_F(EffectsProjectiles, MissingTemplatesOrSeatsCreateNothingHarmful) {
+  const size_t objects = engine.objectCount();
+  manager->GenPlayerBullet(3, *muzzle, 5.0f, 0.0f, 0.0f);
+  manager->GenEnemyBullet(-1, *muzzle, 1.0f, 1.0f, 1.0f);
+  EXPECT_EQ(engine.objectCount(), objects);
+  manager->missileTemplate = {};
+  manager->GenMissile(*muzzle, {1, 0, 0}, 1.0f, nullptr, 1.0f);
+  EXPECT_EQ(engine.objectCount(), objects);
+  // A template without the projectile's component still flies, undamaged.
+  manager->playerBulletTemplate[0] = {
+      "bare", [](dm::Engine& e) -> dm::GameObject& { return e.CreateObject("bare"); }};
+  manager->GenPlayerBullet(0, *muzzle, 5.0f, 0.0f, 0.0f);
+  EXPECT_EQ(manager->newPlayerBulletSpt.get(), nullptr);
+  EXPECT_EQ(engine.objectCount(), objects + 1);
+}
+
+}  // namespace
+}  // namespace dunmarch
