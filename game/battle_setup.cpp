@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/content_paths.h"
+#include "game/effects_showcase.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
@@ -58,6 +59,7 @@ bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options, std::stri
   engine.RegisterScene("maingame", [layout, sceneOptions](dm::Engine& e) {
     BuildMaingame(e, *layout, LevelTable::Shared(), sceneOptions);
   });
+  RegisterEffectsShowcase(engine, layout, sceneOptions);
   return true;
 }
 
