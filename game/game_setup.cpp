@@ -2,21 +2,27 @@
 
 #include "audio/sound_manager_setup.h"
 #include "game/battle_setup.h"
+#include "game/content_paths.h"
 #include "platform/core/engine.h"
 #include "platform/showcase/showcase_scene.h"
+#include "screens/first_start.h"
 
 namespace dunmarch {
 
 namespace {
 
 bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
+  // A fresh install gets its money and first weapons before any scene reads them.
+  FirstStartData firstStart;
+  if (!LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, error)) return false;
+  RunFirstStart(engine.store(), firstStart);
   // The level table and the battle scene: content checked before anything runs.
   if (!SetUpBattle(engine, options, error)) return false;
   // The sound set; the player itself is made by the first scene that needs it.
   if (!SetUpSound(error)) return false;
   // An empty scene: the quiet start for tools and benchmarks.
   engine.RegisterScene("blank", [](dm::Engine&) {});
-  // The engine's drawing showcase; the first scene until the title screen exists.
+  // The engine's drawing showcase.
   dm::RegisterShowcaseScene(engine);
   return true;
 }
@@ -25,7 +31,8 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
 
 dm::GameSetup MakeGameSetup() {
   dm::GameSetup setup;
-  setup.firstScene = "showcase";
+  // Until the title and menus exist the game opens straight on the battle.
+  setup.firstScene = "maingame";
   setup.setUp = SetUp;
   return setup;
 }

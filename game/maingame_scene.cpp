@@ -208,6 +208,9 @@ dm::GameObject& BuildStandIn(dm::Engine& engine, const MaingameLayout& layout) {
 void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const LevelTable& levels,
                    const MaingameOptions& options) {
   engine.CreateObject("GlobalData").AddComponent<GlobalData>();
+  // The scene is built as one batch, so Awake comes only after everything
+  // below exists; the HUD picks its language while it is built.
+  GlobalData::ResetData(engine);
   SceneryArt art;
   const int variant = std::clamp(GlobalData::levelTextureType, 0, 2);
   GlobalData::levelTextureType = variant;

@@ -8,6 +8,13 @@
 namespace dunmarch {
 
 void ammoBar::Awake() {
+  Measure();
+}
+
+// Also run from SetScale: a bar can be set before it wakes, while the scene
+// that holds it is still being built.
+void ammoBar::Measure() {
+  if (measured_) return;
   if (!myTF) myTF = &gameObject();
   const dm::GameObject* o = myTF.get();
   const dm::ScreenPicture* picture = o != nullptr ? o->GetComponent<dm::ScreenPicture>() : nullptr;
@@ -18,6 +25,7 @@ void ammoBar::Awake() {
 }
 
 void ammoBar::SetScale(float rate) {
+  Measure();
   dm::GameObject* o = myTF.get();
   if (o == nullptr) return;
   glm::vec3 s = o->transform().localScale();

@@ -17,6 +17,8 @@ class ammoBar : public dm::Component {
   void SetScale(float rate);
 
  private:
+  void Measure();
+
   float fullWidth_ = 0.0f;  // the picture's inset width at x scale 1
   bool measured_ = false;
 };

@@ -92,5 +92,18 @@ TEST_F(PlayerStatTest, TheAmmoBarClampsTheFractionToAFullOrEmptyBar) {
   }
 }
 
+TEST_F(PlayerStatTest, AnAmmoBarSetWhileItsSceneIsBuiltStillShrinksItsPicture) {
+  engine->BeginBatch();  // as a scene builder runs: Awake waits for the batch to close
+  dm::GameObject& o = engine->CreateObject("ammo");
+  dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(nullptr, dm::Rect{0, 0, 100, 8});
+  ammoBar& bar = o.AddComponent<ammoBar>();
+  bar.myMaxLength = 1.0f;
+  bar.SetScale(0.25f);
+  engine->EndBatch();
+  EXPECT_FLOAT_EQ(picture.pixelInset().width, 25.0f);
+  bar.SetScale(1.0f);
+  EXPECT_FLOAT_EQ(picture.pixelInset().width, 100.0f);
+}
+
 }  // namespace
 }  // namespace dunmarch

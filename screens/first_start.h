@@ -1,0 +1,30 @@
+#pragma once
+// The block that fills the store on the very first start of the game: money,
+// gems, the first weapons and their ammunition. It runs once per install,
+// guarded by "FirstVision", and never touches a store that was set up before.
+#include <array>
+#include <string>
+#include <vector>
+
+namespace dm {
+class KeyValueStore;
+}
+
+namespace dunmarch {
+
+struct FirstStartData {
+  std::array<int, 10> intiAmmo{};
+  int money = 10000;
+  int gem = 10;
+  std::vector<int> ownedWeapons{0, 1, 2};
+};
+
+// Reads content/screens/first_start.json; on a broken file returns false and
+// names the file and field in `error`.
+bool LoadFirstStartData(const std::string& path, FirstStartData& out, std::string& error);
+
+// Writes the first-start block and saves, when "FirstVision" still reads 0.
+// Returns whether it wrote anything.
+bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data);
+
+}  // namespace dunmarch
