@@ -17,100 +17,98 @@ struct Handle {
   friend bool operator==(const Handle&, const Handle&) = default;
 };
 
-// A table of owned things addressed by handle. Freed slots are reused with a
-// new generation. Lookup is one bounds check and one compare.
-template <typename T>
-class SlotTable {
+// Hands out slots with generations. Freed slots are reused with a new
+// generation, so a handle to what was there before no longer matches.
+class SlotIndex {
  public:
-  Handle Insert(std::unique_ptr<T> item) {
+  Handle Acquire() {
     uint32_t index;
     if (!free_.empty()) {
       index = free_.back();
       free_.pop_back();
     } else {
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.push_back(Slot{});
+      index = static_cast<uint32_t>(generations_.size());
+      generations_.push_back(0);
     }
-    Slot& slot = slots_[index];
-    slot.item = std::move(item);
-    ++slot.generation;
-    if (slot.generation == 0) ++slot.generation;
-    ++count_;
-    return Handle{index, slot.generation};
+    return Handle{index, Advance(index)};
   }
 
-  T* Get(Handle h) const {
-    if (h.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[h.index];
-    if (slot.generation != h.generation) return nullptr;
-    return slot.item.get();
+  bool IsLive(Handle h) const {
+    return h.index < generations_.size() && generations_[h.index] == h.generation && !h.IsNull();
   }
+
+  void Release(Handle h) {
+    Advance(h.index);
+    free_.push_back(h.index);
+  }
+
+  size_t capacity() const { return generations_.size(); }
+
+ private:
+  uint32_t Advance(uint32_t index) {
+    uint32_t& g = generations_[index];
+    if (++g == 0) ++g;  // never hand out generation 0
+    return g;
+  }
+
+  std::vector<uint32_t> generations_;
+  std::vector<uint32_t> free_;
+};
+
+// A table of owned things addressed by handle. Lookup is one bounds check and
+// one compare.
+template <typename T>
+class SlotTable {
+ public:
+  Handle Insert(std::unique_ptr<T> item) {
+    Handle h = slots_.Acquire();
+    if (items_.size() < slots_.capacity()) items_.resize(slots_.capacity());
+    items_[h.index] = std::move(item);
+    ++count_;
+    return h;
+  }
+
+  T* Get(Handle h) const { return slots_.IsLive(h) ? items_[h.index].get() : nullptr; }
 
   // Frees the slot; the caller has already detached the item from everything.
   std::unique_ptr<T> Remove(Handle h) {
-    if (Get(h) == nullptr) return nullptr;
-    Slot& slot = slots_[h.index];
-    std::unique_ptr<T> item = std::move(slot.item);
-    ++slot.generation;
-    if (slot.generation == 0) ++slot.generation;
-    free_.push_back(h.index);
+    if (!slots_.IsLive(h)) return nullptr;
+    slots_.Release(h);
     --count_;
-    return item;
+    return std::move(items_[h.index]);
   }
 
   size_t size() const { return count_; }
 
  private:
-  struct Slot {
-    std::unique_ptr<T> item;
-    uint32_t generation = 0;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotIndex slots_;
+  std::vector<std::unique_ptr<T>> items_;
   size_t count_ = 0;
 };
 
 // Hands out handles for things owned elsewhere (components are owned by their
-// object). Same generation rules as SlotTable.
+// object).
 template <typename T>
 class HandleRegistry {
  public:
   Handle Insert(T* item) {
-    uint32_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
-    } else {
-      index = static_cast<uint32_t>(slots_.size());
-      slots_.push_back(Slot{});
-    }
-    Slot& slot = slots_[index];
-    slot.item = item;
-    if (++slot.generation == 0) ++slot.generation;
-    return Handle{index, slot.generation};
+    Handle h = slots_.Acquire();
+    if (items_.size() < slots_.capacity()) items_.resize(slots_.capacity());
+    items_[h.index] = item;
+    return h;
   }
 
-  T* Get(Handle h) const {
-    if (h.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[h.index];
-    return slot.generation == h.generation ? slot.item : nullptr;
-  }
+  T* Get(Handle h) const { return slots_.IsLive(h) ? items_[h.index] : nullptr; }
 
   void Remove(Handle h) {
-    if (Get(h) == nullptr) return;
-    Slot& slot = slots_[h.index];
-    slot.item = nullptr;
-    if (++slot.generation == 0) ++slot.generation;
-    free_.push_back(h.index);
+    if (!slots_.IsLive(h)) return;
+    slots_.Release(h);
+    items_[h.index] = nullptr;
   }
 
  private:
-  struct Slot {
-    T* item = nullptr;
-    uint32_t generation = 0;
-  };
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotIndex slots_;
+  std::vector<T*> items_;
 };
 
 }  // namespace dm
