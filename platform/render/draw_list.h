@@ -6,6 +6,11 @@
 // Texture coordinates come in the game's convention (v up, repeating); the
 // list maps them onto SDL's (v down, clamped) by cutting every triangle that
 // spans several repeats of its texture into one piece per repeat.
+//
+// SDL's software renderer (the headless front end) maps a textured triangle
+// with 32-bit sums of its doubled fixed-point area times texel coordinates;
+// a triangle much larger than the screen overflows them and smears its
+// texture. Such triangles are cut into pieces that fit.
 #include <SDL.h>
 
 #include <vector>
@@ -59,10 +64,21 @@ class DrawList {
   void Emit(const DrawVertex& v, const glm::vec2& cell);
   SDL_Vertex Convert(const DrawVertex& v, const glm::vec2& cell) const;
   void ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell);
+  // A triangle of the current mesh, cut per texture repeat (and per grid
+  // square when cutToGrid_).
+  void AddPiece(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+  void EmitTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
+                    const glm::vec2& cell);
+  // Twice a triangle's pixel area times the texture's larger side, which the
+  // software renderer's sums must stay clear of.
+  float MappingLoad(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) const;
 
   SDL_Renderer* target_ = nullptr;
+  glm::vec2 targetSize_{1e9f};  // pixels
   SDL_Texture* texture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  float texels_ = 0.0f;     // the current texture's larger side, 0 when untextured
+  bool cutToGrid_ = false;  // the current mesh is too large for the software renderer
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   DrawStats stats_;

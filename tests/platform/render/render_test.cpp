@@ -2,8 +2,13 @@
 // colour and alpha, texture offset and tiling, the camera's size, failures.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/render/texture.h"
+#include "platform/window/presentation.h"
 #include "tests/platform/render/render_fixture.h"
 
 namespace dm {
@@ -83,6 +88,55 @@ TEST_F(RenderScene, TextureOffsetAndTilingRepeatTheTexture) {
         << "scale " << c.scale.x << "," << c.scale.y << " offset " << c.offset.x << ","
         << c.offset.y << " x " << c.x;
   }
+}
+
+TEST(LargeTriangles, AQuadFarWiderThanTheScreenKeepsOneMappingAndNoHoles) {
+  // A background layer as the battle draws it on a 1280 x 720 screen: red
+  // rises with u across a wide texture, green is full everywhere. Both
+  // triangles must agree on the mapping, and pieces cut to keep the software
+  // renderer's sums in range must leave no pinholes between them.
+  const glm::ivec2 screen(1280, 720);
+  std::string error;
+  std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(screen, error);
+  ASSERT_TRUE(target) << error;
+  Engine engine;
+  engine.Get<Renderer>().AttachTarget(target->renderer());
+  GameObject& cam = engine.CreateObject("camera");
+  cam.transform().setPosition(glm::vec3(0, 0, -10));
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.setOrthographicSize(5.0f);  // 72 px per unit
+  camera.setBackgroundColor(glm::vec4(0, 0, 0, 1));
+  constexpr int kWide = 1024;
+  TexturePtr t = Texture::Solid(kWide, 4, glm::vec4(1));
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < kWide; ++x) t->SetPixel(x, y, glm::vec4(x / (kWide - 1.0f), 1, 0, 1));
+  }
+  GameObject& o = engine.CreateObject("layer");
+  MeshRenderer& quad = o.AddComponent<MeshRenderer>(Mesh::Quad(glm::vec2(30, 10)),
+                                                    Material::Make(t));  // 2160 x 720 px
+  struct Case {
+    float scale, offset;
+  };
+  for (const Case& c : {Case{1, 0}, Case{1, 0.3f}, Case{1, -0.7f}, Case{3, 0.55f}}) {
+    quad.material().mainTextureScale = {c.scale, 1};
+    quad.material().mainTextureOffset = {c.offset, 0};
+    engine.RunFrame(1.0f / 60.0f);
+    int holes = 0, off = 0;
+    for (int y = 0; y < screen.y; ++y) {
+      for (int x = 0; x < screen.x; ++x) {
+        const glm::ivec4 p = target->Pixel(x, y);
+        if (p.y < 250) ++holes;
+        const float u = (x + 0.5f + 440.0f) / 2160.0f * c.scale + c.offset;
+        const int red = static_cast<int>((u - std::floor(u)) * 255.0f + 0.5f);
+        // Away from a repeat's edge, where rounding may pick either side.
+        const int wrap = std::min(red, 255 - red);
+        if (wrap > 8 && std::abs(p.x - red) > 8) ++off;
+      }
+    }
+    EXPECT_EQ(holes, 0) << "scale " << c.scale << " offset " << c.offset;
+    EXPECT_EQ(off, 0) << "scale " << c.scale << " offset " << c.offset;
+  }
+  engine.Get<Renderer>().DetachTarget();
 }
 
 TEST_F(RenderScene, CameraSizeAndPositionFrameTheWorld) {
