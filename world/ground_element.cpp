@@ -5,13 +5,23 @@
 
 namespace dunmarch {
 
+namespace {
+// Each piece's textures start at u = 0 on its left edge; ending them on a
+// whole repeat lets the next piece's carry on without a seam.
+void FitTextures(const dm::Ref<dm::Component>& drawing) {
+  if (auto* link = dynamic_cast<TextureScrollLink*>(drawing.get())) link->FitWholeRepeatsAlongU();
+}
+}  // namespace
+
 void GroundElement::Awake() {
   if (!myTF) myTF = &gameObject();
   RefreshEndPosition();
+  FitTextures(mrRenderer);
 }
 
 void GroundElement::Start() {
   RefreshEndPosition();
+  FitTextures(mrRenderer);  // the drawing may be linked after Awake
 }
 
 void GroundElement::RefreshEndPosition() {
@@ -30,6 +40,7 @@ void GroundElement::Strench(float scale) {
     glm::vec2 tiling = drawing->TextureTiling();
     tiling.x *= scale;
     drawing->SetTextureTiling(tiling);
+    drawing->FitWholeRepeatsAlongU();
   }
   preOffset *= scale;
   afterOffset *= scale;

@@ -21,7 +21,8 @@ class GroundElement : public dm::Component {
   void Awake() override;
   void Start() override;
 
-  // Stretches the piece along x; the texture repeats rather than stretches.
+  // Stretches the piece along x; the texture repeats rather than stretches,
+  // in whole repeats so it joins the next piece's.
   virtual void Strench(float scale);
   // x of the exit point: origin x + afterOffset.x.
   void RefreshEndPosition();

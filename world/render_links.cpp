@@ -1,5 +1,8 @@
 #include "world/render_links.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -43,6 +46,15 @@ void RendererTextureLink::SetTextureTiling(const glm::vec2& tiling) {
                          old.y != 0.0f ? tiling.y / old.y : 1.0f};
   for (const auto& r : renderers) {
     if (dm::MeshRenderer* m = r.get()) m->material().mainTextureScale *= factor;
+  }
+}
+
+void RendererTextureLink::FitWholeRepeatsAlongU() {
+  for (const auto& r : renderers) {
+    if (dm::MeshRenderer* m = r.get()) {
+      float& u = m->material().mainTextureScale.x;
+      u = std::max(1.0f, std::round(u));
+    }
   }
 }
 

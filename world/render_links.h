@@ -32,6 +32,7 @@ class RendererTextureLink : public dm::Component, public TextureScrollLink {
   void SetTextureOffset(const glm::vec2& offset) override;
   glm::vec2 TextureTiling() const override;
   void SetTextureTiling(const glm::vec2& tiling) override;
+  void FitWholeRepeatsAlongU() override;
 
  private:
   dm::MeshRenderer* First() const;

@@ -13,6 +13,10 @@ class TextureScrollLink {
   virtual void SetTextureOffset(const glm::vec2& offset) = 0;
   virtual glm::vec2 TextureTiling() const = 0;
   virtual void SetTextureTiling(const glm::vec2& tiling) = 0;
+  // Rounds each drawing's tiling along u to a whole number of repeats (at
+  // least one), so a texture that starts at u = 0 ends on a repeat's edge
+  // and the next piece's texture carries on without a seam.
+  virtual void FitWholeRepeatsAlongU() {}
 };
 
 }  // namespace dunmarch
