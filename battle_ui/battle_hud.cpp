@@ -259,11 +259,7 @@ void WireStatus(HudBuilder& b, GameManager& manager, const BattleHudLayout& layo
   stat.shieldRectColor1 = layout.shieldRectColor1;
   stat.shieldRectColor2 = layout.shieldRectColor2;
   if (dm::ScreenPicture* frame = stat.shieldRect.get()) frame->SetColor(layout.shieldRectColor1);
-  dm::GameObject* mechObject = manager.playerTF.get();
-  if (Player* mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr) {
-    stat.player = mech;
-    mech->playerStat = &stat;
-  }
+  manager.playerStat = &stat;  // handed to the mech when the battle starts
   manager.bulletCountText = b.Text("bulletCountText");
   if (dm::ScreenPicture* bar = b.Picture("ammoBar")) {
     manager.playerUsingWeaponAmmoBarSpt = &bar->gameObject().AddComponent<ammoBar>();

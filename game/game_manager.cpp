@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle_ui/gui_manager.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -10,6 +11,9 @@
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_text.h"
 #include "player/ammo_bar.h"
+#include "player/mech_template.h"
+#include "player/player.h"
+#include "player/player_stat.h"
 #include "screens/saved_keys.h"
 #include "world/camera_controler.h"
 
@@ -61,6 +65,17 @@ void GameManager::Awake() {
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
+}
+
+void GameManager::GenPlayer() {
+  if (Player* mech = player.get()) {
+    LinkMechToBattle(*mech, this, playerStat.get(), guiManager.get(), mainCameraControler.get());
+  }
+}
+
+// The weapon list the scene passes is not needed: the mech carries its slots.
+void GameManager::GenPlayerWeapon(const std::vector<int>& /*indexArray*/) {
+  if (Player* mech = player.get()) ArmMech(*mech, kStartWeaponSlot);
 }
 
 void GameManager::SetUpLevelDiffcult() {

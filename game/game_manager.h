@@ -33,6 +33,9 @@ class Transform;
 namespace dunmarch {
 
 class CameraControler;
+class GuiManager;
+class Player;
+class PlayerStat;
 class ammoBar;
 
 class GameManager : public dm::Component {
@@ -43,7 +46,10 @@ class GameManager : public dm::Component {
   static constexpr int kEndlessMode = 99;
 
   // Scene references.
-  dm::ObjectRef playerTF;  // the mech's object; the walking stand-in until the mech exists
+  dm::ObjectRef playerTF;  // the mech's object, or the walking stand-in during development
+  dm::Ref<Player> player;
+  dm::Ref<PlayerStat> playerStat;
+  dm::Ref<GuiManager> guiManager;
   dm::Ref<CameraControler> mainCameraControler;
   dm::Ref<EnemySpawner> enemyCreater;
   dm::Ref<EnemyData> enemyData;
@@ -134,6 +140,14 @@ class GameManager : public dm::Component {
   std::string progressString;
   std::string resultTitle;
   std::string resultText;
+
+  // Every battle starts with this weapon slot in hand.
+  static constexpr int kStartWeaponSlot = 4;
+
+  // Battle start: the mech gets its links, health and shield, then its
+  // weapons with slot 4 in hand. The scene calls both once it is built.
+  void GenPlayer();
+  void GenPlayerWeapon(const std::vector<int>& indexArray);
 
   void Awake() override;
   void Update() override;

@@ -6,6 +6,7 @@
 
 #include "audio/sound_manager_setup.h"
 #include "battle_ui/battle_hud.h"
+#include "battle_ui/gui_manager.h"
 #include "game/effects_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
@@ -243,8 +244,11 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
   // The player's mech, unless the development stand-in walks instead; the
   // HUD finds the mech through the manager, then the mech joins the battle.
   dm::GameObject* mech = standIn == nullptr ? AddPlayerMech(engine, manager, camera) : nullptr;
-  GuiManager* gui = AddBattleHud(engine, manager);
-  if (mech != nullptr) JoinBattleScene(*mech, manager, gui, camera);
+  manager.guiManager = AddBattleHud(engine, manager);
+  if (mech != nullptr) {
+    manager.GenPlayer();
+    manager.GenPlayerWeapon(manager.weaponIndexArray);
+  }
   BuildEffects(engine, layout.effects, manager);
 }
 

@@ -20,17 +20,9 @@ dm::GameObject* AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraCo
   dm::GameObject& mech =
       engine.Instantiate(MakeMechTemplate(content), {0.0f, 0.0f, content->depth});
   manager.playerTF = &mech;
+  manager.player = mech.GetComponent<Player>();
   camera.tfToFollow = &mech;
   return &mech;
-}
-
-void JoinBattleScene(dm::GameObject& mech, GameManager& manager, GuiManager* gui,
-                     CameraControler& camera) {
-  Player* player = mech.GetComponent<Player>();
-  std::string error;
-  std::shared_ptr<const MechContent> content = SharedMechContent(error);
-  if (player == nullptr || content == nullptr) return;
-  JoinBattle(*player, &manager, player->playerStat.get(), gui, &camera, content->startSlot);
 }
 
 }  // namespace dunmarch

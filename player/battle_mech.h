@@ -1,7 +1,7 @@
 #pragma once
 // Puts the player's mech into the battle scene: made from its template on
-// the start piece, followed by the camera and known to the battle manager;
-// once the HUD exists the mech joins the battle with its starting weapon.
+// the start piece, followed by the camera and known to the battle manager,
+// which hands it its links and weapons (GenPlayer, GenPlayerWeapon).
 namespace dm {
 class Engine;
 class GameObject;
@@ -11,11 +11,8 @@ namespace dunmarch {
 
 class CameraControler;
 class GameManager;
-class GuiManager;
 
 // Null (logged) when the mech's content is broken.
 dm::GameObject* AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera);
-void JoinBattleScene(dm::GameObject& mech, GameManager& manager, GuiManager* gui,
-                     CameraControler& camera);
 
 }  // namespace dunmarch

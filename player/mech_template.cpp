@@ -188,25 +188,36 @@ std::shared_ptr<const MechContent> SharedMechContent(std::string& error) {
   return shared;
 }
 
-void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
-                CameraControler* camera, int startSlot) {
+void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+                      CameraControler* camera) {
   player.manager = manager;
   player.playerStat = stat;
   Gun::manager = manager;
   Gun::player = &player;
   Gun::playerWeaponAnchor = player.myArmPart;
   if (stat != nullptr) stat->player = &player;
-  PlayerControler* controler = player.playerControler.get();
   if (gui != nullptr) gui->player = &player;
   player.PlayerInti();
+  if (PlayerControler* controler = player.playerControler.get()) {
+    controler->guiManager = gui;
+    controler->cameraControler = camera;
+  }
+}
+
+void ArmMech(Player& player, int startSlot) {
+  PlayerControler* controler = player.playerControler.get();
   if (controler == nullptr) return;
-  controler->guiManager = gui;
-  controler->cameraControler = camera;
   controler->gunGO = player.gunGO;
   controler->gunSpt = player.gunSpt;
   player.DontUseCurGun();
   controler->curGun = startSlot;
   player.UseThisGun(startSlot);
+}
+
+void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+                CameraControler* camera, int startSlot) {
+  LinkMechToBattle(player, manager, stat, gui, camera);
+  ArmMech(player, startSlot);
 }
 
 }  // namespace dunmarch

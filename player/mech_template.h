@@ -3,7 +3,7 @@
 // pictures with an animation player on the legs, the torso and the arm, the
 // physics body with the foot sensor, one weapon object per slot under the
 // arm, and the Player and PlayerControler wired to all of it. The battle
-// manager hands the mech its links when the battle starts (JoinBattle).
+// manager hands the mech its links when the battle starts (GenPlayer).
 #include <memory>
 
 #include "platform/core/template.h"
@@ -22,9 +22,14 @@ dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content);
 // Reads content/mech/mech.json once per run; null with `error` set when it is broken.
 std::shared_ptr<const MechContent> SharedMechContent(std::string& error);
 
-// What the battle manager does with the mech when the battle starts: hands
-// it its links, fills health and shield from the saved levels, and puts the
-// weapon of `startSlot` in its hand.
+// The battle's links handed to the mech, and its health and shield filled
+// from the saved levels (the manager's GenPlayer).
+void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+                      CameraControler* camera);
+// The weapon slots given to the controller and `startSlot` put in the mech's
+// hand (the manager's GenPlayerWeapon).
+void ArmMech(Player& player, int startSlot);
+// Both, for a mech used without a battle manager's start-up.
 void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
                 CameraControler* camera, int startSlot);
 
