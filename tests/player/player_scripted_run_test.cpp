@@ -1,8 +1,8 @@
-// A scripted battle: the mouse (standing in for a finger on the desktop)
-// holds the right button for ten seconds, taps jump four times (the fourth is
-// refused in the air), turns with the left button and aims up and down with
-// the fire pad. The mech must end where ten seconds of walking take it,
-// facing left, with the weapon pointed as the pad said.
+// A scripted battle, played once with the desktop mouse and once with a
+// phone's finger: it holds the right button for ten seconds, taps jump four
+// times (the fourth is refused in the air), turns with the left button and
+// aims up and down with the fire pad. The mech must end where ten seconds of
+// walking take it, facing left, with the weapon pointed as the pad said.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +10,7 @@
 #include "battle_ui/gui_manager.h"
 #include "game/battle_setup.h"
 #include "game/global_data.h"
+#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
@@ -27,11 +28,26 @@ std::string At(const dm::Rect& r, float dx = 0.0f, float dy = 0.0f) {
   return s.str();
 }
 
-TEST(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
+// The same run twice: with the desktop's mouse, and with a phone's finger.
+struct Device {
+  const char* name;
+  dm::Platform platform;
+  const char* down;
+  const char* move;
+  const char* up;
+};
+
+class PlayerScriptedRun : public ::testing::TestWithParam<Device> {};
+
+TEST_P(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
   GlobalData::ResetAll();
   dm::log::SetQuiet(true);
+  const Device& device = GetParam();
   {
     dm::Engine engine;
+    dm::AppConfig config;
+    config.platform = device.platform;
+    engine.SetApp(std::make_unique<dm::AppServices>(config));
     dm::LaunchOptions options;
     options.level = 0;
     options.mode = 0;
@@ -50,15 +66,16 @@ TEST(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
     const std::string right = At(gui->rightButRect), left = At(gui->leftButRect),
                       jump = At(gui->jumpButRect);
     std::ostringstream script;
-    script << "30 mouse-down " << right << "\n630 mouse-up " << right << "\n";
+    const std::string down = device.down, move = device.move, up = device.up;
+    script << "30 " << down << right << "\n630 " << up << right << "\n";
     for (int i = 0; i < 4; ++i) {
       const int f = 650 + i * 12;
-      script << f << " mouse-down " << jump << "\n" << f + 2 << " mouse-up " << jump << "\n";
+      script << f << " " << down << jump << "\n" << f + 2 << " " << up << jump << "\n";
     }
-    script << "760 mouse-down " << left << "\n775 mouse-up " << left << "\n";
-    script << "800 mouse-down " << At(gui->firePadRect, -10, 120) << "\n";
-    script << "840 mouse-move " << At(gui->firePadRect, -10, -120) << "\n";
-    script << "880 mouse-up " << At(gui->firePadRect, -10, -120) << "\n";
+    script << "760 " << down << left << "\n775 " << up << left << "\n";
+    script << "800 " << down << At(gui->firePadRect, -10, 120) << "\n";
+    script << "840 " << move << At(gui->firePadRect, -10, -120) << "\n";
+    script << "880 " << up << At(gui->firePadRect, -10, -120) << "\n";
     dm::ScriptedInput input;
     ASSERT_TRUE(input.Parse(script.str(), "run", error)) << error;
 
@@ -87,6 +104,15 @@ TEST(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
   GlobalData::ResetAll();
   dm::log::SetQuiet(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, PlayerScriptedRun,
+                         ::testing::Values(Device{"Mouse", dm::Platform::kOther, "mouse-down ",
+                                                  "mouse-move ", "mouse-up "},
+                                           Device{"Finger", dm::Platform::kAndroid, "touch-down 1 ",
+                                                  "touch-move 1 ", "touch-up 1 "}),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace dunmarch
