@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "audio/game_sounds.h"
 #include "audio/song_file.h"
 #include "game/content_paths.h"
 #include "game/json_fields.h"
@@ -67,6 +68,7 @@ bool ReadMusic(JsonFields& top, const std::string& shownName, const std::string&
 
 bool SoundContent::FromJson(const nlohmann::json& doc, const std::string& shownName,
                             const std::string& folder, SoundContent& out, std::string& error) {
+  RegisterGameSounds();  // the clip names below are checked against the bank
   JsonFields top(doc, shownName, error);
   SoundContent c;
   if (!(ReadEffects(top, "effects", shownName, kEffectCount, c.effects, error) &&

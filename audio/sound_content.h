@@ -13,7 +13,7 @@
 namespace dunmarch {
 
 struct EffectClip {
-  std::string clip;  // a name of the platform's sound bank
+  std::string clip;  // a sound of the game's (game_sounds.h)
   float volume = 1.0f;
 };
 

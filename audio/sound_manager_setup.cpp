@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/game_sounds.h"
 #include "audio/music_renders.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
@@ -30,6 +31,7 @@ dm::Ref<dm::AudioSource> EffectSource(dm::Engine& engine, dm::GameObject& parent
 }  // namespace
 
 bool SetUpSound(std::string& error) {
+  RegisterGameSounds();
   SoundContent content;
   if (!SoundContent::Load(ContentPath("audio/sounds.json"), content, error)) return false;
   SoundContent::SetShared(std::move(content));
@@ -37,6 +39,7 @@ bool SetUpSound(std::string& error) {
 }
 
 SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content) {
+  RegisterGameSounds();
   engine.BeginBatch();  // the player wakes once its sources exist
   dm::GameObject& root = engine.CreateObject("SoundManager");
   SoundManager& player = root.AddComponent<SoundManager>();

@@ -1,24 +1,25 @@
-// Costs of presentation work outside drawing: synthesising the sound set at
+// Costs of presentation work outside drawing: synthesising the sound effects at
 // start-up and animating many rigs per frame.
 //
-// Targets: every sound of the bank rendered in a few hundred milliseconds on
+// Targets: every game sound effect rendered in a few hundred milliseconds on
 // two cores (BM_PrewarmSoundBank); 200 animated rigs with a cross-fade and an
 // additive layer in well under a millisecond a frame (BM_Animate200Rigs).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "audio/game_sounds.h"
+#include "audio/synth_presets.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/sound_bank.h"
-#include "platform/audio/synth_presets.h"
 #include "platform/audio/synth_sequencer.h"
 #include "platform/core/engine.h"
 
 namespace {
 
 void BM_RenderExplosion(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(dm::synth::Explosion(2));
+  for (auto _ : state) benchmark::DoNotOptimize(dunmarch::presets::Explosion(2));
 }
 BENCHMARK(BM_RenderExplosion)->Unit(benchmark::kMillisecond);
 
@@ -35,8 +36,9 @@ BENCHMARK(BM_RenderDemoSong)->Unit(benchmark::kMillisecond);
 void BM_PrewarmSoundBank(benchmark::State& state) {
   for (auto _ : state) {
     auto bank = std::make_unique<dm::SoundBank>();
-    bank->Prewarm(dm::SoundBank::Names());
-    benchmark::DoNotOptimize(bank->Get("music.demo"));
+    dunmarch::AddGameSounds(*bank);
+    bank->Prewarm(bank->Names());
+    benchmark::DoNotOptimize(bank->Get("click"));
   }
 }
 BENCHMARK(BM_PrewarmSoundBank)->Unit(benchmark::kMillisecond)->UseRealTime();

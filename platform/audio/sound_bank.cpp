@@ -4,8 +4,6 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/audio/synth_presets.h"
-#include "platform/audio/synth_sequencer.h"
 #include "platform/core/log.h"
 
 namespace dm {
@@ -15,51 +13,40 @@ SoundBank& SoundBank::Shared() {
   return bank;
 }
 
-std::vector<std::string> SoundBank::Names() {
-  std::vector<std::string> names = {"click", "purchase", "pickup"};
-  for (int i = 0; i < synth::kExplosionVariants; ++i)
-    names.push_back("explosion" + std::to_string(i));
-  names.push_back("music.demo");
+void SoundBank::Register(const std::string& name, Renderer render) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  renderers_[name] = std::move(render);
+  clips_.erase(name);
+}
+
+std::vector<std::string> SoundBank::Names() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& [name, render] : renderers_) names.push_back(name);
   return names;
 }
 
 bool SoundBank::Has(const std::string& name) const {
-  const std::vector<std::string> names = Names();
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-AudioClipPtr SoundBank::Render(const std::string& name) {
-  if (name == "click") return AudioClip::FromMono(name, synth::Click());
-  if (name == "purchase") return AudioClip::FromMono(name, synth::PurchaseChime());
-  if (name == "pickup") return AudioClip::FromMono(name, synth::Pickup());
-  for (int i = 0; i < synth::kExplosionVariants; ++i) {
-    if (name == "explosion" + std::to_string(i))
-      return AudioClip::FromMono(name, synth::Explosion(i));
-  }
-  if (name == "music.demo") {
-    std::string error;
-    synth::Song song = synth::DemoSong();
-    song.name = name;
-    AudioClipPtr clip = synth::RenderSongClip(song, error);
-    if (!clip) log::Error(error);
-    return clip;
-  }
-  return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return renderers_.count(name) != 0;
 }
 
 AudioClipPtr SoundBank::Get(const std::string& name) {
+  Renderer render;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
+    auto r = renderers_.find(name);
+    if (r != renderers_.end()) render = r->second;
   }
-  if (!Has(name)) {
+  if (!render) {
     log::Warn("no synthesised sound called \"" + name + "\"");
     return nullptr;
   }
   // Rendered outside the lock so several sounds can render at once; a race
   // renders one twice and keeps the first, which is identical.
-  AudioClipPtr clip = Render(name);
+  AudioClipPtr clip = render();
   std::lock_guard<std::mutex> lock(mutex_);
   return clips_.emplace(name, clip).first->second;
 }

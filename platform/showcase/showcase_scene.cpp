@@ -6,7 +6,9 @@
 #include "platform/animation/animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/audio/synth_sequencer.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -388,6 +390,15 @@ void BuildShowcase(Engine& engine) {
 }  // namespace
 
 void RegisterShowcaseScene(Engine& engine) {
+  // The showcase's own music, a demo of the sequencer.
+  SoundBank::Shared().Register("music.demo", [] {
+    std::string error;
+    synth::Song song = synth::DemoSong();
+    song.name = "music.demo";
+    AudioClipPtr clip = synth::RenderSongClip(song, error);
+    if (!clip) log::Error(error);
+    return clip;
+  });
   engine.RegisterScene("showcase", BuildShowcase);
 }
 

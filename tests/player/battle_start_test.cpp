@@ -2,7 +2,6 @@
 // unlimited ammunition from the first frame, not an empty count.
 #include <gtest/gtest.h>
 
-#include "game/battle_setup.h"
 #include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "player/ammo_bar.h"
+#include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 
 namespace dunmarch {

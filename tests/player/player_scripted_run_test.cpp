@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "battle_ui/gui_manager.h"
-#include "game/battle_setup.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -17,6 +16,7 @@
 #include "player/jump_checker.h"
 #include "player/player.h"
 #include "player/player_controler.h"
+#include "scenes/battle_setup.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {

@@ -1,5 +1,5 @@
-// Synthesised sounds: deterministic, in range, audible; the building blocks
-// do what their names say; the sequencer reads patterns and loops cleanly.
+// The synth: the building blocks do what their names say; the sequencer
+// reads patterns and loops cleanly; the bank renders each named sound once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,6 @@
 
 #include "platform/audio/sound_bank.h"
 #include "platform/audio/synth.h"
-#include "platform/audio/synth_presets.h"
 #include "platform/audio/synth_sequencer.h"
 
 namespace dm::synth {
@@ -19,36 +18,6 @@ float MeasuredFrequency(const Signal& s) {
   int crossings = 0;
   for (size_t i = 1; i < s.size(); ++i) crossings += (s[i - 1] < 0.0f && s[i] >= 0.0f) ? 1 : 0;
   return static_cast<float>(crossings) * kRate / static_cast<float>(s.size());
-}
-
-TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
-  struct Case {
-    const char* name;
-    std::function<Signal()> make;
-  };
-  const Case cases[] = {
-      {"click", Click},
-      {"purchase", PurchaseChime},
-      {"pickup", Pickup},
-      {"explosion0", [] { return Explosion(0); }},
-      {"explosion1", [] { return Explosion(1); }},
-      {"explosion2", [] { return Explosion(2); }},
-      {"explosion3", [] { return Explosion(3); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Signal a = c.make();
-    EXPECT_EQ(a, c.make());
-    EXPECT_LE(Peak(a), 0.9f);
-    EXPECT_GT(Peak(a), 0.3f);
-    EXPECT_GT(Rms(a), 0.02f);
-    double sum = 0.0;
-    for (float v : a) sum += v;
-    EXPECT_LT(std::abs(sum / static_cast<double>(a.size())), 0.01) << "no DC offset";
-    EXPECT_LT(std::abs(a.front()) + std::abs(a.back()), 1e-3f) << "starts and ends without a click";
-  }
-  EXPECT_NE(Explosion(0), Explosion(1));
-  EXPECT_EQ(Explosion(5), Explosion(1)) << "variants wrap around";
 }
 
 TEST(SynthBlocks, OscillatorsPlayTheirPitchAndFiltersPassTheirBand) {
@@ -156,13 +125,33 @@ TEST(SynthSequencer, DemoTrackLoopsAtSensibleLevels) {
 }
 
 TEST(SynthSoundBank, KeepsOneClipPerNameAndRefusesUnknownNames) {
-  SoundBank& bank = SoundBank::Shared();
-  bank.Prewarm({"click", "pickup"});
-  AudioClipPtr click = bank.Get("click");
-  ASSERT_TRUE(click);
-  EXPECT_EQ(bank.Get("click"), click);
-  EXPECT_EQ(click->frameCount(), Click().size());
+  SoundBank bank;
+  int renders = 0;
+  auto tone = [&renders](float hz) {
+    return [&renders, hz] {
+      ++renders;
+      Signal s(Frames(0.05f));
+      Oscillator osc(Wave::kSine);
+      for (float& v : s) v = osc.Next(hz) * 0.5f;
+      return AudioClip::FromMono("tone", s);
+    };
+  };
+  bank.Register("tone", tone(440.0f));
+  bank.Register("other", tone(880.0f));
+  EXPECT_EQ(bank.Names(), (std::vector<std::string>{"other", "tone"}));
+  bank.Prewarm({"tone", "other"});
+  EXPECT_EQ(renders, 2);
+  AudioClipPtr clip = bank.Get("tone");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(bank.Get("tone"), clip);
+  EXPECT_EQ(renders, 2) << "a kept clip is not rendered again";
+  EXPECT_EQ(clip->frameCount(), Frames(0.05f));
   EXPECT_EQ(bank.Get("no such sound"), nullptr);
+  EXPECT_FALSE(bank.Has("no such sound"));
+
+  bank.Register("tone", tone(220.0f));
+  EXPECT_NE(bank.Get("tone"), clip) << "a name registered again renders from its new maker";
+  EXPECT_EQ(renders, 3);
 }
 
 }  // namespace

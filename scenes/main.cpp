@@ -1,6 +1,6 @@
 // Dunmarch: a side-scrolling mech battle.
-#include "game/game_setup.h"
 #include "platform/window/presentation.h"
+#include "scenes/game_setup.h"
 
 int main(int argc, char** argv) {
   dm::InstallPresentation();

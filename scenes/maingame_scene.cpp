@@ -1,4 +1,4 @@
-#include "game/maingame_scene.h"
+#include "scenes/maingame_scene.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,10 @@
-#include "platform/audio/synth_presets.h"
+#include "audio/synth_presets.h"
 
 #include <cmath>
 
-namespace dm::synth {
+namespace dunmarch::presets {
+
+using namespace dm::synth;
 
 namespace {
 
@@ -128,4 +130,4 @@ Signal Explosion(int variant) {
   return s;
 }
 
-}  // namespace dm::synth
+}  // namespace dunmarch::presets

@@ -1,4 +1,4 @@
-#include "game/maingame_layout.h"
+#include "scenes/maingame_layout.h"
 
 #include "game/json_fields.h"
 

@@ -1,10 +1,10 @@
-#include "game/game_setup.h"
+#include "scenes/game_setup.h"
 
 #include "audio/sound_manager_setup.h"
-#include "game/battle_setup.h"
 #include "game/content_paths.h"
 #include "platform/core/engine.h"
 #include "platform/showcase/showcase_scene.h"
+#include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 
 namespace dunmarch {

@@ -1,15 +1,15 @@
-#include "game/battle_setup.h"
+#include "scenes/battle_setup.h"
 
 #include <memory>
 
 #include "game/content_paths.h"
-#include "game/effects_showcase.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
-#include "game/maingame_layout.h"
-#include "game/maingame_scene.h"
 #include "platform/core/engine.h"
+#include "scenes/effects_showcase.h"
+#include "scenes/maingame_layout.h"
+#include "scenes/maingame_scene.h"
 
 namespace dunmarch {
 

@@ -6,11 +6,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "game/battle_setup.h"
 #include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
-#include "game/maingame_layout.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/edge_chain_collider.h"
@@ -18,6 +16,8 @@
 #include "platform/physics/shape_colliders.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/battle_setup.h"
+#include "scenes/maingame_layout.h"
 #include "world/camera_controler.h"
 #include "world/ground_manager.h"
 #include "world/ground_surface.h"

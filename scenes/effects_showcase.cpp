@@ -1,13 +1,13 @@
-#include "game/effects_showcase.h"
+#include "scenes/effects_showcase.h"
 
 #include <cmath>
 
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
-#include "game/maingame_layout.h"
-#include "game/maingame_scene.h"
 #include "platform/core/engine.h"
+#include "scenes/maingame_layout.h"
+#include "scenes/maingame_scene.h"
 
 namespace dunmarch {
 

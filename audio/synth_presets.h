@@ -1,9 +1,12 @@
 #pragma once
-// Sound effects made from the synth's building blocks. Each returns a fresh
-// mono signal peaking below full scale; SoundBank keeps them as clips.
+// The game's sound effects, made from the synth's building blocks. Each
+// returns a fresh mono signal peaking below full scale; the sound bank keeps
+// them as clips once game_sounds.h has named them.
 #include "platform/audio/synth.h"
 
-namespace dm::synth {
+namespace dunmarch::presets {
+
+using dm::synth::Signal;
 
 // A short, dry interface tick.
 Signal Click();
@@ -16,4 +19,4 @@ Signal Pickup();
 constexpr int kExplosionVariants = 4;
 Signal Explosion(int variant);
 
-}  // namespace dm::synth
+}  // namespace dunmarch::presets

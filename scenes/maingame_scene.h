@@ -4,7 +4,7 @@
 // generator with its piece templates, the enemy catalogue, and, for
 // development, a walking stand-in for the mech.
 #include "game/level_table.h"
-#include "game/maingame_layout.h"
+#include "scenes/maingame_layout.h"
 
 namespace dm {
 class Engine;

@@ -1,0 +1,43 @@
+#include "audio/game_sounds.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "audio/synth_presets.h"
+#include "platform/audio/sound_bank.h"
+
+namespace dunmarch {
+
+namespace {
+
+struct GameSound {
+  std::string name;
+  std::function<dm::synth::Signal()> make;
+};
+
+std::vector<GameSound> Sounds() {
+  std::vector<GameSound> sounds = {
+      {"click", presets::Click}, {"purchase", presets::PurchaseChime}, {"pickup", presets::Pickup}};
+  for (int i = 0; i < presets::kExplosionVariants; ++i)
+    sounds.push_back({"explosion" + std::to_string(i), [i] { return presets::Explosion(i); }});
+  return sounds;
+}
+
+}  // namespace
+
+void AddGameSounds(dm::SoundBank& bank) {
+  for (GameSound& s : Sounds()) {
+    bank.Register(s.name, [name = s.name, make = std::move(s.make)] {
+      return dm::AudioClip::FromMono(name, make());
+    });
+  }
+}
+
+void RegisterGameSounds() {
+  static std::once_flag once;
+  std::call_once(once, [] { AddGameSounds(dm::SoundBank::Shared()); });
+}
+
+}  // namespace dunmarch

@@ -1,0 +1,18 @@
+#pragma once
+// The game's synthesised sound effects by name, as content/audio/sounds.json
+// refers to them:
+//
+//   "click", "purchase", "pickup", "explosion0" .. "explosion3"
+//
+// Registers them with the shared sound bank; safe to call any number of times.
+namespace dm {
+class SoundBank;
+}
+
+namespace dunmarch {
+
+void RegisterGameSounds();
+// Adds them to `bank` (a benchmark's own bank, say).
+void AddGameSounds(dm::SoundBank& bank);
+
+}  // namespace dunmarch
