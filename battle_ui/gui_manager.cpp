@@ -5,9 +5,13 @@
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
+#include "platform/ui/screen_text.h"
 #include "player/player.h"
 #include "presentation/texture_controler.h"
+#include "screens/saved_keys.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -31,6 +35,41 @@ void GuiManager::Start() {
   ActivateControlSet();
   CacheRects();
   SetActive(weaponGroup, false);
+  SetActive(pauseGroup, false);
+  SetActive(exitConfirmGroup, false);
+  SetActive(ReviveGroup, false);
+  SetActive(loading, false);
+  ShowHelpOnFirstBattle();
+}
+
+void GuiManager::ShowHelpOnFirstBattle() {
+  dm::ScreenPicture* shower = helpShower.get();
+  if (shower == nullptr) return;
+  shower->setEnabled(false);
+  dm::KeyValueStore& store = engine().store();
+  if (SavedKeys::ReadInt(store, SavedKeys::kRetardLookPlayTut) != 0) return;
+  store.SetInt(SavedKeys::kRetardLookPlayTut, 1);
+  helpIndex = 0;
+  shower->setTexture(helpPage1[GlobalData::langType == 1 ? 1 : 0]);
+  shower->setEnabled(true);
+  // Not quite still, so the battle behind the page is alive.
+  engine().time().setTimeScale(kHelpTimeScale);
+}
+
+// While a page shows, only landing touches count: the first turns the page,
+// the second closes the help.
+bool GuiManager::DealHelp() {
+  dm::ScreenPicture* shower = helpShower.get();
+  if (shower == nullptr || !shower->enabled()) return false;
+  if (touchphasetoint != 1) return true;
+  if (helpIndex == 0) {
+    shower->setTexture(helpPage2[GlobalData::langType == 1 ? 1 : 0]);
+    helpIndex = 1;
+    return true;
+  }
+  shower->setEnabled(false);
+  engine().time().setTimeScale(1.0f);
+  return true;
 }
 
 void GuiManager::ActivateControlSet() {
@@ -69,6 +108,7 @@ void GuiManager::RefreshRectsOnResize() {
 void GuiManager::Update() {
   RefreshRectsOnResize();
   ClearControls();
+  phaseSeen_ = controlphase;
   ReadTouches();
 }
 
@@ -87,6 +127,11 @@ void GuiManager::ClearControls() {
 
 void GuiManager::dealcontrol() {
   MapTouchPhase();
+  if (DealHelp()) return;
+  // Once a finger has changed the state, the frame's other fingers were
+  // meant for the state before: a second finger on the give-up button must
+  // not also leave the result window that the first one opened.
+  if (controlphase != phaseSeen_) return;
   switch (controlphase) {
     case Common::FIGHT_STATS:
       if (controlButSetType == 1) {
@@ -101,9 +146,23 @@ void GuiManager::dealcontrol() {
     case Common::PAUSED_STATS:
       DealPaused();
       return;
+    case Common::IS_EXIT_STATS:
+      DealExitConfirm();
+      return;
+    case Common::IS_REVIVE_STATS:
+      DealRevive();
+      return;
+    case Common::RESULT_STATS:
+      if (touchphasetoint == 1) LeaveBattle();
+      return;
     default:
+      // The lead-ins and the panel's easing take no touches.
       return;
   }
+}
+
+bool GuiManager::Landed(const dm::Ref<dm::ScreenPicture>& picture) {
+  return touchphasetoint == 1 && picture && isingui(*picture);
 }
 
 void GuiManager::DealControlSet0() {
@@ -171,8 +230,99 @@ void GuiManager::Pause() {
 }
 
 void GuiManager::DealPaused() {
-  if (touchphasetoint != 1 || !resumeGUI || !isingui(*resumeGUI)) return;
-  Resume();
+  if (Landed(resumeGUI)) {
+    Resume();
+    return;
+  }
+  if (!Landed(exitGUI)) return;
+  SetActive(exitConfirmGroup, true);
+  Push(exitSpt, kTapPushFrames);
+  GlobalData::Play2DSound(kClickSound);
+  controlphase = Common::IS_EXIT_STATS;
+}
+
+void GuiManager::DealExitConfirm() {
+  if (Landed(exitNoGUI)) {
+    SetActive(exitConfirmGroup, false);
+    GlobalData::Play2DSound(kClickSound);
+    controlphase = Common::PAUSED_STATS;
+    return;
+  }
+  if (!Landed(exitYesGUI)) return;
+  Push(exitYesSpt, kTapPushFrames);
+  GlobalData::Play2DSound(kClickSound);
+  LeaveBattle();
+}
+
+void GuiManager::DealRevive() {
+  if (Landed(reviveGUI)) {
+    Push(reviveSpt, kTapPushFrames);
+    GlobalData::Play2DSound(kClickSound);
+    Revive();
+    return;
+  }
+  if (Landed(returnGUI)) {
+    Push(returnSpt, kTapPushFrames);
+    GlobalData::Play2DSound(kClickSound);
+    Return();
+    return;
+  }
+  if (Landed(closeGUI)) {
+    Push(closeSpt, kTapPushFrames);
+    GlobalData::Play2DSound(kClickSound);
+    Return();
+  }
+}
+
+// The scene ends at the end of the frame; later touches of this frame must
+// not ask again.
+void GuiManager::LeaveBattle() {
+  if (leaving_) return;
+  leaving_ = true;
+  SetActive(loading, true);
+  dm::Engine& e = engine();
+  if (e.HasScene(kLevelSelectScene)) {
+    e.LoadScene(kLevelSelectScene);
+  } else {
+    dm::log::Info("GuiManager: no level select yet; the battle starts again");
+    e.ReloadScene();
+  }
+  e.time().setTimeScale(1.0f);
+}
+
+void GuiManager::DisplayWinText(const std::string& title, const std::string& text) {
+  if (dm::ScreenText* t = winTitle.get()) t->setText(title);
+  if (dm::ScreenText* t = winText.get()) t->setText(text);
+}
+
+void GuiManager::Revive() {
+  if (controlphase != Common::IS_REVIVE_STATS) return;
+  StartRoutine(StartRevive());
+}
+
+void GuiManager::Return() {
+  if (controlphase != Common::IS_REVIVE_STATS) return;
+  SetActive(ReviveGroup, false);
+  if (Player* mech = player.get()) mech->PlayerDied();
+}
+
+dm::Routine GuiManager::StartRevive() {
+  dm::Engine& e = engine();
+  if (Player* mech = player.get()) {
+    mech->isGod = false;
+    mech->PlayerInti();
+  }
+  SetActive(ReviveGroup, false);
+  controlphase = Common::FIGHT_STATS;
+  // Cleared, not killed: no kill, no money, no pickup.
+  for (const char* tag : {"Enemy", "EnemyBullet", "CannonBall"}) {
+    for (dm::GameObject* o : e.FindObjectsWithTag(tag)) e.Destroy(*o);
+  }
+  if (dm::ScreenPicture* panel = lspanel.get()) panel->SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+  e.time().setTimeScale(0.3f);
+  co_await dm::WaitSeconds{0.5f};
+  // A pause opened during the ease back keeps its frozen time.
+  if (controlphase == Common::FIGHT_STATS) e.time().setTimeScale(1.0f);
 }
 
 void GuiManager::Resume() {

@@ -9,17 +9,27 @@
 //
 // Button states are the finger's phase on the button this frame: 0 none,
 // 1 landed, 2 held, 3 lifted. They are rebuilt from scratch every frame.
+//
+// It also runs the battle's windows over `controlphase`: what a touch means
+// depends on the state (fighting, paused, exit confirmation, weapon panel,
+// revive window, result window, or a lead-in that takes no touches), and the
+// two help pages of the first battle come before all of it.
+#include <array>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
+#include "platform/render/texture.h"
 #include "platform/ui/rect.h"
 
 namespace dm {
 class GameObject;
 class ScreenPicture;
+class ScreenText;
 }  // namespace dm
 
 namespace dunmarch {
@@ -94,9 +104,40 @@ class GuiManager : public TouchScreen {
   // 0 the panel is closed, 1 fully out; it overshoots toward 1.2 and -0.2.
   static float weaponButFlyRate;
 
-  // The pause window: shown while paused; its resume button goes back to the fight.
+  // The pause window: shown while paused; resume goes back to the fight,
+  // exit asks for confirmation over it.
   dm::ObjectRef pauseGroup;
   dm::Ref<dm::ScreenPicture> resumeGUI;
+  dm::Ref<dm::ScreenPicture> exitGUI;
+  dm::Ref<TextureControler> exitSpt;
+  dm::ObjectRef exitConfirmGroup;
+  dm::Ref<dm::ScreenPicture> exitYesGUI;
+  dm::Ref<TextureControler> exitYesSpt;
+  dm::Ref<dm::ScreenPicture> exitNoGUI;
+
+  // The revive window: revive, or give up (the return and close buttons).
+  dm::ObjectRef ReviveGroup;
+  dm::Ref<dm::ScreenPicture> closeGUI;
+  dm::Ref<TextureControler> closeSpt;
+  dm::Ref<dm::ScreenPicture> returnGUI;
+  dm::Ref<TextureControler> returnSpt;
+  dm::Ref<dm::ScreenPicture> reviveGUI;
+  dm::Ref<TextureControler> reviveSpt;
+
+  // The result window's title and its three lines.
+  dm::Ref<dm::ScreenText> winTitle;
+  dm::Ref<dm::ScreenText> winText;
+  // Shown while the next scene loads.
+  dm::ObjectRef loading;
+
+  // First-battle help: two pages, each in English and Chinese.
+  dm::Ref<dm::ScreenPicture> helpShower;
+  int helpIndex = 0;
+  std::array<dm::TexturePtr, 2> helpPage1;
+  std::array<dm::TexturePtr, 2> helpPage2;
+
+  // Tinted back to neutral when the mech revives.
+  dm::Ref<dm::ScreenPicture> lspanel;
 
   // The battle screen's state number (values in Common).
   static int controlphase;
@@ -109,13 +150,30 @@ class GuiManager : public TouchScreen {
   // Caches the hit rectangles of the active set and the pause button.
   void CacheRects();
 
+  void DisplayWinText(const std::string& title, const std::string& text);
+  // The revive window's two actions; each acts only while the window is
+  // open, so a second tap in the same frame does nothing.
+  void Revive();
+  void Return();
+  dm::Routine StartRevive();
+
+  // Where a finished battle goes: the level select, or the battle again
+  // while the game has no level select.
+  static constexpr const char* kLevelSelectScene = "levelselect";
+  static constexpr float kHelpTimeScale = 0.0001f;
+
  private:
   void ActivateControlSet();
   void RefreshRectsOnResize();
   void ClearControls();
   void DealControlSet0();
   void DealControlSet1();
+  void ShowHelpOnFirstBattle();
+  bool DealHelp();
   void DealPaused();
+  void DealExitConfirm();
+  void DealRevive();
+  void LeaveBattle();
   bool DealPause();
   void OpenWeaponPanel();
   void ChooseWeapon();
@@ -129,7 +187,11 @@ class GuiManager : public TouchScreen {
   static void Push(const dm::Ref<TextureControler>& face, int frames);
   static dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture);
 
+  bool Landed(const dm::Ref<dm::ScreenPicture>& picture);
+
   glm::ivec2 cachedScreen_{0};
+  bool leaving_ = false;
+  int phaseSeen_ = 0;  // the state when this frame's touches began
 };
 
 // Shows or hides an object; showing also switches on every descendant.

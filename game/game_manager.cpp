@@ -170,19 +170,61 @@ void GameManager::GenEnemy(int enemyIndex, const glm::vec3& enemyPos) {
   enemy.SetActive(true);
 }
 
-std::string GameManager::ResultMoneyText() const {
-  const double earned = thisLevelMoney * (1.0 + static_cast<double>(CurrentRow().enemyMoneyMulit));
-  return RoundedText(static_cast<float>(earned));
+namespace {
+// Money factors are written with at most four decimals; working in
+// ten-thousandths keeps 100 x 1.7 at 170 where the float 1.7f gives 169.99.
+constexpr int64_t kFactorUnits = 10000;
+
+int64_t FactorInUnits(float moneyMulit) {
+  return std::llround((1.0 + static_cast<double>(moneyMulit)) * kFactorUnits);
+}
+}  // namespace
+
+int64_t GameManager::CreditedMoney(int money, float moneyMulit) {
+  // Integer division truncates toward zero, as the credit must.
+  return static_cast<int64_t>(money) * FactorInUnits(moneyMulit) / kFactorUnits;
 }
 
+int64_t GameManager::ShownMoney(int money, float moneyMulit) {
+  const int64_t units = static_cast<int64_t>(money) * FactorInUnits(moneyMulit);
+  int64_t whole = units / kFactorUnits;
+  const int64_t rest = units % kFactorUnits;  // same sign as units
+  const int64_t twice = 2 * (rest < 0 ? -rest : rest);
+  const int64_t away = units < 0 ? -1 : 1;
+  if (twice > kFactorUnits || (twice == kFactorUnits && whole % 2 != 0)) whole += away;
+  return whole;
+}
+
+std::string GameManager::ResultMoneyText() const {
+  return std::to_string(ShownMoney(thisLevelMoney, CurrentRow().enemyMoneyMulit));
+}
+
+void GameManager::ShowResult(const std::string& title, const std::string& text) {
+  GuiManager::controlphase = Common::RESULT_STATS;
+  engine().time().setTimeScale(0.0f);
+  if (dm::GameObject* window = resultWindow.get()) SetActiveWithChildren(*window, true);
+  resultTitle = title;
+  resultText = text;
+  if (GuiManager* gui = guiManager.get()) gui->DisplayWinText(title, text);
+}
+
+void GameManager::AddLifetimeKills() {
+  dm::KeyValueStore& store = engine().store();
+  store.SetInt(SavedKeys::kTotalKill, SavedKeys::ReadInt(store, SavedKeys::kTotalKill) + curKill);
+}
+
+// isWin is set before anything else, and both endings test it first, so a
+// battle ends once: the goal met in the frame the mech gives up (or the
+// other way round) writes occupation and kills a single time.
 dm::Routine GameManager::WinLogic() {
+  if (isWin) co_return;
   dm::Engine& e = engine();
   isWin = true;
+  if (Player* mech = player.get()) mech->isGod = true;
+  GuiManager::controlphase = Common::TRANSITION_STATS;
   e.time().setTimeScale(kLeadInTimeScale);
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(kWinMusic);
   co_await dm::WaitSeconds{kLeadInSeconds};
-  e.time().setTimeScale(0.0f);
-  if (dm::GameObject* window = resultWindow.get()) window->SetActive(true);
 
   dm::KeyValueStore& store = e.store();
   const LevelDiffData& row = CurrentRow();
@@ -199,32 +241,37 @@ dm::Routine GameManager::WinLogic() {
     }
   }
   store.SetInt(key, occ);
-  resultTitle = winTitleString[GlobalData::langType == 1 ? 1 : 0];
-  resultText = "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
-               std::to_string(occ) + "% (+" + std::to_string(gain) + "%) -";
-  store.SetInt(SavedKeys::kTotalKill, SavedKeys::ReadInt(store, SavedKeys::kTotalKill) + curKill);
+  ShowResult(winTitleString[GlobalData::langType == 1 ? 1 : 0],
+             "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
+                 std::to_string(occ) + "% (+" + std::to_string(gain) + "%) -");
+  AddLifetimeKills();
 }
 
 void GameManager::LoseLogic() {
-  dm::Engine& e = engine();
+  if (isWin) return;
   isWin = true;
+  if (Player* mech = player.get()) mech->isGod = true;
+  GuiManager::controlphase = Common::TRANSITION_STATS;
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(kLoseMusic);
-  e.time().setTimeScale(0.0f);
-  if (dm::GameObject* window = resultWindow.get()) window->SetActive(true);
-  dm::KeyValueStore& store = e.store();
-  const int occ = SavedKeys::OccupyLevel(store, GlobalData::curLevel);
-  resultTitle = loseTitleString[GlobalData::langType == 1 ? 1 : 0];
-  resultText = "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
-               std::to_string(occ) + "% -";
-  store.SetInt(SavedKeys::kTotalKill, SavedKeys::ReadInt(store, SavedKeys::kTotalKill) + curKill);
+  const int occ = SavedKeys::OccupyLevel(engine().store(), GlobalData::curLevel);
+  ShowResult(loseTitleString[GlobalData::langType == 1 ? 1 : 0],
+             "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
+                 std::to_string(occ) + "% -");
+  AddLifetimeKills();
 }
 
+// A battle that ends during the lead-in (the goal met by the last shots)
+// shows its result instead of the revive window.
 dm::Routine GameManager::ReviveLogic() {
+  if (isWin) co_return;
   dm::Engine& e = engine();
+  GuiManager::controlphase = Common::TRANSITION_STATS;
   e.time().setTimeScale(kLeadInTimeScale);
   co_await dm::WaitSeconds{kLeadInSeconds};
+  if (isWin) co_return;
+  GuiManager::controlphase = Common::IS_REVIVE_STATS;
   e.time().setTimeScale(0.0f);
-  if (dm::GameObject* window = reviveWindow.get()) window->SetActive(true);
+  if (dm::GameObject* window = reviveWindow.get()) SetActiveWithChildren(*window, true);
 }
 
 void GameManager::PlayerEatMoney(int big) {
@@ -258,11 +305,8 @@ void GameManager::MainCameraWeaponShake(float shakePow) {
 
 void GameManager::OnDestroy() {
   if (levelDiffDatas.empty()) return;
-  // Credited money is truncated toward zero; the result window rounds the
-  // same product, so the two may differ by one.
-  const double earned = thisLevelMoney * (1.0 + static_cast<double>(CurrentRow().enemyMoneyMulit));
   dm::KeyValueStore& store = engine().store();
-  SavedKeys::CreditMoney(store, static_cast<int64_t>(std::trunc(earned)));
+  SavedKeys::CreditMoney(store, CreditedMoney(thisLevelMoney, CurrentRow().enemyMoneyMulit));
   // The scene may end because the game is quitting, after the last save.
   store.Save();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(kMenuMusic);

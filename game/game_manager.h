@@ -9,6 +9,7 @@
 // later parts of the game; their references are declared here so that those
 // parts only have to be placed in the scene.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,12 @@ class GameManager : public dm::Component {
 
   // The row of the level being fought.
   const LevelDiffData& CurrentRow() const;
+  // The battle's money times 1 + the level's money factor, worked out on
+  // the factor as written (0.7, not the float just below it): the store is
+  // credited the product truncated, the result window shows it rounded half
+  // to even, so the two agree whenever the product is whole.
+  static int64_t CreditedMoney(int money, float moneyMulit);
+  static int64_t ShownMoney(int money, float moneyMulit);
   // Nearest whole number, ties to the even neighbour, printed without a fraction.
   static std::string RoundedText(float value);
 
@@ -209,6 +216,8 @@ class GameManager : public dm::Component {
   int LevelIndex() const;
   std::string ResultMoneyText() const;
   void StartWin();
+  void ShowResult(const std::string& title, const std::string& text);
+  void AddLifetimeKills();
   void GiveFlashesTheirOwnMaterials();
   dm::GameObject* MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
                                  const glm::quat& rotation, const char* what, int index);

@@ -256,6 +256,94 @@ TEST_F(Battle, TeardownCreditsTruncatedMoneyHoweverTheBattleEnds) {
   }
 }
 
+// The factor is taken as written: every whole product at 0.7 and 0.9 is
+// credited whole (the float 1.7f would make 100 x 1.7 come out at 169), and
+// only a really fractional product is truncated for the store and rounded
+// half to even for the window.
+TEST(BattleMoney, TheCreditAndTheWindowWorkOnTheFactorAsWritten) {
+  struct Case {
+    int money;
+    float mulit;
+    int64_t shown, credited;
+  };
+  for (Case c : {Case{100, 0.7f, 170, 170}, Case{100, 0.9f, 190, 190}, Case{101, 0.5f, 152, 151},
+                 Case{103, 0.5f, 154, 154}, Case{3, 0.7f, 5, 5}, Case{7, 0.9f, 13, 13},
+                 Case{5, 0.7f, 8, 8}, Case{0, 0.9f, 0, 0}, Case{250, 0.0f, 250, 250}}) {
+    EXPECT_EQ(GameManager::ShownMoney(c.money, c.mulit), c.shown) << c.money << " x " << c.mulit;
+    EXPECT_EQ(GameManager::CreditedMoney(c.money, c.mulit), c.credited)
+        << c.money << " x " << c.mulit;
+  }
+  for (int money = 0; money <= 5000; money += 10) {
+    EXPECT_EQ(GameManager::CreditedMoney(money, 0.7f), money / 10 * 17) << money;
+    EXPECT_EQ(GameManager::CreditedMoney(money, 0.9f), money / 10 * 19) << money;
+    EXPECT_EQ(GameManager::ShownMoney(money, 0.7f), money / 10 * 17) << money;
+  }
+}
+
+TEST_F(Battle, TheResultWindowShowsWhatTheStoreIsCredited) {
+  for (float mulit : {0.7f, 0.9f}) {
+    engine = std::make_unique<dm::Engine>();
+    LevelDiffData row = Row();
+    row.enemyMoneyMulit = mulit;
+    GameManager& m = Start(GameManager::kKillMode, row);
+    m.thisLevelMoney = 100;
+    m.LoseLogic();
+    const std::string shown = mulit == 0.7f ? "170" : "190";
+    EXPECT_NE(m.resultText.find("- " + shown + " -"), std::string::npos) << m.resultText;
+    engine->RegisterScene("levelselect", [](dm::Engine&) {});
+    engine->LoadSceneNow("levelselect");
+    EXPECT_EQ(std::to_string(engine->store().GetInt("money")), shown);
+  }
+}
+
+// However the goal and the end of the mech fall within one frame, the battle
+// ends once: one result, one occupation gain, the kills added once.
+TEST_F(Battle, AnEndingIsWrittenOnceWhenTheGoalAndTheMechsEndShareAFrame) {
+  enum class Order { kGiveUpThenGoal, kGoalThenGiveUp, kDeathThenGoal, kGoalTwice };
+  struct Case {
+    Order order;
+    const char* title;
+    int occupy;
+  };
+  for (Case c :
+       {Case{Order::kGiveUpThenGoal, "YOU LOSE", 50}, Case{Order::kGoalThenGiveUp, "YOU WIN", 60},
+        Case{Order::kDeathThenGoal, "YOU WIN", 60}, Case{Order::kGoalTwice, "YOU WIN", 60}}) {
+    engine = std::make_unique<dm::Engine>();
+    dm::KeyValueStore& store = engine->store();
+    store.SetInt("occupyLevel1", 50);
+    store.SetInt("totalKill", 4);
+    dm::GameObject& reviveWindow = engine->CreateObject("revive");
+    reviveWindow.SetActive(false);
+    GameManager& m = Start(GameManager::kKillMode);
+    m.reviveWindow = &reviveWindow;
+    for (int i = 0; i < 3; ++i) m.OneDown(0, {0, 0, 0});
+    switch (c.order) {
+      case Order::kGiveUpThenGoal:
+        m.LoseLogic();
+        Frames(1);
+        break;
+      case Order::kGoalThenGiveUp:
+        Frames(1);
+        m.LoseLogic();
+        break;
+      case Order::kDeathThenGoal:
+        m.StartRoutine(m.ReviveLogic());
+        Frames(1);
+        break;
+      case Order::kGoalTwice:
+        Frames(1);
+        m.StartRoutine(m.WinLogic());
+        break;
+    }
+    Frames(400);
+    EXPECT_EQ(m.resultTitle, c.title) << static_cast<int>(c.order);
+    EXPECT_EQ(store.GetInt("occupyLevel1"), c.occupy) << static_cast<int>(c.order);
+    EXPECT_EQ(store.GetInt("totalKill"), 7) << static_cast<int>(c.order);
+    EXPECT_FALSE(reviveWindow.activeSelf()) << "an ended battle offers no revive";
+    EXPECT_EQ(engine->time().timeScale(), 0.0f);
+  }
+}
+
 // Quitting the game in the middle of a battle ends the engine after the
 // runtime's last save: the credit must still reach the disk.
 TEST_F(Battle, QuittingMidBattleKeepsTheMoneyOnDisk) {
