@@ -10,15 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/synth_sequencer.h"
+#include "platform/content/content_check.h"
 
 namespace dunmarch {
 
 namespace SongFile {
 
 bool Load(const std::string& path, const std::string& shownName, dm::synth::Song& out,
-          std::string& error);
+          dm::ContentCheck& check);
 bool FromJson(const nlohmann::json& doc, const std::string& shownName, dm::synth::Song& out,
-              std::string& error);
+              dm::ContentCheck& check);
 
 }  // namespace SongFile
 

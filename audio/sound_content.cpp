@@ -6,8 +6,8 @@
 #include "audio/game_sounds.h"
 #include "audio/song_file.h"
 #include "game/content_paths.h"
-#include "game/json_fields.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/log.h"
 
 namespace dunmarch {
@@ -19,81 +19,88 @@ std::unique_ptr<SoundContent>& SharedSlot() {
   return shared;
 }
 
-bool ReadEffects(JsonFields& top, const char* name, const std::string& shownName, size_t minCount,
-                 std::vector<EffectClip>& out, std::string& error) {
-  const nlohmann::json* list = top.Child(name, true);
+bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
+                 std::vector<EffectClip>& out) {
+  const nlohmann::json* list = top.List(name, minCount);
   if (list == nullptr) return false;
-  if (list->size() < minCount)
-    return top.Fail(name, "must hold at least " + std::to_string(minCount) + " entries");
+  bool good = true;
   for (size_t i = 0; i < list->size(); ++i) {
-    JsonFields f((*list)[i], shownName + ": " + name + " entry " + std::to_string(i), error);
+    dm::JsonFields f((*list)[i], top.where() + ": " + name + " entry " + std::to_string(i),
+                     top.check());
     EffectClip e;
-    if (!(f.String("clip", e.clip) && f.Float("volume", e.volume, 0.0f, 1.0f) && f.NoOthers()))
-      return false;
-    if (!dm::SoundBank::Shared().Has(e.clip))
-      return f.Fail("clip", "the sound bank has no sound called " + e.clip);
+    if (f.String("clip", e.clip) && !dm::SoundBank::Shared().Has(e.clip))
+      f.Fail("clip", "the sound bank has no sound called " + e.clip);
+    f.Float("volume", e.volume, 0.0f, 1.0f);
+    f.NoOthers();
+    good = f.ok() && good;
     out.push_back(std::move(e));
   }
-  return true;
+  return good;
 }
 
-bool ReadMusic(JsonFields& top, const std::string& shownName, const std::string& folder,
-               std::vector<MusicTrack>& out, std::string& error) {
+bool ReadMusic(dm::JsonFields& top, const std::string& folder, std::vector<MusicTrack>& out) {
   const nlohmann::json* list = top.Child("music", true);
   if (list == nullptr) return false;
   if (list->size() != SoundContent::kMusicCount) {
     return top.Fail("music", "must hold " + std::to_string(SoundContent::kMusicCount) +
-                                 " tracks: three battles, defeat, victory, menu");
+                                 " tracks: three battles, defeat, victory, menu (got " +
+                                 std::to_string(list->size()) + ")");
   }
   std::set<std::string> names;
+  bool good = true;
+  const std::string& shownName = top.where();
   for (size_t i = 0; i < list->size(); ++i) {
-    JsonFields f((*list)[i], shownName + ": music track " + std::to_string(i), error);
+    dm::JsonFields f((*list)[i], shownName + ": music track " + std::to_string(i), top.check());
     MusicTrack t;
     std::string song;
-    if (!(f.String("song", song) && f.Float("volume", t.volume, 0.0f, 1.0f) && f.NoOthers()))
-      return false;
-    const size_t slash = shownName.find_last_of('/');
-    const std::string shownSong =
-        (slash == std::string::npos ? "" : shownName.substr(0, slash + 1)) + song;
-    if (!SongFile::Load(folder + "/" + song, shownSong, t.song, error)) return false;
-    // Rendered tracks are cached by name for the whole run.
-    if (!names.insert(t.song.name).second)
-      return f.Fail("song", "another track is already called " + t.song.name);
+    f.Float("volume", t.volume, 0.0f, 1.0f);
+    if (f.String("song", song)) {
+      const size_t slash = shownName.find_last_of('/');
+      const std::string shownSong =
+          (slash == std::string::npos ? "" : shownName.substr(0, slash + 1)) + song;
+      if (!SongFile::Load(folder + "/" + song, shownSong, t.song, top.check())) good = false;
+      // Rendered tracks are cached by name for the whole run.
+      else if (!names.insert(t.song.name).second)
+        f.Fail("song", "another track is already called " + t.song.name);
+    }
+    f.NoOthers();
+    good = f.ok() && good;
     out.push_back(std::move(t));
   }
-  return true;
+  return good;
 }
 
 }  // namespace
 
 bool SoundContent::FromJson(const nlohmann::json& doc, const std::string& shownName,
-                            const std::string& folder, SoundContent& out, std::string& error) {
+                            const std::string& folder, SoundContent& out,
+                            dm::ContentCheck& check) {
   RegisterGameSounds();  // the clip names below are checked against the bank
-  JsonFields top(doc, shownName, error);
+  dm::JsonFields top(doc, shownName, check);
   SoundContent c;
-  if (!(ReadEffects(top, "effects", shownName, kEffectCount, c.effects, error) &&
-        ReadEffects(top, "explosions", shownName, kExplosionCount, c.explosions, error) &&
-        ReadMusic(top, shownName, folder, c.music, error) && top.NoOthers())) {
-    return false;
-  }
+  bool good = ReadEffects(top, "effects", kEffectCount, c.effects);
+  good = ReadEffects(top, "explosions", kExplosionCount, c.explosions) && good;
+  good = ReadMusic(top, folder, c.music) && good;
+  top.NoOthers();
+  if (!good || !top.ok()) return false;
   out = std::move(c);
   return true;
 }
 
-bool SoundContent::Load(const std::string& path, SoundContent& out, std::string& error) {
+bool SoundContent::Load(const std::string& path, SoundContent& out, dm::ContentCheck& check) {
   nlohmann::json doc;
   const size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string shown = "content/audio/" + path.substr(slash + 1);
-  return LoadJsonFile(path, shown, doc, error) && FromJson(doc, shown, folder, out, error);
+  return dm::LoadJsonFile(path, shown, doc, check) && FromJson(doc, shown, folder, out, check);
 }
 
 const SoundContent& SoundContent::Shared() {
   std::unique_ptr<SoundContent>& slot = SharedSlot();
   if (slot) return *slot;
   slot = std::make_unique<SoundContent>();
-  std::string error;
-  if (!Load(ContentPath("audio/sounds.json"), *slot, error)) dm::log::Error(error);
+  dm::ContentCheck check;
+  if (!Load(ContentPath("audio/sounds.json"), *slot, check)) dm::log::Error(check.Report());
   return *slot;
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/synth_sequencer.h"
+#include "platform/content/content_check.h"
 
 namespace dunmarch {
 
@@ -32,9 +33,9 @@ struct SoundContent {
   std::vector<MusicTrack> music;
 
   // Song paths in the file are relative to the file's folder.
-  static bool Load(const std::string& path, SoundContent& out, std::string& error);
+  static bool Load(const std::string& path, SoundContent& out, dm::ContentCheck& check);
   static bool FromJson(const nlohmann::json& doc, const std::string& shownName,
-                       const std::string& folder, SoundContent& out, std::string& error);
+                       const std::string& folder, SoundContent& out, dm::ContentCheck& check);
 
   // The set loaded at start-up; on first use without one, loads the game's own
   // file (logging a failure and leaving the set empty).

@@ -33,7 +33,11 @@ dm::Ref<dm::AudioSource> EffectSource(dm::Engine& engine, dm::GameObject& parent
 bool SetUpSound(std::string& error) {
   RegisterGameSounds();
   SoundContent content;
-  if (!SoundContent::Load(ContentPath("audio/sounds.json"), content, error)) return false;
+  dm::ContentCheck check;
+  if (!SoundContent::Load(ContentPath("audio/sounds.json"), content, check)) {
+    error = check.Report();
+    return false;
+  }
   SoundContent::SetShared(std::move(content));
   return true;
 }

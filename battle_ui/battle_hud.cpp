@@ -306,9 +306,9 @@ GuiManager* AddBattleHud(dm::Engine& engine, GameManager& manager) {
   static std::unique_ptr<BattleHudLayout> layout;
   if (!layout) {
     auto loaded = std::make_unique<BattleHudLayout>();
-    std::string error;
-    if (!BattleHudLayout::Load(ContentPath("ui/battle_hud.json"), *loaded, error)) {
-      dm::log::Error(error);
+    dm::ContentCheck check;
+    if (!BattleHudLayout::Load(ContentPath("ui/battle_hud.json"), *loaded, check)) {
+      dm::log::Error(check.Report());
       return nullptr;
     }
     layout = std::move(loaded);

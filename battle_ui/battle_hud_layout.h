@@ -10,6 +10,9 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_check.h"
 #include "platform/ui/rect.h"
 
 namespace dunmarch {
@@ -61,7 +64,10 @@ struct BattleHudLayout {
   const HudPicture* Picture(const std::string& id) const;
   const HudText* Text(const std::string& id) const;
 
-  static bool Load(const std::string& path, BattleHudLayout& out, std::string& error);
+  // False after reporting every problem (file, row, field) to `check`.
+  static bool Load(const std::string& path, BattleHudLayout& out, dm::ContentCheck& check);
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName,
+                       BattleHudLayout& out, dm::ContentCheck& check);
 };
 
 }  // namespace dunmarch

@@ -10,6 +10,9 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_check.h"
 #include "platform/render/material.h"
 
 namespace dm {
@@ -78,7 +81,10 @@ struct EffectLooks {
   EffectLook enemyFlame;
   EffectLook bonusPat;
 
-  static bool Load(const std::string& path, EffectLooks& out, std::string& error);
+  // False after reporting every problem (file, entry, field) to `check`.
+  static bool Load(const std::string& path, EffectLooks& out, dm::ContentCheck& check);
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName, EffectLooks& out,
+                       dm::ContentCheck& check);
 };
 
 }  // namespace dunmarch

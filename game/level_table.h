@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level_diff_data.h"
+#include "platform/content/content_check.h"
 
 namespace dunmarch {
 
@@ -16,11 +17,11 @@ class LevelTable {
   static constexpr int kEndlessLevel = 10;
   static constexpr int kWeaponSlots = 10;
 
-  // Reads and checks the file; false with a message naming file, row and field.
-  static bool Load(const std::string& path, LevelTable& out, std::string& error);
+  // Reads and checks the file; false after reporting every problem, naming file, row and field.
+  static bool Load(const std::string& path, LevelTable& out, dm::ContentCheck& check);
   // The same for an already parsed document; `shownName` opens messages.
   static bool FromJson(const nlohmann::json& doc, const std::string& shownName, LevelTable& out,
-                       std::string& error);
+                       dm::ContentCheck& check);
 
   const std::vector<LevelDiffData>& rows() const { return rows_; }
 

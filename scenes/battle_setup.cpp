@@ -47,11 +47,15 @@ bool ApplyDevelopmentFlags(dm::Engine& engine, const dm::LaunchOptions& options,
 
 bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
   LevelTable table;
-  if (!LevelTable::Load(ContentPath("levels/levels.json"), table, error)) return false;
   auto layout = std::make_shared<MaingameLayout>();
-  if (!MaingameLayout::Load(ContentPath("scenes/maingame.json"), *layout, error)) return false;
-  if (!EffectLooks::Load(ContentPath("effects/emitters.json"), layout->effects, error))
+  dm::ContentCheck check;
+  LevelTable::Load(ContentPath("levels/levels.json"), table, check);
+  MaingameLayout::Load(ContentPath("scenes/maingame.json"), *layout, check);
+  EffectLooks::Load(ContentPath("effects/emitters.json"), layout->effects, check);
+  if (!check.ok()) {
+    error = check.Report();
     return false;
+  }
   if (!ApplyDevelopmentFlags(engine, options, table, error)) return false;
   LevelTable::SetShared(table);
   MaingameOptions sceneOptions;

@@ -14,7 +14,11 @@ namespace {
 bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
   // A fresh install gets its money and first weapons before any scene reads them.
   FirstStartData firstStart;
-  if (!LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, error)) return false;
+  dm::ContentCheck check;
+  if (!LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, check)) {
+    error = check.Report();
+    return false;
+  }
   RunFirstStart(engine.store(), firstStart);
   // The level table and the battle scene: content checked before anything runs.
   if (!SetUpBattle(engine, options, error)) return false;

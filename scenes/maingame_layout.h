@@ -8,7 +8,10 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "game/effects_looks.h"
+#include "platform/content/content_check.h"
 
 namespace dunmarch {
 
@@ -70,7 +73,10 @@ struct MaingameLayout {
 
   static constexpr int kBuildingKinds = 3;
 
-  static bool Load(const std::string& path, MaingameLayout& out, std::string& error);
+  // False after reporting every problem (file, row, field) to `check`.
+  static bool Load(const std::string& path, MaingameLayout& out, dm::ContentCheck& check);
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName, MaingameLayout& out,
+                       dm::ContentCheck& check);
 };
 
 }  // namespace dunmarch

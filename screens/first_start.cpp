@@ -2,31 +2,34 @@
 
 #include <algorithm>
 
-#include "game/json_fields.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "screens/saved_keys.h"
 
 namespace dunmarch {
 
-bool LoadFirstStartData(const std::string& path, FirstStartData& out, std::string& error) {
-  nlohmann::json doc;
-  if (!LoadJsonFile(path, path, doc, error)) return false;
-  if (!doc.is_object()) {
-    error = path + ": must hold one object";
-    return false;
-  }
-  JsonFields fields(doc, path, error);
+bool FirstStartFromJson(const nlohmann::json& doc, const std::string& shownName,
+                        FirstStartData& out, dm::ContentCheck& check) {
+  dm::JsonFields fields(doc, shownName, check);
+  FirstStartData data;
   std::string comment;
   std::vector<int> ammo;
-  if (doc.contains("comment") && !fields.String("comment", comment)) return false;
-  if (!fields.IntArray("intiAmmo", ammo, -1, 1000000, out.intiAmmo.size())) return false;
-  if (ammo.size() != out.intiAmmo.size()) return fields.Fail("intiAmmo", "must have 10 entries");
-  std::copy(ammo.begin(), ammo.end(), out.intiAmmo.begin());
-  if (!fields.Int("money", out.money, 0, 1000000000)) return false;
-  if (!fields.Int("gem", out.gem, 0, 1000000000)) return false;
-  if (!fields.IntArray("ownedWeapons", out.ownedWeapons, 0, 9, 1)) return false;
-  return fields.NoOthers();
+  if (fields.Has("comment")) fields.String("comment", comment);
+  if (fields.IntArray("intiAmmo", ammo, -1, 1000000, data.intiAmmo.size(), data.intiAmmo.size()))
+    std::copy(ammo.begin(), ammo.end(), data.intiAmmo.begin());
+  fields.Int("money", data.money, 0, 1000000000);
+  fields.Int("gem", data.gem, 0, 1000000000);
+  fields.IntArray("ownedWeapons", data.ownedWeapons, 0, 9, 1);
+  fields.NoOthers();
+  if (!fields.ok()) return false;
+  out = std::move(data);
+  return true;
+}
+
+bool LoadFirstStartData(const std::string& path, FirstStartData& out, dm::ContentCheck& check) {
+  nlohmann::json doc;
+  return dm::LoadJsonFile(path, path, doc, check) && FirstStartFromJson(doc, path, out, check);
 }
 
 bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data) {

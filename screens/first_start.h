@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_check.h"
+
 namespace dm {
 class KeyValueStore;
 }
@@ -19,9 +23,11 @@ struct FirstStartData {
   std::vector<int> ownedWeapons{0, 1, 2};
 };
 
-// Reads content/screens/first_start.json; on a broken file returns false and
-// names the file and field in `error`.
-bool LoadFirstStartData(const std::string& path, FirstStartData& out, std::string& error);
+// Reads content/screens/first_start.json; on a broken file returns false
+// after reporting every problem, naming the file and field.
+bool LoadFirstStartData(const std::string& path, FirstStartData& out, dm::ContentCheck& check);
+bool FirstStartFromJson(const nlohmann::json& doc, const std::string& shownName,
+                        FirstStartData& out, dm::ContentCheck& check);
 
 // Writes the first-start block and saves, when "FirstVision" still reads 0.
 // Returns whether it wrote anything.

@@ -18,10 +18,10 @@
 #include "audio/sound_manager_setup.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
-#include "game/json_fields.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
@@ -287,8 +287,8 @@ nlohmann::json TinySong() {
 
 TEST(SoundManagerContent, ASongFileReadsBarsInOrderAndNamesTheFaultOfABrokenOne) {
   dm::synth::Song song;
-  std::string error;
-  ASSERT_TRUE(SongFile::FromJson(TinySong(), "tiny.json", song, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(SongFile::FromJson(TinySong(), "tiny.json", song, check)) << check.Report();
   EXPECT_EQ(song.tracks[0].steps, "A2 - . C3 E3 . . .");
   EXPECT_EQ(song.tracks[1].instrument.kind, dm::synth::Instrument::Kind::kKick);
   EXPECT_FLOAT_EQ(song.tracks[0].instrument.cutoff, 400.0f);
@@ -308,27 +308,28 @@ TEST(SoundManagerContent, ASongFileReadsBarsInOrderAndNamesTheFaultOfABrokenOne)
       {"a tempo out of range", "/bpm", 0, "\"bpm\""},
       {"a misspelt field", "/instruments/bass/cuttoff", 300, "\"cuttoff\": is not a known field"},
       {"a peak at full scale", "/peak", 1.0, "\"peak\""},
-      {"no parts", "/tracks", nlohmann::json::array(), "at least one part"},
+      {"no parts", "/tracks", nlohmann::json::array(), "\"tracks\": must hold at least 1 entry"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     nlohmann::json doc = TinySong();
     doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
-    error.clear();
-    EXPECT_FALSE(SongFile::FromJson(doc, "tiny.json", song, error));
-    EXPECT_NE(error.find("tiny.json"), std::string::npos) << error;
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    check = dm::ContentCheck();
+    EXPECT_FALSE(SongFile::FromJson(doc, "tiny.json", song, check));
+    EXPECT_NE(check.Report().find("tiny.json"), std::string::npos) << check.Report();
+    EXPECT_NE(check.Report().find(c.message), std::string::npos) << check.Report();
   }
 }
 
 TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
   nlohmann::json doc;
-  std::string error;
-  ASSERT_TRUE(LoadJsonFile(ContentPath("audio/sounds.json"), "sounds.json", doc, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(dm::LoadJsonFile(ContentPath("audio/sounds.json"), "sounds.json", doc, check))
+      << check.Report();
   const std::string folder = ContentPath("audio");
   SoundContent content;
-  ASSERT_TRUE(SoundContent::FromJson(doc, "content/audio/sounds.json", folder, content, error))
-      << error;
+  ASSERT_TRUE(SoundContent::FromJson(doc, "content/audio/sounds.json", folder, content, check))
+      << check.Report();
 
   struct Case {
     const char* name;
@@ -355,10 +356,10 @@ TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
     SCOPED_TRACE(c.name);
     nlohmann::json broken = doc;
     c.change(broken);
-    error.clear();
+    check = dm::ContentCheck();
     EXPECT_FALSE(
-        SoundContent::FromJson(broken, "content/audio/sounds.json", folder, content, error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        SoundContent::FromJson(broken, "content/audio/sounds.json", folder, content, check));
+    EXPECT_NE(check.Report().find(c.message), std::string::npos) << check.Report();
   }
 }
 
@@ -366,8 +367,9 @@ TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
 // the effects so clicks and blasts read over it.
 TEST(SoundManagerContent, EveryClipStaysBelowFullScaleAndTheMusicSitsUnderTheEffects) {
   SoundContent content;
-  std::string error;
-  ASSERT_TRUE(SoundContent::Load(ContentPath("audio/sounds.json"), content, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(SoundContent::Load(ContentPath("audio/sounds.json"), content, check))
+      << check.Report();
   std::vector<MusicRenders::Pending> renders;
   for (const MusicTrack& t : content.music) renders.push_back(MusicRenders::Shared().Start(t.song));
 

@@ -440,8 +440,9 @@ class GuiManagerContent : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(GuiManagerContent, BothSetsFitTheScreenAndNoControlHidesAnother) {
   BattleHudLayout layout;
-  std::string error;
-  ASSERT_TRUE(BattleHudLayout::Load(ContentPath("ui/battle_hud.json"), layout, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(BattleHudLayout::Load(ContentPath("ui/battle_hud.json"), layout, check))
+      << check.Report();
   for (int set = 0; set < 2; ++set) {
     GlobalData::ResetAll();
     GlobalData::controlType = set;

@@ -17,7 +17,7 @@
 #include "game/effects_setup.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
-#include "game/json_fields.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/textures.h"
@@ -47,8 +47,9 @@ class Effects : public ::testing::Test {
   void SetUp() override {
     GlobalData::ResetAll();
     dm::log::SetQuiet(true);  // a manager without level rows says so
-    std::string error;
-    ASSERT_TRUE(EffectLooks::Load(ContentPath("effects/emitters.json"), looks, error)) << error;
+    dm::ContentCheck check;
+    ASSERT_TRUE(EffectLooks::Load(ContentPath("effects/emitters.json"), looks, check))
+        << check.Report();
     dm::GameObject& o = engine.CreateObject("manager");
     engine.BeginBatch();
     manager = &o.AddComponent<GameManager>();
@@ -330,8 +331,8 @@ TEST_F(Effects, EveryLookNamesAPictureOfTheArtFolder) {
 TEST(EffectsContent, ABrokenLookStopsTheStartNamingEmitterAndField) {
   const std::string source = ContentPath("effects/emitters.json");
   nlohmann::json doc;
-  std::string error;
-  ASSERT_TRUE(LoadJsonFile(source, source, doc, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(dm::LoadJsonFile(source, source, doc, check)) << check.Report();
   struct Case {
     const char* pointer;
     nlohmann::json value;
@@ -349,8 +350,9 @@ TEST(EffectsContent, ABrokenLookStopsTheStartNamingEmitterAndField) {
     broken[nlohmann::json::json_pointer(c.pointer)] = c.value;
     std::ofstream(path) << broken.dump();
     EffectLooks looks;
-    EXPECT_FALSE(EffectLooks::Load(path, looks, error)) << c.pointer;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    check = dm::ContentCheck();
+    EXPECT_FALSE(EffectLooks::Load(path, looks, check)) << c.pointer;
+    EXPECT_NE(check.Report().find(c.expected), std::string::npos) << check.Report();
   }
 }
 

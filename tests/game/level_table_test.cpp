@@ -11,8 +11,8 @@ namespace {
 
 TEST(LevelTable, ShippedTableHasElevenRowsOfGrowingDifficulty) {
   LevelTable table;
-  std::string error;
-  ASSERT_TRUE(LevelTable::Load(ContentPath("levels/levels.json"), table, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(LevelTable::Load(ContentPath("levels/levels.json"), table, check)) << check.Report();
   const auto& rows = table.rows();
   ASSERT_EQ(rows.size(), 11u);
   for (size_t i = 1; i < 10; ++i) {
@@ -63,17 +63,18 @@ TEST(LevelTable, ABrokenTableNamesFileRowAndField) {
        "row 6 (\"Red Mesa\"), field \"bonusRat\": is not a known field"},
       {"empty enemy list",
        [](nlohmann::json& d) { d["levels"][7]["randomEnemyArray"] = nlohmann::json::array(); },
-       "field \"randomEnemyArray\": must hold at least 1 entries"},
+       "field \"randomEnemyArray\": must hold at least 1 entry"},
       {"ten rows", [](nlohmann::json& d) { d["levels"].erase(10); },
-       "field \"levels\": must hold 11 rows (got 10)"},
+       "field \"levels\": must hold 11 entries (got 10)"},
   };
   for (const Case& c : cases) {
     nlohmann::json doc = GoodDoc();
     c.breakIt(doc);
     LevelTable table;
-    std::string error;
-    EXPECT_FALSE(LevelTable::FromJson(doc, "content/levels/levels.json", table, error)) << c.what;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << c.what << ": " << error;
+    dm::ContentCheck check;
+    EXPECT_FALSE(LevelTable::FromJson(doc, "content/levels/levels.json", table, check)) << c.what;
+    EXPECT_NE(check.Report().find(c.expected), std::string::npos)
+        << c.what << ": " << check.Report();
   }
 }
 
@@ -81,11 +82,11 @@ TEST(LevelTable, UnreadableFilesAreReportedNotThrown) {
   const std::string path = ::testing::TempDir() + "/levels_bad.json";
   std::ofstream(path) << "{ \"levels\": [ {\"levelName\": ";
   LevelTable table;
-  std::string error;
-  EXPECT_FALSE(LevelTable::Load(path, table, error));
-  EXPECT_NE(error.find(path + ": not valid JSON"), std::string::npos) << error;
-  EXPECT_FALSE(LevelTable::Load(path + ".absent", table, error));
-  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+  dm::ContentCheck check;
+  EXPECT_FALSE(LevelTable::Load(path, table, check));
+  EXPECT_NE(check.Report().find(path + ": not valid JSON"), std::string::npos) << check.Report();
+  EXPECT_FALSE(LevelTable::Load(path + ".absent", table, check));
+  EXPECT_NE(check.Report().find("cannot open"), std::string::npos) << check.Report();
 }
 
 }  // namespace

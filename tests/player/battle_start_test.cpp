@@ -23,8 +23,10 @@ TEST(BattleStart, TheStartingWeaponShowsItsStoredAmmunitionAtOnce) {
   {
     dm::Engine engine;
     FirstStartData firstStart;
+    dm::ContentCheck check;
+    ASSERT_TRUE(LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, check))
+        << check.Report();
     std::string error;
-    ASSERT_TRUE(LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, error));
     RunFirstStart(engine.store(), firstStart);
     dm::LaunchOptions options;
     options.level = 0;

@@ -301,14 +301,15 @@ TEST_F(MaingameScene, ABrokenLayoutNamesTheFieldAndNeverCrashes) {
     c.breakIt(doc);
     std::ofstream(path) << doc.dump();
     MaingameLayout layout;
-    std::string error;
-    EXPECT_FALSE(MaingameLayout::Load(path, layout, error));
-    EXPECT_NE(error.find(path + c.expected), std::string::npos)
-        << "wanted: " << c.expected << "\n got: " << error;
+    dm::ContentCheck check;
+    EXPECT_FALSE(MaingameLayout::Load(path, layout, check));
+    EXPECT_NE(check.Report().find(path + c.expected), std::string::npos)
+        << "wanted: " << c.expected << "\n got: " << check.Report();
   }
   MaingameLayout layout;
-  std::string error;
-  EXPECT_TRUE(MaingameLayout::Load(ContentPath("scenes/maingame.json"), layout, error)) << error;
+  dm::ContentCheck check;
+  EXPECT_TRUE(MaingameLayout::Load(ContentPath("scenes/maingame.json"), layout, check))
+      << check.Report();
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace {
 TEST(FirstStart, AFreshStoreIsFilledOnceAndNeverAgain) {
   auto store = dm::KeyValueStore::InMemory();
   FirstStartData data;
-  std::string error;
-  ASSERT_TRUE(LoadFirstStartData(ContentPath("screens/first_start.json"), data, error)) << error;
+  dm::ContentCheck check;
+  ASSERT_TRUE(LoadFirstStartData(ContentPath("screens/first_start.json"), data, check))
+      << check.Report();
   ASSERT_TRUE(RunFirstStart(*store, data));
   EXPECT_FLOAT_EQ(store->GetFloat("FirstVision"), 1.0f);
   EXPECT_EQ(store->GetInt("money"), 10000);
@@ -54,9 +55,9 @@ TEST(FirstStart, ABrokenFileNamesItsField) {
        Case{"{not json", "dm-first-start-bad.json"}}) {
     std::ofstream(path) << c.text;
     FirstStartData data;
-    std::string error;
-    EXPECT_FALSE(LoadFirstStartData(path.string(), data, error)) << c.text;
-    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    dm::ContentCheck check;
+    EXPECT_FALSE(LoadFirstStartData(path.string(), data, check)) << c.text;
+    EXPECT_NE(check.Report().find(c.mentions), std::string::npos) << check.Report();
   }
   fs::remove(path);
 }
