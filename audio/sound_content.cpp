@@ -73,8 +73,7 @@ bool ReadMusic(dm::JsonFields& top, const std::string& folder, std::vector<Music
 }  // namespace
 
 bool SoundContent::FromJson(const nlohmann::json& doc, const std::string& shownName,
-                            const std::string& folder, SoundContent& out,
-                            dm::ContentCheck& check) {
+                            const std::string& folder, SoundContent& out, dm::ContentCheck& check) {
   RegisterGameSounds();  // the clip names below are checked against the bank
   dm::JsonFields top(doc, shownName, check);
   SoundContent c;
