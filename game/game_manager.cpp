@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "battle_ui/gui_manager.h"
+#include "enemies/enemy.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -62,12 +63,15 @@ void GameManager::Awake() {
   // The weapon, projectile, robot, pickup and picker classes take their
   // shared references here as they join the game; the mech is set up with
   // its starting weapon in slot 4 the same way.
+  Enemy::manager = this;
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
 }
 
 void GameManager::GenPlayer() {
+  Enemy::playerTF = playerTF;
+  Enemy::player = player;
   if (Player* mech = player.get()) {
     LinkMechToBattle(*mech, this, playerStat.get(), guiManager.get(), mainCameraControler.get());
   }
@@ -156,7 +160,8 @@ void GameManager::OneDown(int money, const glm::vec3& pos) {
 void GameManager::GenEnemy(int enemyIndex, const glm::vec3& enemyPos) {
   EnemyData* catalogue = enemyData.get();
   if (catalogue == nullptr || enemyIndex < 0 ||
-      enemyIndex >= static_cast<int>(catalogue->enemyTemplate.size())) {
+      enemyIndex >= static_cast<int>(catalogue->enemyTemplate.size()) ||
+      !catalogue->enemyTemplate[enemyIndex].build) {
     dm::log::Warn("GenEnemy: no enemy template " + std::to_string(enemyIndex));
     return;
   }
@@ -165,7 +170,8 @@ void GameManager::GenEnemy(int enemyIndex, const glm::vec3& enemyPos) {
   glm::vec3 pos = enemyPos;
   pos.y += tmpl.Number("genHeight") + tmpl.Number("genHeightOffset") * random.Range(-1.0f, 1.0f);
   pos.z += random.Range(-2.0f * newEnemyZOffset, -newEnemyZOffset);
-  dm::GameObject& enemy = engine().Instantiate(tmpl, pos, glm::quat(1, 0, 0, 0));
+  // The template's own rotation stands: a robot authored facing right spawns so.
+  dm::GameObject& enemy = engine().Instantiate(tmpl, pos);
   if (dm::GameObject* parent = enemyParentTF.get()) enemy.SetParent(parent, true);
   enemy.SetActive(true);
 }

@@ -45,6 +45,14 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   return *raw;
 }
 
+GameObject& Engine::Instantiate(const Template& tmpl, const glm::vec3& position) {
+  BeginBatch();
+  GameObject& root = tmpl.build(*this);
+  root.transform().setPosition(position);
+  EndBatch();
+  return root;
+}
+
 GameObject& Engine::Instantiate(const Template& tmpl, const glm::vec3& position,
                                 const glm::quat& rotation) {
   BeginBatch();

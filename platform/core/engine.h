@@ -48,8 +48,11 @@ class Engine {
 
   // --- objects ---
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // A copy of the template at `position`, keeping the rotation it is built with.
+  GameObject& Instantiate(const Template& tmpl, const glm::vec3& position);
+  // The same, turned to `rotation`.
   GameObject& Instantiate(const Template& tmpl, const glm::vec3& position,
-                          const glm::quat& rotation = glm::quat(1, 0, 0, 0));
+                          const glm::quat& rotation);
   // Removal happens at the end of the frame; until then the object still works.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
