@@ -1,5 +1,7 @@
 #include "game/global_data.h"
 
+#include <optional>
+
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "screens/saved_keys.h"
@@ -44,7 +46,10 @@ void GlobalData::Awake() {
 
 void GlobalData::ResetData(dm::Engine& engine) {
   controlType = SavedKeys::ControlType(engine.store());
-  langType = IsChinese(engine.app().systemLanguage()) ? 1 : 0;
+  // The language the player chose wins over the device's; only a store that
+  // never held a choice follows the system language.
+  const std::optional<int> chosen = SavedKeys::ChosenLanguage(engine.store());
+  langType = chosen ? *chosen : (IsChinese(engine.app().systemLanguage()) ? 1 : 0);
 }
 
 void GlobalData::EnableMusic(bool isenable) {

@@ -34,7 +34,8 @@ class GlobalData : public dm::Component {
 
   void Awake() override;
 
-  // "controlType" from the store; the language from the device.
+  // "controlType" from the store; the language last chosen ("langType"),
+  // or the device's when none was ever stored.
   static void ResetData(dm::Engine& engine);
   static void EnableMusic(bool isenable);
   static void Play2DSound(int index);

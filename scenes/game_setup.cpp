@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager_setup.h"
 #include "game/content_paths.h"
+#include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/showcase/showcase_scene.h"
 #include "scenes/battle_setup.h"
@@ -19,7 +20,7 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
     error = check.Report();
     return false;
   }
-  RunFirstStart(engine.store(), firstStart);
+  RunFirstStart(engine.store(), firstStart, GlobalData::langType);
   // The level table and the battle scene: content checked before anything runs.
   if (!SetUpBattle(engine, options, error)) return false;
   // The sound set; the player itself is made by the first scene that needs it.

@@ -32,7 +32,7 @@ bool LoadFirstStartData(const std::string& path, FirstStartData& out, dm::Conten
   return dm::LoadJsonFile(path, path, doc, check) && FirstStartFromJson(doc, path, out, check);
 }
 
-bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data) {
+bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data, int lang) {
   if (store.GetFloat(SavedKeys::kFirstVision, 0.0f) != 0.0f) return false;
   store.SetFloat(SavedKeys::kFirstVision, 1.0f);
   for (int i = 0; i < static_cast<int>(data.intiAmmo.size()); ++i) {
@@ -44,7 +44,7 @@ bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data) {
   store.SetInt(SavedKeys::kGem, data.gem);
   for (int weapon : data.ownedWeapons)
     store.SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, weapon), 1);
-  store.SetInt(SavedKeys::kLangType, 1);
+  store.SetInt(SavedKeys::kLangType, lang == 1 ? 1 : 0);
   if (!store.Save())
     dm::log::Error("the first-start progress could not be saved; it stays for this run");
   return true;

@@ -30,7 +30,9 @@ bool FirstStartFromJson(const nlohmann::json& doc, const std::string& shownName,
                         FirstStartData& out, dm::ContentCheck& check);
 
 // Writes the first-start block and saves, when "FirstVision" still reads 0.
-// Returns whether it wrote anything.
-bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data);
+// Returns whether it wrote anything. "langType" gets `lang`, the language the
+// game opened in: it is read back at every later start, so a fixed value
+// would force that language on every new player.
+bool RunFirstStart(dm::KeyValueStore& store, const FirstStartData& data, int lang);
 
 }  // namespace dunmarch

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 
 namespace dunmarch::SavedKeys {
@@ -69,8 +70,19 @@ float ReadFloat(const dm::KeyValueStore& store, const std::string& key) {
   return store.GetFloat(key, DefaultOf(key));
 }
 
+int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t lo, int32_t hi) {
+  const int32_t stored = ReadInt(store, key);
+  const int32_t kept = std::clamp(stored, lo, hi);
+  if (kept != stored) {
+    dm::log::Warn("stored \"" + key + "\" = " + std::to_string(stored) + " is out of range " +
+                  std::to_string(lo) + " to " + std::to_string(hi) + "; read as " +
+                  std::to_string(kept));
+  }
+  return kept;
+}
+
 int32_t ControlType(const dm::KeyValueStore& store) {
-  return ReadInt(store, kControlType);
+  return ReadInt(store, kControlType, 0, 1);
 }
 bool EnableSound(const dm::KeyValueStore& store) {
   return ReadInt(store, kEnableSound) != 0;
@@ -79,11 +91,19 @@ bool EnableMusic(const dm::KeyValueStore& store) {
   return ReadInt(store, kEnableMusic) != 0;
 }
 int32_t Money(const dm::KeyValueStore& store) {
-  return ReadInt(store, kMoney);
+  return ReadInt(store, kMoney, 0, std::numeric_limits<int32_t>::max());
+}
+int32_t Gem(const dm::KeyValueStore& store) {
+  return ReadInt(store, kGem, 0, std::numeric_limits<int32_t>::max());
 }
 
 int32_t OccupyLevel(const dm::KeyValueStore& store, int level) {
-  return ReadInt(store, Indexed(kOccupyLevel, level));
+  return ReadInt(store, Indexed(kOccupyLevel, level), 0, 100);
+}
+
+std::optional<int> ChosenLanguage(const dm::KeyValueStore& store) {
+  if (!store.HasKey(kLangType)) return std::nullopt;
+  return ReadInt(store, kLangType, 0, 1);
 }
 
 void CreditMoney(dm::KeyValueStore& store, int64_t amount) {

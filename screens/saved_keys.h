@@ -3,6 +3,7 @@
 // value a reader gets when the key was never written. Readers and writers go
 // through these functions so that all screens agree on names and defaults.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,19 @@ std::string Indexed(const char* prefix, int index);
 int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key);
 float ReadFloat(const dm::KeyValueStore& store, const std::string& key);
 
-int32_t ControlType(const dm::KeyValueStore& store);
+// Reads an integer key and keeps it within lo..hi. A stored value outside
+// (a damaged or hand-edited store) is read as the nearest valid value, and
+// the log says which key held what.
+int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t lo, int32_t hi);
+
+int32_t ControlType(const dm::KeyValueStore& store);  // 0 or 1
 bool EnableSound(const dm::KeyValueStore& store);
 bool EnableMusic(const dm::KeyValueStore& store);
-int32_t Money(const dm::KeyValueStore& store);
-int32_t OccupyLevel(const dm::KeyValueStore& store, int level);
+int32_t Money(const dm::KeyValueStore& store);                   // never negative
+int32_t Gem(const dm::KeyValueStore& store);                     // never negative
+int32_t OccupyLevel(const dm::KeyValueStore& store, int level);  // 0 to 100
+// The language the player chose (0 or 1), or nothing when none was stored.
+std::optional<int> ChosenLanguage(const dm::KeyValueStore& store);
 
 // Adds a battle's earnings to "money". The sum saturates at the limits of a
 // 32-bit integer instead of wrapping round to a negative balance.

@@ -27,7 +27,7 @@ TEST(BattleStart, TheStartingWeaponShowsItsStoredAmmunitionAtOnce) {
     ASSERT_TRUE(LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, check))
         << check.Report();
     std::string error;
-    RunFirstStart(engine.store(), firstStart);
+    RunFirstStart(engine.store(), firstStart, GlobalData::langType);
     dm::LaunchOptions options;
     options.level = 0;
     ASSERT_TRUE(SetUpBattle(engine, options, error)) << error;

@@ -19,7 +19,7 @@ TEST(FirstStart, AFreshStoreIsFilledOnceAndNeverAgain) {
   dm::ContentCheck check;
   ASSERT_TRUE(LoadFirstStartData(ContentPath("screens/first_start.json"), data, check))
       << check.Report();
-  ASSERT_TRUE(RunFirstStart(*store, data));
+  ASSERT_TRUE(RunFirstStart(*store, data, 1));
   EXPECT_FLOAT_EQ(store->GetFloat("FirstVision"), 1.0f);
   EXPECT_EQ(store->GetInt("money"), 10000);
   EXPECT_EQ(store->GetInt("gem"), 10);
@@ -28,10 +28,10 @@ TEST(FirstStart, AFreshStoreIsFilledOnceAndNeverAgain) {
   EXPECT_EQ(store->GetInt("gunHave3"), 0);
   EXPECT_EQ(store->GetInt("gunAmmo1"), -1) << "the machine gun never runs dry";
   EXPECT_EQ(store->GetInt("gunUpgrade2Level9", 7), 0);
-  EXPECT_EQ(store->GetInt("langType"), 1);
+  EXPECT_EQ(store->GetInt("langType"), 1) << "the language the game opened in";
 
   store->SetInt("money", 5);  // the player spent it
-  EXPECT_FALSE(RunFirstStart(*store, data));
+  EXPECT_FALSE(RunFirstStart(*store, data, 0));
   EXPECT_EQ(store->GetInt("money"), 5);
 }
 

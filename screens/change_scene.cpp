@@ -1,0 +1,52 @@
+#include "screens/change_scene.h"
+
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/screen_picture.h"
+#include "screens/first_start.h"
+#include "screens/saved_keys.h"
+#include "screens/screen_parts.h"
+
+namespace dunmarch {
+
+void ChangeScene::Awake() {
+  controlPhase = kPickLanguage;
+  FirstStartData grants;
+  grants.intiAmmo = intiAmmo;
+  grants.money = startMoney;
+  grants.gem = startGem;
+  grants.ownedWeapons = startWeapons;
+  RunFirstStart(engine().store(), grants, GlobalData::langType);
+  if (goStraightToMenu) engine().LoadScene("menu");
+  StartTouchScreen();
+}
+
+void ChangeScene::Update() {
+  if (goStraightToMenu) engine().LoadScene("menu");
+  ReadTouches();
+}
+
+void ChangeScene::dealcontrol() {
+  MapTouchPhase();
+  if (touchphasetoint != 1) return;
+  if (controlPhase == kWelcome) {
+    engine().LoadScene("menu");
+    return;
+  }
+  if (englishBut && isingui(*englishBut)) {
+    PickLanguage(0);
+  } else if (chineseBut && isingui(*chineseBut)) {
+    PickLanguage(1);
+  }
+}
+
+void ChangeScene::PickLanguage(int lang) {
+  GlobalData::langType = lang;
+  controlPhase = kWelcome;
+  ShowGroup(welcomeGroup, true);
+  ShowGroup(langSelectGroup, false);
+  engine().store().SetInt(SavedKeys::kLangType, lang);
+}
+
+}  // namespace dunmarch

@@ -1,0 +1,59 @@
+#include "screens/menu_manager.h"
+
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/ui/screen_picture.h"
+#include "screens/screen_parts.h"
+
+namespace dunmarch {
+
+int MenuManager::controlphase = 0;
+
+void MenuManager::Awake() {
+  controlphase = 0;
+  StartTouchScreen();
+}
+
+void MenuManager::Update() {
+  // On a desktop Escape closes the credits; the main menu itself is the top.
+  if (creditOn && engine().input().GetKeyDown("escape")) OpenCredits(false);
+  ReadTouches();
+}
+
+bool MenuManager::Touched(const dm::Ref<dm::ScreenPicture>& button) {
+  return Shown(button) && isingui(*button);
+}
+
+void MenuManager::dealcontrol() {
+  MapTouchPhase();
+  if (touchphasetoint != 1) return;
+  if (creditOn) {
+    OpenCredits(false);
+    return;
+  }
+  if (Shown(openingStupid) || Touched(butStart)) {
+    Press(butStart);
+    engine().LoadScene("levelselect");
+    GlobalData::Play2DSound(kTapSound);
+    return;
+  }
+  if (Touched(butOption)) {
+    Press(butOption);
+    engine().LoadScene("option");
+    GlobalData::Play2DSound(kTapSound);
+    return;
+  }
+  // The rest are tested in turn on the same touch.
+  if (Touched(butExit)) engine().RequestQuit();
+  if (Touched(butShare)) engine().app().OpenURL(storeLink);
+  if (Touched(butCredit)) OpenCredits(true);
+  if (Touched(butLeader) || Touched(butAchv)) GlobalData::Play2DSound(kTapSound);
+}
+
+void MenuManager::OpenCredits(bool open) {
+  ShowGroup(pageCredit, open);
+  creditOn = open;
+}
+
+}  // namespace dunmarch

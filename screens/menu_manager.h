@@ -1,0 +1,48 @@
+#pragma once
+// The main menu ("menu"): to the level select and the options, quit, the
+// maker's page in the application store, and a credits page that any tap
+// closes. While the opening picture shows, any tap starts the game.
+#include <string>
+
+#include "battle_ui/touch_screen.h"
+#include "platform/core/ref.h"
+
+namespace dm {
+class ScreenPicture;
+}
+
+namespace dunmarch {
+
+class MenuManager : public TouchScreen {
+ public:
+  static constexpr int kTapSound = 0;
+
+  dm::Ref<dm::ScreenPicture> butStart;
+  dm::Ref<dm::ScreenPicture> butOption;
+  dm::Ref<dm::ScreenPicture> butService;
+  dm::Ref<dm::ScreenPicture> butExit;
+  dm::Ref<dm::ScreenPicture> butShare;
+  dm::Ref<dm::ScreenPicture> butCredit;
+  dm::Ref<dm::ScreenPicture> butLeader;
+  dm::Ref<dm::ScreenPicture> butAchv;
+  dm::Ref<dm::ScreenPicture> butFB;
+  dm::Ref<dm::ScreenPicture> butTwitter;
+  dm::Ref<dm::ScreenPicture> butMail;
+  dm::ObjectRef pageCredit;
+  bool creditOn = false;
+  dm::ObjectRef openingStupid;
+  static int controlphase;
+
+  // The maker's page in the application store (a content setting).
+  std::string storeLink;
+
+  void Awake() override;
+  void Update() override;
+  void dealcontrol() override;
+
+ private:
+  bool Touched(const dm::Ref<dm::ScreenPicture>& button);
+  void OpenCredits(bool open);
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,257 @@
+// The first screen, the main menu and the options, driven by mouse clicks
+// on a desktop: the first start's block exactly once, the language choice,
+// the stored language read back, where each menu button leads and what it
+// sounds like, and the option switches with what they leave in the store.
+#include <gtest/gtest.h>
+
+#include "screens/change_scene.h"
+#include "screens/menu_manager.h"
+#include "screens/option_manager.h"
+#include "screens/saved_keys.h"
+#include "tests/screens/screen_fixture.h"
+
+namespace dunmarch {
+namespace {
+
+using testing::Art;
+using testing::ScreenFixture;
+
+class FirstScreenTest : public ScreenFixture {
+ protected:
+  ChangeScene& Build(bool straightToMenu) {
+    GlobalData::ResetData(engine());
+    dm::GameObject& langGroup = Group("lang");
+    dm::GameObject& welcome = Group("welcome");
+    welcome.SetActive(false);
+    engine().BeginBatch();
+    ChangeScene& screen = engine().CreateObject("ChangeScene").AddComponent<ChangeScene>();
+    screen.intiAmmo = {0, -1, 60, 25, 80, 40, 16, -1, 0, 0};
+    screen.englishBut = &Button("en", {400, 300, 200, 80}, &langGroup);
+    screen.chineseBut = &Button("zh", {700, 300, 200, 80}, &langGroup);
+    screen.langSelectGroup = &langGroup;
+    screen.welcomeGroup = &welcome;
+    screen.goStraightToMenu = straightToMenu;
+    engine().EndBatch();
+    return screen;
+  }
+};
+
+TEST_F(FirstScreenTest, AFreshStoreIsSetUpOnceAndTheMenuFollowsAtOnce) {
+  Build(true);
+  EXPECT_FLOAT_EQ(store().GetFloat("FirstVision"), 1.0f);
+  EXPECT_EQ(store().GetInt("money"), 10000);
+  EXPECT_EQ(store().GetInt("gem"), 10);
+  EXPECT_EQ(store().GetInt("gunHave2"), 1);
+  EXPECT_EQ(store().GetInt("gunHave3"), 0);
+  EXPECT_EQ(store().GetInt("gunAmmo1", 5), -1);
+  EXPECT_EQ(store().GetInt("gunAmmo4"), 80);
+  EXPECT_EQ(store().GetInt("gunUpgrade1Level9", 5), 0);
+  EXPECT_EQ(store().GetInt("langType", 7), 0) << "the language the game opened in";
+  Frame();
+  EXPECT_EQ(loaded_, std::vector<std::string>{"menu"});
+
+  // The next launch writes nothing, whatever else is missing.
+  store().SetInt("money", 40);
+  store().DeleteKey("gem");
+  MakeEngine(dm::SystemLanguage::kChinese);
+  Build(true);
+  EXPECT_EQ(store().GetInt("money"), 40);
+  EXPECT_FALSE(store().HasKey("gem"));
+  EXPECT_EQ(store().GetInt("langType", 7), 0);
+  EXPECT_FALSE(store().hasUnsavedChanges());
+}
+
+TEST_F(FirstScreenTest, TheLanguagePanelTakesOnlyItsButtonsThenAnyTapGoesOn) {
+  ChangeScene& screen = Build(false);
+  Click(glm::vec2(50, 50));
+  EXPECT_EQ(screen.controlPhase, ChangeScene::kPickLanguage);
+  EXPECT_TRUE(screen.langSelectGroup->activeSelf());
+  Click(*screen.chineseBut);
+  EXPECT_EQ(GlobalData::langType, 1);
+  EXPECT_EQ(store().GetInt("langType"), 1);
+  EXPECT_FALSE(screen.langSelectGroup->activeSelf());
+  EXPECT_TRUE(screen.welcomeGroup->activeSelf());
+  EXPECT_TRUE(loaded_.empty());
+  Click(glm::vec2(50, 50));
+  EXPECT_EQ(loaded_, std::vector<std::string>{"menu"});
+}
+
+// The language picked last wins over the device's at every later start.
+TEST_F(ScreenFixture, TheStoredLanguageIsReadBackAndTheSystemsOnlyWhenAbsent) {
+  struct Case {
+    dm::SystemLanguage system;
+    int stored;  // -1: never stored
+    int expected;
+  };
+  for (Case c :
+       {Case{dm::SystemLanguage::kChinese, -1, 1}, Case{dm::SystemLanguage::kEnglish, -1, 0},
+        Case{dm::SystemLanguage::kChinese, 0, 0}, Case{dm::SystemLanguage::kEnglish, 1, 1},
+        Case{dm::SystemLanguage::kEnglish, 7, 1}}) {
+    MakeEngine(c.system);
+    store().DeleteKey("langType");
+    if (c.stored >= 0) store().SetInt("langType", c.stored);
+    GlobalData::ResetData(engine());
+    EXPECT_EQ(GlobalData::langType, c.expected) << "stored " << c.stored;
+  }
+}
+
+class MenuTest : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    MenuManager& m = engine().CreateObject("MenuManager").AddComponent<MenuManager>();
+    m.butStart = &Button("start", {100, 500, 200, 80});
+    m.butOption = &Button("option", {100, 400, 200, 80});
+    m.butExit = &Button("exit", {100, 300, 200, 80});
+    m.butShare = &Button("share", {400, 300, 200, 80});
+    m.butCredit = &Button("credit", {700, 300, 200, 80});
+    m.butLeader = &Button("leader", {1000, 300, 100, 80});
+    m.butAchv = &Button("achv", {1000, 200, 100, 80});
+    m.butMail = &Button("mail", {1000, 100, 100, 80});
+    dm::GameObject& credits = Group("credits");
+    credits.SetActive(false);
+    m.pageCredit = &credits;
+    dm::GameObject& opening = Group("opening");
+    opening.SetActive(false);
+    m.openingStupid = &opening;
+    m.storeLink = "https://example.org/maker";
+    menu_ = &m;
+    Frame();
+  }
+  dm::Ref<MenuManager> menu_;
+};
+
+TEST_F(MenuTest, EachButtonLeadsWhereItSaysWithItsSound) {
+  struct Case {
+    const char* button;
+    std::vector<std::string> scenes;
+    std::vector<int> sounds;
+    bool quits;
+    bool opensLink;
+    bool opensCredits;
+  };
+  const Case cases[] = {
+      {"start", {"levelselect"}, {0}, false, false, false},
+      {"option", {"option"}, {0}, false, false, false},
+      {"exit", {}, {}, true, false, false},
+      {"share", {}, {}, false, true, false},
+      {"credit", {}, {}, false, false, true},
+      {"leader", {}, {0}, false, false, false},
+      {"achv", {}, {0}, false, false, false},
+      {"mail", {}, {}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Click(*engine().FindObject(c.button)->GetComponent<dm::ScreenPicture>());
+    EXPECT_EQ(loaded_, c.scenes) << c.button;
+    EXPECT_EQ(sound_->played, c.sounds) << c.button;
+    EXPECT_EQ(engine().quitRequested(), c.quits) << c.button;
+    EXPECT_EQ(engine().app().lastOpenedUrl() == "https://example.org/maker", c.opensLink)
+        << c.button;
+    EXPECT_EQ(menu_ && menu_->creditOn, c.opensCredits) << c.button;
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(MenuTest, TheCreditsTakeTheNextTapAndTheOpeningPictureStartsTheGame) {
+  Click(*menu_->butCredit);
+  ASSERT_TRUE(menu_->pageCredit->activeSelf());
+  Click(*menu_->butStart);
+  EXPECT_FALSE(menu_->pageCredit->activeSelf());
+  EXPECT_TRUE(loaded_.empty()) << "a tap while the credits are up only closes them";
+  EXPECT_TRUE(sound_->played.empty());
+
+  menu_->openingStupid->SetActive(true);
+  Click(*menu_->butExit);
+  EXPECT_FALSE(engine().quitRequested()) << "the opening picture takes the tap";
+  EXPECT_EQ(loaded_, std::vector<std::string>{"levelselect"});
+}
+
+class OptionTest : public ScreenFixture {
+ protected:
+  OptionManager& Build() {
+    engine().BeginBatch();
+    OptionManager& o = engine().CreateObject("OptionManager").AddComponent<OptionManager>();
+    o.butSound = &Button("sound", {100, 500, 200, 80});
+    o.butMusic = &Button("music", {100, 400, 200, 80});
+    o.butLanguage = &Button("language", {100, 300, 200, 80});
+    o.butexit = &Button("exit", {100, 100, 200, 80});
+    o.butControl = {&Button("set0", {500, 300, 200, 120}), &Button("set1", {800, 300, 200, 120})};
+    o.picEnable = {Art("on_en"), Art("on_zh")};
+    o.picDisable = {Art("off_en"), Art("off_zh")};
+    o.picLanguage = {Art("lang_en"), Art("lang_zh")};
+    o.picControl = {Art("set0"), Art("set1")};
+    o.picControlChosen = {Art("set0_chosen"), Art("set1_chosen")};
+    engine().EndBatch();
+    Frame();
+    return o;
+  }
+  static std::string Face(const dm::Ref<dm::ScreenPicture>& p) { return p->texture()->name(); }
+};
+
+TEST_F(OptionTest, SwitchesShowTheirFacesAndAreStoredWhenTheScreenGoesAway) {
+  GlobalData::enableSound = true;
+  GlobalData::enableMusic = true;
+  OptionManager& o = Build();
+  EXPECT_EQ(Face(o.butSound), "on_en");
+  EXPECT_EQ(Face(o.butControl[0]), "set0_chosen");
+  EXPECT_EQ(Face(o.butControl[1]), "set1");
+
+  Click(*o.butMusic);
+  EXPECT_FALSE(GlobalData::enableMusic);
+  EXPECT_EQ(sound_->music, std::vector<int>{-1}) << "music stops at once";
+  EXPECT_EQ(Face(o.butMusic), "off_en");
+  Click(*o.butMusic);
+  EXPECT_EQ(sound_->music, (std::vector<int>{-1, 5})) << "the menu music comes back";
+  Click(*o.butSound);
+  EXPECT_FALSE(GlobalData::enableSound);
+  Click(*o.butControl[1]);
+  EXPECT_EQ(GlobalData::controlType, 1);
+  EXPECT_EQ(Face(o.butControl[1]), "set1_chosen");
+  EXPECT_EQ(Face(o.butControl[0]), "set0");
+  EXPECT_FALSE(store().HasKey("controlType")) << "written only when the screen goes away";
+
+  Click(*o.butexit);
+  EXPECT_EQ(loaded_, std::vector<std::string>{"menu"});
+  EXPECT_EQ(store().GetInt("enableSound", 7), 0);
+  EXPECT_EQ(store().GetInt("enableMusic", 7), 1);
+  EXPECT_EQ(store().GetInt("langType", 7), 0);
+  EXPECT_EQ(store().GetInt("controlType", 7), 1);
+
+  // The next start's battle uses the chosen control set.
+  MakeEngine(dm::SystemLanguage::kEnglish);
+  GlobalData::ResetData(engine());
+  EXPECT_EQ(GlobalData::controlType, 1);
+}
+
+TEST_F(OptionTest, TheLanguageButtonReloadsTheScreenInTheOtherLanguage) {
+  int builds = 0;
+  engine().RegisterScene("option", [&](dm::Engine&) {
+    ++builds;
+    GlobalData::ResetData(engine());
+    Build();
+  });
+  engine().LoadSceneNow("option");
+  OptionManager* o = engine().FindObject("OptionManager")->GetComponent<OptionManager>();
+  EXPECT_EQ(Face(o->butLanguage), "lang_en");
+  Click(*o->butLanguage);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(store().GetInt("langType"), 1);
+  o = engine().FindObject("OptionManager")->GetComponent<OptionManager>();
+  EXPECT_EQ(Face(o->butLanguage), "lang_zh");
+  EXPECT_EQ(Face(o->butSound), "off_zh");
+}
+
+TEST_F(OptionTest, EscapeGoesBackToTheMenuAndStillWritesEveryKey) {
+  Build();
+  Key("escape");
+  Frame();
+  Frame();
+  EXPECT_EQ(loaded_, std::vector<std::string>{"menu"});
+  for (const char* key : {"enableSound", "enableMusic", "langType", "controlType"})
+    EXPECT_TRUE(store().HasKey(key)) << key;
+}
+
+}  // namespace
+}  // namespace dunmarch
