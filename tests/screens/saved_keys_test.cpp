@@ -7,6 +7,7 @@
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "screens/saved_keys.h"
 
@@ -63,9 +64,9 @@ TEST(SavedKeys, CreditingMoneySaturatesInsteadOfWrapping) {
   store->SetInt("money", std::numeric_limits<int32_t>::max() - 5);
   SavedKeys::CreditMoney(*store, 100);
   EXPECT_EQ(store->GetInt("money"), std::numeric_limits<int32_t>::max());
-  store->SetInt("money", -30);  // a stored negative balance is used unchanged
+  store->SetInt("money", -30);  // a damaged negative balance reads as 0
   SavedKeys::CreditMoney(*store, 10);
-  EXPECT_EQ(store->GetInt("money"), -20);
+  EXPECT_EQ(store->GetInt("money"), 10);
 }
 
 TEST(GlobalDataReset, LanguageFromTheDeviceAndControlSetFromTheStore) {
@@ -117,6 +118,40 @@ TEST(GlobalDataSound, SoundsGoToThePlayerWhileItLivesAndAreSkippedOtherwise) {
   EXPECT_FALSE(GlobalData::sound2D);
   GlobalData::Play2DSound(3);
   GlobalData::ResetAll();
+}
+
+}  // namespace
+}  // namespace dunmarch
+
+namespace dunmarch {
+namespace {
+
+// A damaged store never reaches a screen as a value it cannot show.
+TEST(SavedKeys, ValuesOutOfRangeReadAsTheNearestValidOneAndAreLogged) {
+  auto store = dm::KeyValueStore::InMemory();
+  struct Case {
+    const char* key;
+    int stored;
+    int read;
+  };
+  for (Case c : {Case{"money", -5, 0}, Case{"gem", -1, 0}, Case{"occupyLevel3", 140, 100},
+                 Case{"occupyLevel3", -2, 0}, Case{"controlType", 4, 1}, Case{"langType", -3, 0}}) {
+    store->SetInt(c.key, c.stored);
+    dm::log::SetQuiet(true);
+    int read = 0;
+    const std::string key = c.key;
+    if (key == "money") read = SavedKeys::Money(*store);
+    if (key == "gem") read = SavedKeys::Gem(*store);
+    if (key == "occupyLevel3") read = SavedKeys::OccupyLevel(*store, 3);
+    if (key == "controlType") read = SavedKeys::ControlType(*store);
+    if (key == "langType") read = SavedKeys::ChosenLanguage(*store).value_or(99);
+    dm::log::SetQuiet(false);
+    EXPECT_EQ(read, c.read) << c.key << " " << c.stored;
+    EXPECT_NE(dm::log::Tail(1).find(c.key), std::string::npos) << dm::log::Tail(1);
+    EXPECT_EQ(store->GetInt(c.key), c.stored) << "reading repairs nothing behind the player's back";
+  }
+  store->SetInt("occupyLevel3", 100);
+  EXPECT_EQ(SavedKeys::OccupyLevel(*store, 3), 100);
 }
 
 }  // namespace
