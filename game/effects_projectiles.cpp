@@ -70,27 +70,43 @@ void GameManager::GenMissile(const dm::Transform& firepos, const glm::vec3& fire
   if (seat != nullptr) seat->Arm(damage, target, radius);
 }
 
+void GameManager::LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::quat& rotation,
+                                    float damage, float speed, float power) {
+  const dm::Template* tmpl = TemplateAt(enemyBulletTemplate, index);
+  if (tmpl == nullptr || !tmpl->build) {
+    dm::log::Warn("GameManager: no robot shot template " + std::to_string(index));
+    return;
+  }
+  dm::GameObject& shot =
+      enemyBulletPool.Take(engine(), *tmpl, static_cast<size_t>(index), pos, rotation);
+  EnemyBulletBase* seat = Seat<EnemyBulletBase>(shot, "robot shot");
+  newBulletSpt = seat;
+  if (seat == nullptr) return;
+  seat->templateIndex = index;
+  seat->Arm(damage, speed, power);
+}
+
 void GameManager::GenEnemyBullet(int index, const dm::Transform& firepos, float damage, float speed,
                                  float power) {
-  dm::GameObject* shot = MakeProjectile(TemplateAt(enemyBulletTemplate, index), firepos.position(),
-                                        firepos.rotation(), "robot shot", index);
-  if (shot == nullptr) return;
-  EnemyBulletBase* seat = Seat<EnemyBulletBase>(*shot, "robot shot");
-  newBulletSpt = seat;
-  if (seat != nullptr) seat->Arm(damage, speed, power);
+  LaunchEnemyBullet(index, firepos.position(), firepos.rotation(), damage, speed, power);
 }
 
 void GameManager::GenEnemyBullet(int index, const dm::Transform& firepos,
                                  const dm::Transform& gunroot, float damage, float speed,
                                  float power) {
   const glm::vec3 muzzle = firepos.position();
-  dm::GameObject* shot =
-      MakeProjectile(TemplateAt(enemyBulletTemplate, index), muzzle,
-                     FacingRotation(muzzle - gunroot.position()), "robot shot", index);
-  if (shot == nullptr) return;
-  EnemyBulletBase* seat = Seat<EnemyBulletBase>(*shot, "robot shot");
-  newBulletSpt = seat;
-  if (seat != nullptr) seat->Arm(damage, speed, power);
+  LaunchEnemyBullet(index, muzzle, FacingRotation(muzzle - gunroot.position()), damage, speed,
+                    power);
+}
+
+void GameManager::ParkEnemyBullet(EnemyBulletBase& shot) {
+  dm::GameObject& copy = shot.gameObject();
+  const int index = shot.templateIndex;
+  if (index < 0 || index >= static_cast<int>(enemyBulletTemplate.size())) {
+    engine().Destroy(copy);
+    return;
+  }
+  enemyBulletPool.Park(copy, static_cast<size_t>(index));
 }
 
 }  // namespace dunmarch

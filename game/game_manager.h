@@ -18,6 +18,7 @@
 #include "game/enemy_data.h"
 #include "game/enemy_spawner.h"
 #include "game/level_diff_data.h"
+#include "game/projectile_pool.h"
 #include "game/projectile_seams.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -135,6 +136,8 @@ class GameManager : public dm::Component {
   dm::Ref<PlayerBulletBase> newPlayerBulletSpt;
   dm::Ref<MissileBase> newMissileSpt;
   dm::Ref<EnemyBulletBase> newBulletSpt;
+  // Spent robot projectiles, woken again by the next GenEnemyBullet.
+  ProjectilePool enemyBulletPool;
 
   // What the progress text shows, and the result window's title and lines,
   // kept for the interface that draws them.
@@ -194,6 +197,9 @@ class GameManager : public dm::Component {
                       float power);
   void GenEnemyBullet(int index, const dm::Transform& firepos, const dm::Transform& gunroot,
                       float damage, float speed, float power);
+  // A robot projectile that has ended goes back to the rack of its template;
+  // one the manager did not make is removed.
+  void ParkEnemyBullet(EnemyBulletBase& shot);
 
   void PlayerEatMoney(int big);
   // A count of -1 (unlimited) shows no number and a nearly full bar.
@@ -221,6 +227,8 @@ class GameManager : public dm::Component {
   void GiveFlashesTheirOwnMaterials();
   dm::GameObject* MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
                                  const glm::quat& rotation, const char* what, int index);
+  void LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::quat& rotation, float damage,
+                         float speed, float power);
 };
 
 }  // namespace dunmarch

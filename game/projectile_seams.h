@@ -21,9 +21,18 @@ class MissileBase : public dm::Component {
   virtual void Arm(float damage, const dm::ObjectRef& attackTarget, float range) = 0;
 };
 
+// A robot's projectile. The manager writes `templateIndex` (which of its
+// templates the copy came from) before `Arm`, and takes the copy back into
+// its rack when the projectile ends, so a woken copy is armed again from its
+// template's state.
 class EnemyBulletBase : public dm::Component {
  public:
   virtual void Arm(float damage, float speed, float power) = 0;
+  // Ends the projectile. Player weapons call it on what they hit that carries
+  // the "CannonBall" tag: the component sits on that object or above it.
+  virtual void Explo() = 0;
+
+  int templateIndex = -1;
 };
 
 }  // namespace dunmarch

@@ -61,6 +61,7 @@ class Animation : public Component {
 
   // The state that plays when the object is enabled and nothing else plays.
   void SetDefaultState(const std::string& name);
+  const std::string& defaultState() const { return defaultState_; }
 
   // Plays `name` at full weight and stops the other states on its layer. A
   // state already playing keeps its time.

@@ -33,8 +33,12 @@ struct Shell : EnemyBulletBase {
     damage = d;
     speed = s;
     power = p;
+    ++arms;
   }
+  void Explo() override { manager->ParkEnemyBullet(*this); }
   float damage = -1.0f, speed = -1.0f, power = -1.0f;
+  int arms = 0;
+  GameManager* manager = nullptr;
 };
 
 template <typename T>
@@ -145,6 +149,41 @@ TEST_F(EffectsProjectiles, RobotShotsTakeTheMuzzlesTurnOrPointAwayFromTheGunRoot
   EXPECT_NEAR(glm::length(shell->transform().forward() - glm::vec3(0, -1, 0)), 0.0f, 1e-5f);
   EXPECT_EQ(shell->transform().position(), muzzle->position());
   EXPECT_EQ(shell->speed, 4.0f);
+}
+
+TEST_F(EffectsProjectiles, SpentRobotShotsAreWokenForTheNextShotOfTheirTemplate) {
+  auto fire = [&](int index) {
+    manager->GenEnemyBullet(index, *muzzle, 1.0f, 2.0f, 3.0f);
+    Shell* shell = static_cast<Shell*>(manager->newBulletSpt.get());
+    shell->manager = manager;
+    return shell;
+  };
+  Shell* first = fire(0);
+  EXPECT_EQ(first->templateIndex, 0);
+  first->transform().setPosition({9, 9, 9});
+  first->Explo();
+  EXPECT_FALSE(first->gameObject().activeSelf()) << "a spent shot is switched off, not drawn";
+  const size_t objects = engine.objectCount();
+
+  // Another template's shot does not take the parked copy.
+  Shell* other = fire(1);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(engine.objectCount(), objects + 1);
+  Shell* again = fire(0);
+  EXPECT_EQ(again, first) << "the parked copy flies again";
+  EXPECT_EQ(engine.objectCount(), objects + 1);
+  EXPECT_TRUE(again->gameObject().activeSelf());
+  EXPECT_EQ(again->arms, 2);
+  EXPECT_EQ(again->transform().position(), muzzle->position());
+
+  // A parked copy removed meanwhile (the revive clean-up) is not handed out.
+  again->Explo();
+  engine.Destroy(again->gameObject());
+  engine.RunFrame(1.0f / 60.0f);
+  Shell* fresh = fire(0);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->gameObject().activeSelf());
+  EXPECT_EQ(fresh->arms, 1);
 }
 
 TEST_F(EffectsProjectiles, MissingTemplatesOrSeatsCreateNothingHarmful) {

@@ -1,0 +1,152 @@
+#pragma once
+// A battle on a bare engine for the robots' weapons, fliers and cannon: the
+// battle manager with the scene's effect emitters (their particles made to
+// live long, so a test counts every emission), a sound player that records,
+// flat ground tagged "Ground" along y = 0, a standing mech tagged "Player"
+// at x = 0, and the robot projectile templates from their content.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/enemy_bullet.h"
+#include "enemies/enemy_bullet_kinds.h"
+#include "enemies/enemy_weapon.h"
+#include "game/content_paths.h"
+#include "game/effects_looks.h"
+#include "game/effects_setup.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "game/sound_player.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/edge_chain_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_colliders.h"
+#include "player/player.h"
+
+namespace dunmarch {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMechLayer = 8;
+
+class RecordingSound : public SoundPlayer {
+ public:
+  void Play(int index) override { played.push_back(index); }
+  void PlayMusic(int) override {}
+  void StopMusic() override {}
+  int Count(int index) const {
+    int n = 0;
+    for (int p : played) n += p == index ? 1 : 0;
+    return n;
+  }
+  std::vector<int> played;
+};
+
+class RobotArmsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalData::ResetAll();
+    GlobalData::enemyAttackModifer = 1.0f;
+    GlobalData::enemyHPModifer = 1.0f;
+    GlobalData::enemySpeedModifer = 1.0f;
+    dm::log::SetQuiet(true);  // a manager without level rows says so
+    std::string error;
+    ASSERT_TRUE(EffectLooks::Load(ContentPath("effects/emitters.json"), looks, error)) << error;
+    auto kinds = std::make_shared<EnemyBulletKinds>();
+    ASSERT_TRUE(EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, error,
+                                       static_cast<int>(looks.exploPat.size()),
+                                       static_cast<int>(looks.butPat.size())))
+        << error;
+    ASSERT_TRUE(kinds->problems.empty()) << kinds->problems.front();
+    bulletKinds = kinds;
+
+    engine.BeginBatch();
+    dm::GameObject& o = engine.CreateObject("manager");
+    manager = &o.AddComponent<GameManager>();
+    BuildEffects(engine, looks, *manager);
+    for (auto* list :
+         {&manager->exploPatEmitter, &manager->butPatEmitter, &manager->scrapPatEmitter})
+      for (auto& e : *list) LiveLong(*e);
+    LiveLong(*manager->enemyMissilePatEmitter);
+    manager->enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(bulletKinds);
+    sound = &engine.CreateObject("sound").AddComponent<RecordingSound>();
+    GlobalData::sound2D = sound;
+
+    dm::GameObject& ground = engine.CreateObject("ground");
+    ground.setTag("Ground");
+    ground.AddComponent<dm::EdgeChainCollider>().setPoints({{-200.0f, 0.0f}, {200.0f, 0.0f}});
+
+    mech = &engine.CreateObject("mech");
+    mech->setTag("Player");
+    mech->setLayer(kMechLayer);
+    mechBody = &mech->AddComponent<dm::RigidBody>();
+    mechBody->setUseGravity(false);
+    mechBody->setFreezeRotation(true);
+    dm::BoxCollider& hull = mech->AddComponent<dm::BoxCollider>();
+    hull.setSize({0.8f, 2.0f});
+    hull.setCenter({0.0f, 1.05f});
+    player = &mech->AddComponent<Player>();
+    player->myRB = mechBody;
+    manager->player = player;
+    manager->playerTF = mech;
+    engine.EndBatch();
+
+    EnemyBullet::manager = manager;
+    EnemyBullet::player = player;
+    EnemyWeapon::manager = manager;
+    EnemyWeapon::playerTF = mech;
+  }
+  void TearDown() override {
+    EnemyBullet::manager = nullptr;
+    EnemyBullet::player = nullptr;
+    EnemyWeapon::manager = nullptr;
+    EnemyWeapon::playerTF = nullptr;
+    dm::log::SetQuiet(false);
+    GlobalData::ResetAll();
+  }
+
+  static void LiveLong(dm::ParticleEmitter& e) {
+    e.minEnergy = 1000.0f;
+    e.maxEnergy = 1000.0f;
+    e.setMaxParticles(4096);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);
+  }
+  dm::Transform& Point(const glm::vec3& at) {
+    dm::GameObject& o = engine.CreateObject("point");
+    o.transform().setPosition(at);
+    return o.transform();
+  }
+  // A shot of template `index` from `from` toward `toward` (the muzzle's
+  // pivot sits behind it).
+  EnemyBullet* Fire(int index, const glm::vec3& from, const glm::vec3& toward, float damage,
+                    float speed, float power = 0.0f) {
+    dm::Transform& muzzle = Point(from);
+    dm::Transform& root = Point(from - glm::normalize(toward - from));
+    manager->GenEnemyBullet(index, muzzle, root, damage, speed, power);
+    return dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
+  }
+  int Explosions(int kind) const {
+    return manager->exploPatEmitter[static_cast<size_t>(kind)]->particleCount();
+  }
+  int AllExplosions() const {
+    int n = 0;
+    for (const auto& e : manager->exploPatEmitter) n += e->particleCount();
+    return n;
+  }
+
+  dm::Engine engine;
+  EffectLooks looks;
+  std::shared_ptr<const EnemyBulletKinds> bulletKinds;
+  GameManager* manager = nullptr;
+  RecordingSound* sound = nullptr;
+  dm::GameObject* mech = nullptr;
+  dm::RigidBody* mechBody = nullptr;
+  Player* player = nullptr;
+};
+
+}  // namespace dunmarch
