@@ -2,8 +2,9 @@
 
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_cannon_ball.h"
-#include "game/json_fields.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/render/mesh_renderer.h"
@@ -15,36 +16,31 @@ namespace {
 
 constexpr float kBig = 1e3f;
 
-bool ReadVec(JsonFields& f, const char* name, float* out, size_t count, float lo, float hi) {
-  std::vector<float> v;
-  if (!f.FloatArray(name, v, lo, hi, count)) return false;
-  if (v.size() != count) return f.Fail(name, "must hold " + std::to_string(count) + " numbers");
-  for (size_t i = 0; i < count; ++i) out[i] = v[i];
-  return true;
-}
-
 bool ReadKind(const nlohmann::json& j, const std::string& where, EnemyBulletKind& k,
-              std::string& error, int explosionKinds, int lightKinds) {
-  JsonFields f(j, where, error);
-  std::string blend;
-  float size[2], dirG[3];
-  if (!(f.String("name", k.name) && f.String("art", k.art) && f.String("blend", blend) &&
-        ReadVec(f, "size", size, 2, 0.01f, 10.0f) && f.Float("radius", k.radius, 0.01f, 2.0f) &&
-        f.Float("mass", k.mass, 0.001f, 100.0f) && f.Int("layer", k.layer, 0, 31) &&
-        f.Int("ballLayer", k.ballLayer, -1, 31) && f.Float("life", k.life, 0.05f, 60.0f) &&
-        f.Int("explotype", k.explotype, -1, explosionKinds - 1) && f.Bool("useG", k.useG) &&
-        ReadVec(f, "dirG", dirG, 3, -kBig, kBig) && f.Bool("isLigthBut", k.isLigthBut) &&
-        f.Int("lightNum", k.lightNum, 0, lightKinds - 1) && f.Bool("cluster", k.cluster) &&
-        f.Float("clustPower", k.clustPower, 0.0f, 3600.0f) &&
-        f.Float("torquePower", k.torquePower, 0.0f, kBig) && f.Bool("haveSomke", k.haveSomke) &&
-        f.NoOthers()))
-    return false;
-  if (blend != "alpha" && blend != "additive")
-    return f.Fail("blend", "must be \"alpha\" or \"additive\"");
-  k.additive = blend == "additive";
-  k.size = {size[0], size[1]};
-  k.dirG = {dirG[0], dirG[1], dirG[2]};
-  return true;
+              dm::ContentCheck& check, int explosionKinds, int lightKinds) {
+  dm::JsonFields f(j, where, check);
+  int blend = 0;
+  f.String("name", k.name);
+  f.String("art", k.art);
+  f.Choice("blend", blend, {"alpha", "additive"});
+  f.Vec2("size", k.size, 0.01f, 10.0f);
+  f.Float("radius", k.radius, 0.01f, 2.0f);
+  f.Float("mass", k.mass, 0.001f, 100.0f);
+  f.Int("layer", k.layer, 0, 31);
+  f.Int("ballLayer", k.ballLayer, -1, 31);
+  f.Float("life", k.life, 0.05f, 60.0f);
+  f.Int("explotype", k.explotype, -1, explosionKinds - 1);
+  f.Bool("useG", k.useG);
+  f.Vec3("dirG", k.dirG, -kBig, kBig);
+  f.Bool("isLigthBut", k.isLigthBut);
+  f.Int("lightNum", k.lightNum, 0, lightKinds - 1);
+  f.Bool("cluster", k.cluster);
+  f.Float("clustPower", k.clustPower, 0.0f, 3600.0f);
+  f.Float("torquePower", k.torquePower, 0.0f, kBig);
+  f.Bool("haveSomke", k.haveSomke);
+  f.NoOthers();
+  k.additive = blend == 1;
+  return f.ok();
 }
 
 dm::GameObject& Build(dm::Engine& engine, const EnemyBulletKind& k) {
@@ -101,33 +97,33 @@ dm::GameObject& Build(dm::Engine& engine, const EnemyBulletKind& k) {
 }  // namespace
 
 bool EnemyBulletKinds::FromJson(const nlohmann::json& doc, const std::string& shownName,
-                                EnemyBulletKinds& out, std::string& error, int explosionKinds,
+                                EnemyBulletKinds& out, dm::ContentCheck& check, int explosionKinds,
                                 int lightKinds) {
-  JsonFields top(doc, shownName, error);
-  const nlohmann::json* list = top.Child("projectiles", true);
-  if (list == nullptr || !top.NoOthers()) return false;
-  if (list->empty()) return top.Fail("projectiles", "must hold at least one projectile");
+  dm::JsonFields top(doc, shownName, check);
+  const nlohmann::json* list = top.List("projectiles", 1);
+  top.NoOthers();
+  if (list == nullptr) return false;
   EnemyBulletKinds result;
+  bool good = top.ok();
   for (size_t i = 0; i < list->size(); ++i) {
     const nlohmann::json& j = (*list)[i];
     std::string where = shownName + ": projectile " + std::to_string(i);
     if (j.is_object() && j.contains("name") && j["name"].is_string())
       where += " (\"" + j["name"].get<std::string>() + "\")";
     EnemyBulletKind kind;
-    std::string problem;
-    kind.valid = ReadKind(j, where, kind, problem, explosionKinds, lightKinds);
-    if (!kind.valid) result.problems.push_back(problem);
+    kind.valid = ReadKind(j, where, kind, check, explosionKinds, lightKinds);
+    good = good && kind.valid;
     result.kinds.push_back(std::move(kind));
   }
   out = std::move(result);
-  return true;
+  return good;
 }
 
-bool EnemyBulletKinds::Load(const std::string& path, EnemyBulletKinds& out, std::string& error,
+bool EnemyBulletKinds::Load(const std::string& path, EnemyBulletKinds& out, dm::ContentCheck& check,
                             int explosionKinds, int lightKinds) {
   nlohmann::json doc;
-  if (!LoadJsonFile(path, path, doc, error)) return false;
-  return FromJson(doc, path, out, error, explosionKinds, lightKinds);
+  return dm::LoadJsonFile(path, path, doc, check) &&
+         FromJson(doc, path, out, check, explosionKinds, lightKinds);
 }
 
 std::vector<dm::Template> EnemyBulletKinds::MakeTemplates(
@@ -145,6 +141,17 @@ std::vector<dm::Template> EnemyBulletKinds::MakeTemplates(
     out.push_back(std::move(t));
   }
   return out;
+}
+
+void SetUpRobotShotLayers(dm::PhysicsWorld& world, const EnemyBulletKinds& kinds) {
+  std::vector<int> layers;
+  for (const EnemyBulletKind& k : kinds.kinds) {
+    if (!k.valid) continue;
+    layers.push_back(k.layer);
+    if (k.ballLayer >= 0) layers.push_back(k.ballLayer);
+  }
+  for (int a : layers)
+    for (int b : layers) world.SetLayerCollision(a, b, false);
 }
 
 }  // namespace dunmarch

@@ -5,9 +5,9 @@
 // its picture, body and the flags of `EnemyBullet`; an entry that can be shot
 // down carries a "CannonBall" part on `ballLayer`.
 //
-// A broken entry is reported with the file, the entry and the field and is
-// left out (its number stays, empty, so the others keep theirs); the battle
-// then skips that robot's shots with a log line instead of failing.
+// A broken entry is reported with the file, the entry and the field (the
+// start-up check lists it) and is left out: its number stays, empty, so the
+// others keep theirs, and a shot asked of it is skipped with a log line.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +15,12 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_check.h"
 #include "platform/core/template.h"
+
+namespace dm {
+class PhysicsWorld;
+}
 
 namespace dunmarch {
 
@@ -43,19 +48,22 @@ struct EnemyBulletKind {
 
 struct EnemyBulletKinds {
   std::vector<EnemyBulletKind> kinds;
-  // One line per broken entry.
-  std::vector<std::string> problems;
 
-  // False (with `error`) only when the file itself cannot be used. Explosion
-  // and light kinds are checked against the counts the battle's effects have.
-  static bool Load(const std::string& path, EnemyBulletKinds& out, std::string& error,
+  // False when anything was wrong; a file that cannot be read leaves `out`
+  // as it was. Explosion and light kinds are checked against the counts the
+  // battle's effects have.
+  static bool Load(const std::string& path, EnemyBulletKinds& out, dm::ContentCheck& check,
                    int explosionKinds, int lightKinds);
   static bool FromJson(const nlohmann::json& doc, const std::string& shownName,
-                       EnemyBulletKinds& out, std::string& error, int explosionKinds,
+                       EnemyBulletKinds& out, dm::ContentCheck& check, int explosionKinds,
                        int lightKinds);
 
   // One template per entry; a broken entry gives a template without a build.
   static std::vector<dm::Template> MakeTemplates(std::shared_ptr<const EnemyBulletKinds> kinds);
 };
+
+// Robot shots pass through each other (a volley does not burst in its own
+// barrels) and through the shootable parts of other shots.
+void SetUpRobotShotLayers(dm::PhysicsWorld& world, const EnemyBulletKinds& kinds);
 
 }  // namespace dunmarch

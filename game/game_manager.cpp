@@ -5,6 +5,8 @@
 
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_bullet.h"
+#include "enemies/enemy_weapon.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -64,6 +66,10 @@ void GameManager::Awake() {
   // shared references here as they join the game; the mech is set up with
   // its starting weapon in slot 4 the same way.
   Enemy::manager = this;
+  EnemyBullet::manager = this;
+  EnemyBullet::player = player;
+  EnemyWeapon::manager = this;
+  EnemyWeapon::playerTF = playerTF;
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));

@@ -52,6 +52,11 @@ bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options, std::stri
   LevelTable::Load(ContentPath("levels/levels.json"), table, check);
   MaingameLayout::Load(ContentPath("scenes/maingame.json"), *layout, check);
   EffectLooks::Load(ContentPath("effects/emitters.json"), layout->effects, check);
+  auto robotShots = std::make_shared<EnemyBulletKinds>();
+  EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *robotShots, check,
+                         static_cast<int>(layout->effects.exploPat.size()),
+                         static_cast<int>(layout->effects.butPat.size()));
+  layout->robotShots = robotShots;
   if (!check.ok()) {
     error = check.Report();
     return false;

@@ -3,6 +3,7 @@
 // camera size and follow values, the ground pieces' outlines, the background
 // layers and buildings, and the development stand-in's pace.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/enemy_bullet_kinds.h"
 #include "game/effects_looks.h"
 #include "platform/content/content_check.h"
 
@@ -70,6 +72,8 @@ struct MaingameLayout {
   // Effect emitters, from their own file (EffectLooks::Load); empty lists
   // place no emitters.
   EffectLooks effects;
+  // The robots' projectile templates, from their own file (EnemyBulletKinds::Load).
+  std::shared_ptr<const EnemyBulletKinds> robotShots;
 
   static constexpr int kBuildingKinds = 3;
 

@@ -7,12 +7,14 @@
 #include "audio/sound_manager_setup.h"
 #include "battle_ui/battle_hud.h"
 #include "battle_ui/gui_manager.h"
+#include "enemies/enemy_bullet_kinds.h"
 #include "game/effects_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/edge_chain_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -250,6 +252,10 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
     manager.GenPlayerWeapon(manager.weaponIndexArray);
   }
   BuildEffects(engine, layout.effects, manager);
+  if (layout.robotShots) {
+    manager.enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(layout.robotShots);
+    SetUpRobotShotLayers(engine.Get<dm::PhysicsWorld>(), *layout.robotShots);
+  }
 }
 
 }  // namespace dunmarch

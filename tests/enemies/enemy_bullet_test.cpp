@@ -254,13 +254,13 @@ TEST(EnemyBulletKinds, BrokenEntriesAreReportedWithFileEntryAndFieldAndLeftOut) 
     }
     const nlohmann::json doc = {{"projectiles", {good, broken}}};
     EnemyBulletKinds kinds;
-    std::string error;
-    ASSERT_TRUE(EnemyBulletKinds::FromJson(doc, "projectiles.json", kinds, error, 6, 3)) << error;
+    dm::ContentCheck check;
+    EXPECT_FALSE(EnemyBulletKinds::FromJson(doc, "projectiles.json", kinds, check, 6, 3));
     ASSERT_EQ(kinds.kinds.size(), 2u) << c.pointer;
     EXPECT_TRUE(kinds.kinds[0].valid);
     EXPECT_FALSE(kinds.kinds[1].valid) << c.pointer;
-    ASSERT_EQ(kinds.problems.size(), 1u) << c.pointer;
-    const std::string& problem = kinds.problems[0];
+    ASSERT_EQ(check.problems().size(), 1u) << c.pointer << "\n" << check.Report();
+    const std::string& problem = check.problems()[0];
     EXPECT_NE(problem.find("projectiles.json: projectile 1 (\"bolt\")"), std::string::npos)
         << problem;
     EXPECT_NE(problem.find(c.expected), std::string::npos) << problem;
@@ -270,11 +270,12 @@ TEST(EnemyBulletKinds, BrokenEntriesAreReportedWithFileEntryAndFieldAndLeftOut) 
     EXPECT_FALSE(templates[1].build) << "a broken entry keeps its number but builds nothing";
   }
   EnemyBulletKinds kinds;
-  std::string error;
+  dm::ContentCheck check;
   EXPECT_FALSE(EnemyBulletKinds::FromJson({{"projectiles", nlohmann::json::array()}}, "p.json",
-                                          kinds, error, 6, 3));
-  EXPECT_NE(error.find("p.json"), std::string::npos);
-  EXPECT_FALSE(EnemyBulletKinds::FromJson({{"shots", 1}}, "p.json", kinds, error, 6, 3));
+                                          kinds, check, 6, 3));
+  EXPECT_FALSE(EnemyBulletKinds::FromJson({{"shots", 1}}, "p.json", kinds, check, 6, 3));
+  ASSERT_FALSE(check.problems().empty());
+  EXPECT_NE(check.problems()[0].find("p.json"), std::string::npos);
 }
 
 TEST_F(EnemyBulletFlight, ABrokenTemplateFiresNothingAndHarmsNothing) {

@@ -53,14 +53,14 @@ class RobotArmsFixture : public ::testing::Test {
     GlobalData::enemyHPModifer = 1.0f;
     GlobalData::enemySpeedModifer = 1.0f;
     dm::log::SetQuiet(true);  // a manager without level rows says so
-    std::string error;
-    ASSERT_TRUE(EffectLooks::Load(ContentPath("effects/emitters.json"), looks, error)) << error;
+    dm::ContentCheck check;
+    ASSERT_TRUE(EffectLooks::Load(ContentPath("effects/emitters.json"), looks, check))
+        << check.Report();
     auto kinds = std::make_shared<EnemyBulletKinds>();
-    ASSERT_TRUE(EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, error,
+    ASSERT_TRUE(EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, check,
                                        static_cast<int>(looks.exploPat.size()),
                                        static_cast<int>(looks.butPat.size())))
-        << error;
-    ASSERT_TRUE(kinds->problems.empty()) << kinds->problems.front();
+        << check.Report();
     bulletKinds = kinds;
 
     engine.BeginBatch();
