@@ -67,9 +67,7 @@ void GameManager::Awake() {
   // its starting weapon in slot 4 the same way.
   Enemy::manager = this;
   EnemyBullet::manager = this;
-  EnemyBullet::player = player;
   EnemyWeapon::manager = this;
-  EnemyWeapon::playerTF = playerTF;
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
@@ -78,6 +76,8 @@ void GameManager::Awake() {
 void GameManager::GenPlayer() {
   Enemy::playerTF = playerTF;
   Enemy::player = player;
+  EnemyWeapon::playerTF = playerTF;
+  EnemyBullet::player = player;
   if (Player* mech = player.get()) {
     LinkMechToBattle(*mech, this, playerStat.get(), guiManager.get(), mainCameraControler.get());
   }
