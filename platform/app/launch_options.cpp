@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/log.h"
+
 namespace dm {
 
 namespace {
@@ -55,11 +57,18 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         error = flag + " needs a value";
         return false;
       }
+      // "--data-dir --frames 5" is a forgotten value, not a folder named "--frames".
+      const std::string& next = args[i + 1];
+      if (next.rfind("--", 0) == 0 || next == "-h") {
+        error = flag + " needs a value, but the next argument is the option \"" +
+                log::Printable(next) + "\"";
+        return false;
+      }
       out = args[++i];
       return true;
     };
     auto bad = [&](const std::string& v, const char* what) {
-      error = "bad value for " + flag + ": \"" + v + "\" (" + what + ")";
+      error = "bad value for " + flag + ": \"" + log::Printable(v) + "\" (" + what + ")";
       return std::nullopt;
     };
     std::string v;
@@ -86,11 +95,13 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       if (!ParseSize(v, o.size)) return bad(v, "WIDTHxHEIGHT, each 64 to 8192");
     } else if (flag == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+      if (o.screenshot.empty()) return bad(o.screenshot, "a PNG file name");
     } else if (flag == "--replay") {
       if (!value(o.replay)) return std::nullopt;
+      if (o.replay.empty()) return bad(o.replay, "a replay file");
     } else if (flag == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
-      if (o.dataDir.empty()) return bad(v, "a folder");
+      if (o.dataDir.empty()) return bad(o.dataDir, "a folder");
     } else if (flag == "--frame-time") {
       if (!value(v)) return std::nullopt;
       float ft = 0;
@@ -107,7 +118,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
         return bad(v, "0, 1, 2 or 99");
       }
     } else {
-      error = "unknown option \"" + flag + "\" (see dunmarch --help)";
+      error = "unknown option \"" + log::Printable(flag) + "\" (see dunmarch --help)";
       return std::nullopt;
     }
   }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/app/app_services.h"
+#include "platform/app/atomic_file.h"
+#include "platform/app/store_notice.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -53,17 +55,29 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
 }
 
 int RunGame(const LaunchOptions& options, const GameSetup& setup) {
+  // Everything the command line names is checked before the game starts.
+  std::string error;
+  ScriptedInput replay;
+  if (!options.replay.empty() && !replay.LoadFile(options.replay, error)) {
+    std::fprintf(stderr, "dunmarch: bad replay: %s\n", error.c_str());
+    return 2;
+  }
+  if (!options.screenshot.empty() && !CheckWritableTarget(options.screenshot, error)) {
+    std::fprintf(stderr, "dunmarch: bad value for --screenshot: %s\n",
+                 log::Printable(error).c_str());
+    return 2;
+  }
   std::string dataDir =
       options.dataDir.empty() ? AppServices::DefaultDataFolder() : options.dataDir;
+  // A folder that can't be made (or is a file) leaves the progress in memory
+  // with a notice on screen: the game starts either way.
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "dunmarch: cannot create the data folder %s: %s\n", dataDir.c_str(),
-                 ec.message().c_str());
-    return 1;
+  if (std::filesystem::create_directories(dataDir, ec)) {
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
   }
   if (!log::OpenFile(dataDir + "/dunmarch.log"))
-    log::Warn("cannot write the log file in " + dataDir);
+    log::Warn("cannot write the log file in " + dataDir + "; logging to the terminal only");
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir + "/progress.db");
 
   Engine engine;
   engine.random().Seed(
@@ -75,9 +89,8 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
   config.dataFolder = dataDir;
   config.allowOpenLinks = !options.headless;
   engine.SetApp(std::make_unique<AppServices>(config));
-  engine.SetStore(KeyValueStore::Open(dataDir + "/progress.db"));
+  engine.SetStore(std::move(store));
 
-  std::string error;
   std::unique_ptr<Frontend> frontend;
   FrontendFactory& factory = options.headless ? HeadlessFactory() : WindowFactory();
   if (factory) {
@@ -94,12 +107,6 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
   // Only a windowed run reaches for the speakers; headless stays on the silent device.
   if (!options.headless) engine.Get<AudioSystem>().OpenSpeakers();
 
-  ScriptedInput replay;
-  if (!options.replay.empty() && !replay.LoadFile(options.replay, error)) {
-    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
-    return 1;
-  }
-
   if (setup.setUp && !setup.setUp(engine, options, error)) {
     log::Error(error);
     std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
@@ -107,9 +114,10 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
   }
   std::string scene = options.scene.empty() ? setup.firstScene : options.scene;
   if (!engine.HasScene(scene)) {
-    std::fprintf(stderr, "dunmarch: no scene named \"%s\"\n", scene.c_str());
+    std::fprintf(stderr, "dunmarch: no scene named \"%s\"\n", log::Printable(scene).c_str());
     return 2;
   }
+  AddStoreNotice(engine);
   engine.LoadSceneNow(scene);
 
   const int64_t frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
@@ -126,11 +134,15 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
     if (frontend->Capture(engine, options.screenshot, error)) {
       log::Info("wrote screenshot " + options.screenshot);
     } else {
-      std::fprintf(stderr, "dunmarch: screenshot failed: %s\n", error.c_str());
+      std::fprintf(stderr, "dunmarch: screenshot failed: %s\n", log::Printable(error).c_str());
       status = 1;
     }
   }
-  if (!engine.store().Save()) status = 1;
+  if (!engine.store().Save()) {
+    std::fprintf(stderr, "dunmarch: progress was not saved: %s\n",
+                 log::Printable(engine.store().trouble()).c_str());
+    status = 1;
+  }
   return status;
 }
 

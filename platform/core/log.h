@@ -18,4 +18,9 @@ void SetQuiet(bool quiet);
 // The last lines logged, newest last (for tests and the in-game error screen).
 std::string Tail(size_t lines);
 
+// Text from outside the game (a file name, a line of a file) made safe to
+// print: control characters and bytes that are not UTF-8 become \xNN, so a
+// message never moves the cursor or garbles the terminal.
+std::string Printable(std::string_view text);
+
 }  // namespace dm::log

@@ -1,9 +1,16 @@
 #include "platform/input/scripted_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sstream>
+
+#include "platform/core/log.h"
 
 namespace dm {
 
@@ -38,7 +45,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
-    error = name + ":" + std::to_string(lineNo) + ": " + what;
+    error = log::Printable(name) + ":" + std::to_string(lineNo) + ": " + what;
     events_.clear();
     return false;
   };
@@ -56,7 +63,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
       used = 0;
     }
     if (used != frameText.size() || frame < 0)
-      return fail("frame must be a whole number >= 0, got \"" + frameText + "\"");
+      return fail("frame must be a whole number >= 0, got \"" + log::Printable(frameText) + "\"");
     if (!(in >> verb)) return fail("missing event after the frame number");
 
     Timed timed{static_cast<uint64_t>(frame), InputEvent{}};
@@ -65,7 +72,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
       if (!(in >> timed.event.key)) return fail("key needs a key name");
     } else {
       auto it = Verbs().find(verb);
-      if (it == Verbs().end()) return fail("unknown event \"" + verb + "\"");
+      if (it == Verbs().end()) return fail("unknown event \"" + log::Printable(verb) + "\"");
       const Verb& v = it->second;
       timed.event.kind = v.kind;
       if (v.finger && !(in >> timed.event.fingerId)) return fail(verb + " needs a finger number");
@@ -82,7 +89,9 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
       if (v.finger) fingerAt[timed.event.fingerId] = timed.event.position;
     }
     std::string extra;
-    if (in >> extra) return fail("unexpected \"" + extra + "\" at the end of the line");
+    if (in >> extra) {
+      return fail("unexpected \"" + log::Printable(extra) + "\" at the end of the line");
+    }
     events_.push_back(timed);
   }
   std::stable_sort(events_.begin(), events_.end(),
@@ -91,14 +100,41 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = path + ": cannot read the file";
+  const std::string shown = log::Printable(path);
+  // Non-blocking, so a pipe planted under the name can't hang the game.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = shown + ": cannot read the file (" + std::strerror(errno) + ")";
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path, error);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = shown + (S_ISDIR(st.st_mode) ? ": is a folder, not a replay file"
+                                         : ": is not a plain file (a pipe or a device?)");
+    return false;
+  }
+  std::string text;
+  char buffer[1 << 14];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = shown + ": cannot read the file (" + std::strerror(errno) + ")";
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > kMaxFileBytes) {
+      ::close(fd);
+      error = shown + ": is larger than " + std::to_string(kMaxFileBytes >> 20) +
+              " MiB, too large for a replay";
+      return false;
+    }
+  }
+  ::close(fd);
+  return Parse(text, path, error);
 }
 
 void ScriptedInput::Feed(uint64_t frame, Input& input) {

@@ -26,7 +26,10 @@ class ScriptedInput {
   // Parses a script; on a bad line returns false and sets `error` to
   // "NAME:LINE: what is wrong".
   bool Parse(const std::string& text, const std::string& name, std::string& error);
+  // Reads a plain file of at most kMaxFileBytes (never a folder, pipe or
+  // device) and parses it. Errors name the file, with odd bytes escaped.
   bool LoadFile(const std::string& path, std::string& error);
+  static constexpr size_t kMaxFileBytes = size_t{4} << 20;
 
   // Pushes the events of this frame into the input.
   void Feed(uint64_t frame, Input& input);

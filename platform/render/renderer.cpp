@@ -5,11 +5,42 @@
 #include <algorithm>
 
 #include "platform/app/app_services.h"
+#include "platform/app/atomic_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 
 namespace dm {
+
+namespace {
+
+// SDL_image writes PNGs to a stream; this one collects the bytes in memory.
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* ctx, Sint64, int whence) -> Sint64 {
+    auto* bytes = static_cast<std::string*>(ctx->hidden.unknown.data1);
+    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(bytes->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(ctx->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
+
+}  // namespace
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
   white_ = Texture::Solid(4, 4, glm::vec4(1.0f), "white");
@@ -171,8 +202,11 @@ bool Renderer::CaptureNow(const std::string& path, std::string& error) {
     for (int y = 0; y < size.y; ++y) {
       for (int x = 0; x < size.x; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
     }
-    ok = IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) error = "cannot write " + path + ": " + IMG_GetError();
+    std::string png;
+    ok = EncodePng(shot, png);
+    if (!ok) error = std::string("cannot encode the picture: ") + IMG_GetError();
+    // Whole or not at all: a full disk never leaves half a picture.
+    ok = ok && WriteFileAtomically(path, png, error);
   }
   SDL_FreeSurface(shot);
   return ok;

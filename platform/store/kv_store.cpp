@@ -2,97 +2,49 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "platform/core/log.h"
 
 namespace dm {
 
-namespace fs = std::filesystem;
+using store::FileKind;
+using store::StoreFile;
+using store::Verdict;
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-
-void CloseDb(sqlite3*& db) {
-  if (db) sqlite3_close_v2(db);
-  db = nullptr;
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
 
-// Opens a file and checks that it is a sound store. Returns null and sets
-// `why` when it is not.
-sqlite3* OpenChecked(const std::string& path, std::string& why) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    CloseDb(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  char* err = nullptr;
-  // WAL with full sync: a commit is on disk when Save returns, and a crash
-  // mid-write leaves the previous commit readable.
-  const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
-  if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-    why = err ? err : "cannot set journal mode";
-    sqlite3_free(err);
-    CloseDb(db);
-    return nullptr;
-  }
-  if (sqlite3_exec(db, kSchema, nullptr, nullptr, &err) != SQLITE_OK) {
-    why = err ? err : "cannot create table";
-    sqlite3_free(err);
-    CloseDb(db);
-    return nullptr;
-  }
-  sqlite3_stmt* check = nullptr;
-  bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  if (!ok) why = "integrity check failed: " + std::string(sqlite3_errmsg(db));
-  sqlite3_finalize(check);
-  if (!ok) {
-    CloseDb(db);
-    return nullptr;
-  }
-  return db;
-}
-
-// Moves a damaged file (and its WAL side files) out of the way, never overwriting.
-std::string SetAside(const std::string& path) {
-  std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    std::string target = path + ".damaged-" + std::to_string(n);
-    if (fs::exists(target, ec)) continue;
-    fs::rename(path, target, ec);
-    if (ec) return "";
-    for (const char* side : {"-wal", "-shm"}) {
-      if (fs::exists(path + side, ec)) fs::rename(path + side, target + side, ec);
-    }
-    return target;
-  }
-  return "";
-}
-
-// Copies the open database to `target` with SQLite's online backup.
-bool BackUp(sqlite3* db, const std::string& target) {
-  std::string temp = target + ".tmp";
-  sqlite3* out = nullptr;
-  if (sqlite3_open(temp.c_str(), &out) != SQLITE_OK) {
-    CloseDb(out);
+// Makes the data folder (owner-only) when it is missing. A folder that is a
+// file, or that cannot be made, leaves the store in memory.
+bool EnsureFolder(const std::string& folder, std::string& why) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    why = "the data folder " + folder + " is not a folder";
     return false;
   }
-  sqlite3_backup* b = sqlite3_backup_init(out, "main", db, "main");
-  bool ok = b != nullptr && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-  if (b) sqlite3_backup_finish(b);
-  CloseDb(out);
   std::error_code ec;
-  if (ok) fs::rename(temp, target, ec);
-  if (!ok || ec) fs::remove(temp, ec);
-  return ok && !ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    why = "cannot make the data folder " + folder + ": " + ec.message();
+    return false;
+  }
+  ::chmod(folder.c_str(), 0700);
+  return true;
 }
 
 }  // namespace
@@ -104,101 +56,240 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
 std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& path) {
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
   store->path_ = path;
-  std::error_code ec;
-  fs::path parent = fs::path(path).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);
-  const bool existed = fs::exists(path, ec);
-  const std::string goodCopy = path + ".good";
-
-  std::string why;
-  store->db_ = OpenChecked(path, why);
-  if (store->db_ && store->LoadAll()) {
-    store->outcome_ = existed ? OpenOutcome::kOpened : OpenOutcome::kCreated;
-    BackUp(store->db_, goodCopy);
-    return store;
-  }
-  if (store->db_) why = "cannot read its values: " + std::string(sqlite3_errmsg(store->db_));
-  CloseDb(store->db_);
-  store->values_.clear();
-
-  log::Error("saved data at " + path + " is damaged or unreadable (" + why + ")");
-  store->setAside_ = SetAside(path);
-  if (!store->setAside_.empty()) log::Error("kept the damaged file as " + store->setAside_);
-
-  if (fs::exists(goodCopy, ec)) {
-    fs::copy_file(goodCopy, path, fs::copy_options::overwrite_existing, ec);
-    std::string copyWhy;
-    if (!ec) store->db_ = OpenChecked(path, copyWhy);
-    if (store->db_ && store->LoadAll()) {
-      log::Warn("restored saved data from the last good copy " + goodCopy);
-      store->outcome_ = OpenOutcome::kRecoveredFromCopy;
-      return store;
-    }
-    CloseDb(store->db_);
-    store->values_.clear();
-    log::Error("the last good copy " + goodCopy + " is unusable too (" + copyWhy + ")");
-    if (store->setAside_.empty()) SetAside(path);
-  }
-
-  store->db_ = OpenChecked(path, why);
-  if (store->db_) {
-    store->outcome_ = OpenOutcome::kStartedEmpty;
-    log::Warn("starting with empty saved data at " + path);
-  } else {
-    store->outcome_ = OpenOutcome::kMemoryOnly;
-    log::Error("cannot create saved data at " + path + " (" + why + "); progress will not be kept");
-  }
+  store->OpenFiles();
   return store;
 }
 
-KeyValueStore::~KeyValueStore() {
-  CloseDb(db_);
+KeyValueStore::~KeyValueStore() = default;
+
+void KeyValueStore::OpenFiles() {
+  const std::string folder = FolderOf(path_);
+  std::string why;
+  if (!EnsureFolder(folder, why)) {
+    outcome_ = OpenOutcome::kMemoryOnly;
+    trouble_ = why;
+    log::Error(why + "; progress will not be kept");
+    return;
+  }
+  if (!store::FolderWritable(folder, why)) {
+    OpenReadOnly("the data folder " + folder + " cannot be written (" + why + ")", true);
+    return;
+  }
+  const store::FileInfo main = store::Inspect(path_);
+  if (main.kind == FileKind::kNotRegular || main.kind == FileKind::kUnreadable) {
+    OpenReadOnly(path_ + " " + main.why + "; not using it", false);
+    return;
+  }
+  if (main.kind == FileKind::kMissing) {
+    StartFromCopies(path_ + " is missing", false);
+    return;
+  }
+  if (main.kind == FileKind::kEmpty) {
+    StartFromCopies(path_ + " is empty", true);
+    return;
+  }
+  StoreFile file = StoreFile::OpenForWriting(path_, false);
+  switch (file.verdict()) {
+    case Verdict::kSound:
+      Adopt(std::move(file), OpenOutcome::kOpened);
+      RefreshGoodCopy();
+      return;
+    case Verdict::kBlank:
+      StartFromCopies(path_ + " holds no saved data", true);
+      return;
+    case Verdict::kTrouble:
+      OpenReadOnly("cannot open " + path_ + " (" + file.why() + ")", true);
+      return;
+    case Verdict::kDamaged:
+    case Verdict::kForeign:
+      break;
+  }
+  const bool foreign = file.verdict() == Verdict::kForeign;
+  log::Error("saved data at " + path_ + (foreign ? " is not the game's: " : " is damaged: ") +
+             file.why());
+  file.Close();
+  setAside_ = store::SetAside(path_, foreign ? ".foreign-" : ".damaged-", why);
+  if (setAside_.empty()) {
+    OpenReadOnly("cannot move " + path_ + " aside (" + why + ")", false);
+    return;
+  }
+  log::Error(std::string(foreign ? "left the other program's file untouched as "
+                                 : "kept the damaged file as ") +
+             setAside_);
+  StartFromCopies(path_ + (foreign ? " was another program's" : " was damaged"), true);
 }
 
-bool KeyValueStore::LoadAll() {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv;", -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    switch (sqlite3_column_type(st, 1)) {
-      case SQLITE_INTEGER:
-        values_[key] = static_cast<int32_t>(sqlite3_column_int64(st, 1));
-        break;
-      case SQLITE_FLOAT:
-        values_[key] = static_cast<float>(sqlite3_column_double(st, 1));
-        break;
-      case SQLITE_TEXT:
-        values_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        break;
-      default:
-        break;  // a value of no known type reads as missing
+void KeyValueStore::Adopt(StoreFile file, OpenOutcome outcome) {
+  values_ = std::move(file.values());
+  file_ = std::make_unique<StoreFile>(std::move(file));
+  outcome_ = outcome;
+}
+
+void KeyValueStore::StartFromCopies(const std::string& reason, bool anythingWasThere) {
+  std::vector<std::string> copies = {path_ + ".good"};
+  for (const std::string& c : store::DamagedCopies(path_)) copies.push_back(c);
+  for (const std::string& copyPath : copies) {
+    if (store::Inspect(copyPath).kind == FileKind::kMissing) continue;
+    anythingWasThere = true;
+    StoreFile copy = StoreFile::OpenForReading(copyPath);
+    if (copy.verdict() == Verdict::kSound && !copy.values().empty()) {
+      log::Warn(reason + "; restoring saved data from " + copyPath);
+      if (RestoreFrom(copy, copyPath)) return;
+      return;  // RestoreFrom fell back to a read-only store
     }
+    log::Warn("cannot restore from " + copyPath + " (" +
+              (copy.verdict() == Verdict::kSound ? "it holds no values" : copy.why()) + ")");
   }
-  sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  if (anythingWasThere) log::Warn(reason + "; no copy holds saved data");
+  StartFresh(anythingWasThere);
+}
+
+bool KeyValueStore::RestoreFrom(StoreFile& copy, const std::string& copyPath) {
+  std::string why;
+  // Side files of a missing or empty store file would be replayed onto the
+  // restored one: move them aside first.
+  if (store::Inspect(path_ + "-wal").kind != FileKind::kMissing ||
+      store::Inspect(path_ + "-shm").kind != FileKind::kMissing) {
+    std::string aside = store::SetAside(path_, ".damaged-", why);
+    if (aside.empty()) {
+      values_ = std::move(copy.values());
+      OpenReadOnly("cannot move the old side files of " + path_ + " aside (" + why + ")", false);
+      return false;
+    }
+    if (setAside_.empty()) setAside_ = aside;
+  }
+  StoreFile restored;
+  if (store::CopyStoreTo(copy.db(), path_, why)) {
+    restored = StoreFile::OpenForWriting(path_, false);
+    why = restored.why();
+  }
+  if (restored.verdict() != Verdict::kSound) {
+    log::Error("cannot restore " + path_ + " from " + copyPath + " (" + why + ")");
+    trouble_ = "cannot restore saved data (" + why + ")";
+    values_ = std::move(copy.values());
+    recoveredFrom_ = copyPath;
+    outcome_ = OpenOutcome::kReadOnly;
+    log::Error("loaded the progress in " + copyPath + " read-only; it won't be saved");
+    return false;
+  }
+  copy.Close();
+  Adopt(std::move(restored), OpenOutcome::kRecoveredFromCopy);
+  recoveredFrom_ = copyPath;
+  log::Warn("restored saved data from " + copyPath);
+  // A copy of a damaged file that proved sound becomes the new good copy.
+  if (copyPath != path_ + ".good") RefreshGoodCopy();
+  return true;
+}
+
+void KeyValueStore::StartFresh(bool anythingWasThere) {
+  std::string why;
+  if (store::Inspect(path_ + "-wal").kind != FileKind::kMissing ||
+      store::Inspect(path_ + "-shm").kind != FileKind::kMissing) {
+    std::string aside = store::SetAside(path_, ".damaged-", why);
+    if (aside.empty()) {
+      OpenReadOnly("cannot move the old side files of " + path_ + " aside (" + why + ")", false);
+      return;
+    }
+    if (setAside_.empty()) setAside_ = aside;
+  }
+  if (store::Inspect(path_).kind == FileKind::kMissing) store::CreateOwnerOnly(path_);
+  StoreFile file = StoreFile::OpenForWriting(path_, true);
+  if (file.verdict() != Verdict::kSound) {
+    outcome_ = OpenOutcome::kMemoryOnly;
+    trouble_ = "cannot make saved data at " + path_ + " (" + file.why() + ")";
+    log::Error(trouble_ + "; progress will not be kept");
+    return;
+  }
+  Adopt(std::move(file), anythingWasThere ? OpenOutcome::kStartedEmpty : OpenOutcome::kCreated);
+  if (anythingWasThere) log::Warn("starting with empty saved data at " + path_);
+}
+
+void KeyValueStore::OpenReadOnly(const std::string& reason, bool tryMainFile) {
+  outcome_ = OpenOutcome::kReadOnly;
+  trouble_ = reason;
+  log::Error(reason + "; progress is loaded read-only and won't be saved until this is fixed");
+  std::vector<std::string> sources;
+  if (tryMainFile) sources.push_back(path_);
+  sources.push_back(path_ + ".good");
+  for (const std::string& c : store::DamagedCopies(path_)) sources.push_back(c);
+  for (const std::string& source : sources) {
+    if (store::Inspect(source).kind == FileKind::kMissing) continue;
+    StoreFile file = StoreFile::OpenForReading(source);
+    if (file.verdict() != Verdict::kSound) {
+      log::Warn("cannot read " + source + " (" + file.why() + ")");
+      continue;
+    }
+    if (source != path_ && file.values().empty()) continue;
+    if (values_.empty()) values_ = std::move(file.values());
+    if (source != path_) recoveredFrom_ = source;
+    log::Warn("loaded the progress in " + source + " read-only");
+    return;
+  }
+  if (values_.empty()) log::Warn("no readable saved data; this run starts from nothing");
+}
+
+void KeyValueStore::RefreshGoodCopy() {
+  if (!file_ || values_.empty()) return;  // an empty store is never worth a copy
+  std::string why;
+  if (!store::CopyStoreTo(file_->db(), path_ + ".good", why)) {
+    log::Warn("cannot refresh the good copy " + path_ + ".good (" + why + "); kept the old one");
+  }
+}
+
+void KeyValueStore::NoteOddRead(const std::string& key, const char* what) const {
+  if (!oddReads_.insert(key).second) return;
+  log::Warn("saved value \"" + key + "\" " + what);
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : fallback;
+  if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+  double real = 0.0;
+  if (const float* f = std::get_if<float>(&it->second)) {
+    real = *f;
+  } else {
+    const std::string& text = std::get<std::string>(it->second);
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, real);
+    if (ec != std::errc() || ptr != end || !std::isfinite(real)) {
+      NoteOddRead(key, "is text, not a whole number; it reads as its default");
+      return fallback;
+    }
+  }
+  NoteOddRead(key, "is stored as a real number; it reads as the nearest whole number");
+  if (std::isnan(real)) return fallback;
+  const double lo = std::numeric_limits<int32_t>::min();
+  const double hi = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(std::clamp(std::nearbyint(real), lo, hi));
 }
 
 float KeyValueStore::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const float* v = std::get_if<float>(&it->second);
-  return v ? *v : fallback;
+  if (const float* v = std::get_if<float>(&it->second)) return *v;
+  if (const int32_t* i = std::get_if<int32_t>(&it->second)) {
+    NoteOddRead(key, "is stored as a whole number; it reads as that real number");
+    return static_cast<float>(*i);
+  }
+  const std::string& text = std::get<std::string>(it->second);
+  float real = 0.0f;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, real);
+  if (ec != std::errc() || ptr != end || !std::isfinite(real)) {
+    NoteOddRead(key, "is text, not a real number; it reads as its default");
+    return fallback;
+  }
+  NoteOddRead(key, "is a number stored as text; it reads as that number");
+  return real;
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : fallback;
+  if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+  NoteOddRead(key, "is a number, not text; it reads as its default");
+  return fallback;
 }
 
 void KeyValueStore::Put(const std::string& key, Value value) {
@@ -219,25 +310,34 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Exec(const char* sql) {
   char* err = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+  if (sqlite3_exec(file_->db(), sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
   log::Error("saving to " + path_ + " failed: " + std::string(err ? err : "unknown error"));
   sqlite3_free(err);
   return false;
 }
 
 bool KeyValueStore::Save() {
-  if (db_ == nullptr) return outcome_ == OpenOutcome::kMemoryOnly && path_.empty();
   if (!hasUnsavedChanges()) return true;
-  if (!Exec("BEGIN IMMEDIATE;")) return false;
+  if (!file_) {
+    if (path_.empty()) return true;  // a store that never had a file
+    if (!troubleLogged_) log::Error("progress not saved: " + trouble_);
+    troubleLogged_ = true;
+    return false;
+  }
+  sqlite3* db = file_->db();
+  if (!Exec("BEGIN IMMEDIATE;")) {
+    trouble_ = "progress could not be saved (" + std::string(sqlite3_errmsg(db)) + ")";
+    return false;
+  }
   bool ok = !clearAll_ || Exec("DELETE FROM kv;");
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
-  ok = ok && sqlite3_prepare_v2(db_,
+  ok = ok && sqlite3_prepare_v2(db,
                                 "INSERT INTO kv(key, value) VALUES(?1, ?2) "
                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
                                 -1, &put, nullptr) == SQLITE_OK;
   ok = ok &&
-       sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1;", -1, &del, nullptr) == SQLITE_OK;
+       sqlite3_prepare_v2(db, "DELETE FROM kv WHERE key = ?1;", -1, &del, nullptr) == SQLITE_OK;
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
     const auto& [key, value] = *it;
     sqlite3_stmt* st = value ? put : del;
@@ -253,19 +353,22 @@ bool KeyValueStore::Save() {
     }
     ok = sqlite3_step(st) == SQLITE_DONE;
   }
-  if (!ok) log::Error("saving to " + path_ + " failed: " + std::string(sqlite3_errmsg(db_)));
+  std::string why = sqlite3_errmsg(db);
+  if (!ok) log::Error("saving to " + path_ + " failed: " + why);
   sqlite3_finalize(put);
   sqlite3_finalize(del);
+  if (ok && !Exec("COMMIT;")) {
+    why = sqlite3_errmsg(db);
+    ok = false;
+  }
   if (!ok) {
     Exec("ROLLBACK;");
-    return false;
-  }
-  if (!Exec("COMMIT;")) {
-    Exec("ROLLBACK;");
+    trouble_ = "progress could not be saved (" + why + ")";
     return false;
   }
   dirty_.clear();
   clearAll_ = false;
+  trouble_.clear();
   return true;
 }
 

@@ -6,24 +6,31 @@
 // transaction, so a process killed at any moment reopens with everything
 // saved before intact. Values go to SQL only as bound parameters.
 //
-// A damaged or unreadable database file is logged with its path, moved aside
-// as "<file>.damaged-<n>", and replaced by the last good copy
-// ("<file>.good", refreshed each time the store opens cleanly) or, failing
-// that, by an empty store. The game always starts.
+// Opening tells damage from trouble. A damaged file (not a store, or failing
+// its integrity check) is moved aside as "<file>.damaged-<n>"; a sound
+// database of another program as "<file>.foreign-<n>", untouched. Either,
+// and a missing or empty file, is then restored from the last good copy
+// ("<file>.good", refreshed only when the store opened cleanly with values
+// in it), else from the newest readable ".damaged-<n>", else started empty.
+// Trouble (an I/O error, a full disk, a read-only folder, a link in the
+// folder, a file in use) never moves or replaces a file: the best readable
+// copy is loaded read-only and `trouble()` says progress won't be kept. The
+// game always starts. Files are made owner-only and links are not followed.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
-struct sqlite3;
+#include "platform/store/store_file.h"
 
 namespace dm {
 
 class KeyValueStore {
  public:
-  using Value = std::variant<int32_t, float, std::string>;
+  using Value = store::Value;
 
   // Opens (or creates) the store file. Never fails: see above.
   static std::unique_ptr<KeyValueStore> Open(const std::string& path);
@@ -34,7 +41,10 @@ class KeyValueStore {
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-  // A key written with another type reads as the default.
+  // A key stored with another type reads as the nearest sound value (a real
+  // rounded to the nearest whole number within range, a whole number as a
+  // real, a number written as text), with one log line per key; a value
+  // that cannot be read so gives the default.
   int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
@@ -47,30 +57,55 @@ class KeyValueStore {
   void DeleteAll();
 
   // Writes every change since the last save to disk. Returns false (and logs
-  // why) when the disk refused; the values stay in memory and the next save
-  // tries again.
+  // why) when the disk refused or the store is read-only; the values stay in
+  // memory and the next save tries again.
   bool Save();
   bool hasUnsavedChanges() const { return !dirty_.empty() || clearAll_; }
 
   const std::string& path() const { return path_; }
   // What happened when the file was opened, for the log and for tests.
-  enum class OpenOutcome { kOpened, kCreated, kRecoveredFromCopy, kStartedEmpty, kMemoryOnly };
+  enum class OpenOutcome {
+    kOpened,             // the file was sound
+    kCreated,            // a fresh install: nothing was there
+    kRecoveredFromCopy,  // restored from `recoveredFrom()`
+    kStartedEmpty,       // nothing readable was left; a new empty store
+    kReadOnly,           // trouble: values from `recoveredFrom()` (or none), nothing saved
+    kMemoryOnly,         // no file at all (a test store, or no usable folder)
+  };
   OpenOutcome openOutcome() const { return outcome_; }
+  // The damaged or foreign file moved aside at this open ("" if none).
   const std::string& setAsidePath() const { return setAside_; }
+  // The file the values came from when it was not the store file itself.
+  const std::string& recoveredFrom() const { return recoveredFrom_; }
+  // Why progress is not being kept right now, for the player: a read-only
+  // or unusable folder, or the last save failing. Empty when all is well.
+  const std::string& trouble() const { return trouble_; }
+  bool savesToDisk() const { return file_ != nullptr; }
 
  private:
   KeyValueStore() = default;
   void Put(const std::string& key, Value value);
-  bool LoadAll();
+  void OpenFiles();
+  void Adopt(store::StoreFile file, OpenOutcome outcome);
+  void StartFromCopies(const std::string& reason, bool anythingWasThere);
+  bool RestoreFrom(store::StoreFile& copy, const std::string& copyPath);
+  void StartFresh(bool anythingWasThere);
+  void OpenReadOnly(const std::string& reason, bool tryMainFile);
+  void RefreshGoodCopy();
   bool Exec(const char* sql);
+  void NoteOddRead(const std::string& key, const char* what) const;
 
   std::string path_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<store::StoreFile> file_;
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> dirty_;  // nullopt: deleted
   bool clearAll_ = false;
   OpenOutcome outcome_ = OpenOutcome::kMemoryOnly;
   std::string setAside_;
+  std::string recoveredFrom_;
+  std::string trouble_;
+  bool troubleLogged_ = false;
+  mutable std::set<std::string> oddReads_;  // keys already logged as read with another type
 };
 
 }  // namespace dm

@@ -349,6 +349,7 @@ TEST_F(Battle, AnEndingIsWrittenOnceWhenTheGoalAndTheMechsEndShareAFrame) {
 TEST_F(Battle, QuittingMidBattleKeepsTheMoneyOnDisk) {
   const std::string path = ::testing::TempDir() + "/battle_quit.db";
   std::remove(path.c_str());
+  std::remove((path + ".good").c_str());  // a missing store would be restored from it
   engine->SetStore(dm::KeyValueStore::Open(path));
   GameManager& m = Start(GameManager::kKillMode);
   m.thisLevelMoney = 10;

@@ -50,7 +50,7 @@ TEST_F(StoreTest, ReadsTakeDefaultsAndWritesShowAtOnce) {
   EXPECT_FLOAT_EQ(store->GetFloat("FirstVision"), 0.0f);
   store->SetInt("money", 10000);
   store->SetFloat("money", 3.5f);  // the last write wins, whatever its type
-  EXPECT_EQ(store->GetInt("money", -1), -1) << "a float key reads as the int default";
+  EXPECT_EQ(store->GetInt("money", -1), 4) << "a real read as a whole number is the nearest one";
   EXPECT_FLOAT_EQ(store->GetFloat("money"), 3.5f);
   store->SetString("name", "机甲");
   EXPECT_EQ(store->GetString("name"), "机甲");
