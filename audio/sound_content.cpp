@@ -1,23 +1,15 @@
 #include "audio/sound_content.h"
 
-#include <memory>
 #include <set>
 
 #include "audio/game_sounds.h"
 #include "audio/song_file.h"
-#include "game/content_paths.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/content/json_fields.h"
-#include "platform/core/log.h"
 
 namespace dunmarch {
 
 namespace {
-
-std::unique_ptr<SoundContent>& SharedSlot() {
-  static std::unique_ptr<SoundContent> shared;
-  return shared;
-}
 
 bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
                  std::vector<EffectClip>& out) {
@@ -92,19 +84,6 @@ bool SoundContent::Load(const std::string& path, SoundContent& out, dm::ContentC
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   const std::string shown = "content/audio/" + path.substr(slash + 1);
   return dm::LoadJsonFile(path, shown, doc, check) && FromJson(doc, shown, folder, out, check);
-}
-
-const SoundContent& SoundContent::Shared() {
-  std::unique_ptr<SoundContent>& slot = SharedSlot();
-  if (slot) return *slot;
-  slot = std::make_unique<SoundContent>();
-  dm::ContentCheck check;
-  if (!Load(ContentPath("audio/sounds.json"), *slot, check)) dm::log::Error(check.Report());
-  return *slot;
-}
-
-void SoundContent::SetShared(SoundContent content) {
-  SharedSlot() = std::make_unique<SoundContent>(std::move(content));
 }
 
 }  // namespace dunmarch

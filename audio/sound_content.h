@@ -36,11 +36,6 @@ struct SoundContent {
   static bool Load(const std::string& path, SoundContent& out, dm::ContentCheck& check);
   static bool FromJson(const nlohmann::json& doc, const std::string& shownName,
                        const std::string& folder, SoundContent& out, dm::ContentCheck& check);
-
-  // The set loaded at start-up; on first use without one, loads the game's own
-  // file (logging a failure and leaving the set empty).
-  static const SoundContent& Shared();
-  static void SetShared(SoundContent content);
 };
 
 }  // namespace dunmarch

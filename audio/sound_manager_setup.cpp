@@ -4,7 +4,6 @@
 
 #include "audio/game_sounds.h"
 #include "audio/music_renders.h"
-#include "game/content_paths.h"
 #include "game/global_data.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
@@ -30,18 +29,6 @@ dm::Ref<dm::AudioSource> EffectSource(dm::Engine& engine, dm::GameObject& parent
 
 }  // namespace
 
-bool SetUpSound(std::string& error) {
-  RegisterGameSounds();
-  SoundContent content;
-  dm::ContentCheck check;
-  if (!SoundContent::Load(ContentPath("audio/sounds.json"), content, check)) {
-    error = check.Report();
-    return false;
-  }
-  SoundContent::SetShared(std::move(content));
-  return true;
-}
-
 SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content) {
   RegisterGameSounds();
   engine.BeginBatch();  // the player wakes once its sources exist
@@ -64,9 +51,9 @@ SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content
   return player;
 }
 
-void EnsureSoundManager(dm::Engine& engine) {
+void EnsureSoundManager(dm::Engine& engine, const SoundContent& content) {
   if (GlobalData::sound2D) return;
-  CreateSoundManager(engine, SoundContent::Shared());
+  CreateSoundManager(engine, content);
 }
 
 }  // namespace dunmarch

@@ -14,16 +14,12 @@ class Engine;
 
 namespace dunmarch {
 
-// Loads the game's sound set (content/audio/sounds.json and its songs) for
-// the players made later; false with a message naming file and field.
-bool SetUpSound(std::string& error);
-
 SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content);
 
 // For scenes that may be the first of a run (during development, any scene
-// started from the command line): makes the player from the shared sound set
-// unless a sound player is already alive. Inside a scene build the new
-// player wakes, and registers itself, when the build ends.
-void EnsureSoundManager(dm::Engine& engine);
+// started from the command line): makes the player from the sound set read
+// at start-up unless a sound player is already alive. Inside a scene build
+// the new player wakes, and registers itself, when the build ends.
+void EnsureSoundManager(dm::Engine& engine, const SoundContent& content);
 
 }  // namespace dunmarch

@@ -8,7 +8,6 @@
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/progress_text_link.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
-#include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
@@ -300,20 +299,6 @@ GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
     b.GiveWeaponIcons(*mech);
   }
   return gui;
-}
-
-GuiManager* AddBattleHud(dm::Engine& engine, GameManager& manager) {
-  static std::unique_ptr<BattleHudLayout> layout;
-  if (!layout) {
-    auto loaded = std::make_unique<BattleHudLayout>();
-    dm::ContentCheck check;
-    if (!BattleHudLayout::Load(ContentPath("ui/battle_hud.json"), *loaded, check)) {
-      dm::log::Error(check.Report());
-      return nullptr;
-    }
-    layout = std::move(loaded);
-  }
-  return &BuildBattleHud(engine, *layout, manager);
 }
 
 }  // namespace dunmarch

@@ -16,8 +16,4 @@ class GuiManager;
 
 GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout, GameManager& manager);
 
-// Reads content/ui/battle_hud.json (once per run) and builds the HUD; a
-// broken layout is logged with its file and field, and no HUD is built.
-GuiManager* AddBattleHud(dm::Engine& engine, GameManager& manager);
-
 }  // namespace dunmarch

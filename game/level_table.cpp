@@ -4,8 +4,6 @@
 
 namespace dunmarch {
 
-LevelTable LevelTable::shared_;
-
 namespace {
 
 constexpr int kMaxEnemyKind = 63;

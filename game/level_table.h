@@ -25,13 +25,8 @@ class LevelTable {
 
   const std::vector<LevelDiffData>& rows() const { return rows_; }
 
-  // The table every scene uses, loaded once at start.
-  static const LevelTable& Shared() { return shared_; }
-  static void SetShared(LevelTable table) { shared_ = std::move(table); }
-
  private:
   std::vector<LevelDiffData> rows_;
-  static LevelTable shared_;
 };
 
 }  // namespace dunmarch

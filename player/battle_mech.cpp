@@ -2,7 +2,6 @@
 
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "player/mech_template.h"
 #include "player/player.h"
 #include "player/player_stat.h"
@@ -10,19 +9,14 @@
 
 namespace dunmarch {
 
-dm::GameObject* AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera) {
-  std::string error;
-  std::shared_ptr<const MechContent> content = SharedMechContent(error);
-  if (content == nullptr) {
-    dm::log::Error(error);
-    return nullptr;
-  }
+dm::GameObject& AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera,
+                              std::shared_ptr<const MechContent> content) {
   dm::GameObject& mech =
       engine.Instantiate(MakeMechTemplate(content), {0.0f, 0.0f, content->depth});
   manager.playerTF = &mech;
   manager.player = mech.GetComponent<Player>();
   camera.tfToFollow = &mech;
-  return &mech;
+  return mech;
 }
 
 }  // namespace dunmarch

@@ -2,6 +2,10 @@
 // Puts the player's mech into the battle scene: made from its template on
 // the start piece, followed by the camera and known to the battle manager,
 // which hands it its links and weapons (GenPlayer, GenPlayerWeapon).
+#include <memory>
+
+#include "player/mech_content.h"
+
 namespace dm {
 class Engine;
 class GameObject;
@@ -12,7 +16,8 @@ namespace dunmarch {
 class CameraControler;
 class GameManager;
 
-// Null (logged) when the mech's content is broken.
-dm::GameObject* AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera);
+// `content` was checked at start-up, so the mech is always whole.
+dm::GameObject& AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera,
+                              std::shared_ptr<const MechContent> content);
 
 }  // namespace dunmarch

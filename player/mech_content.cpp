@@ -1,12 +1,11 @@
 #include "player/mech_content.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/animation/clip_loader.h"
+#include "platform/content/json_fields.h"
 
 namespace dunmarch {
 
@@ -14,246 +13,215 @@ namespace {
 
 using nlohmann::json;
 
-// Reads one JSON document field by field; the first problem is kept with the
-// path of the field that caused it.
-class Reader {
- public:
-  Reader(std::string file, std::string& error) : file_(std::move(file)), error_(error) {}
+constexpr float kBig = 1000.0f;
+// The arm's pictures hold one look per weapon, side by side.
+constexpr int kArmLooks = 8;
+// The leg clips the controller plays, by their place in the list.
+constexpr size_t kLegClips = 4;
 
-  bool Fail(const std::string& where, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
-    return false;
-  }
-  const json* Get(const json& j, const char* key, const std::string& where) {
-    if (!j.is_object() || !j.contains(key)) {
-      Fail(where + key, "is missing");
-      return nullptr;
-    }
-    return &j[key];
-  }
-  bool Number(const json& j, const char* key, const std::string& where, float& out, float lo,
-              float hi) {
-    const json* v = Get(j, key, where);
-    if (v == nullptr) return false;
-    if (!v->is_number()) return Fail(where + key, "must be a number");
-    const float f = v->get<float>();
-    if (f < lo || f > hi)
-      return Fail(where + key, "must be from " + std::to_string(lo) + " to " + std::to_string(hi));
-    out = f;
-    return true;
-  }
-  bool Int(const json& j, const char* key, const std::string& where, int& out, int lo, int hi) {
-    float f = 0.0f;
-    if (!Number(j, key, where, f, static_cast<float>(lo), static_cast<float>(hi))) return false;
-    if (f != static_cast<float>(static_cast<int>(f))) return Fail(where + key, "must be whole");
-    out = static_cast<int>(f);
-    return true;
-  }
-  bool Text(const json& j, const char* key, const std::string& where, std::string& out) {
-    const json* v = Get(j, key, where);
-    if (v == nullptr) return false;
-    if (!v->is_string()) return Fail(where + key, "must be a string");
-    out = v->get<std::string>();
-    return true;
-  }
-  bool Floats(const json& j, const char* key, const std::string& where, std::vector<float>& out,
-              size_t count) {
-    const json* v = Get(j, key, where);
-    if (v == nullptr) return false;
-    if (!v->is_array() || (count != 0 && v->size() != count))
-      return Fail(where + key, "must be an array of " + std::to_string(count) + " numbers");
-    out.clear();
-    for (const json& e : *v) {
-      if (!e.is_number()) return Fail(where + key, "must hold numbers only");
-      out.push_back(e.get<float>());
-    }
-    return true;
-  }
-  bool Vec2(const json& j, const char* key, const std::string& where, glm::vec2& out) {
-    std::vector<float> v;
-    if (!Floats(j, key, where, v, 2)) return false;
-    out = {v[0], v[1]};
-    return true;
-  }
-  bool Vec3(const json& j, const char* key, const std::string& where, glm::vec3& out) {
-    std::vector<float> v;
-    if (!Floats(j, key, where, v, 3)) return false;
-    out = {v[0], v[1], v[2]};
-    return true;
-  }
-  bool Vec4(const json& j, const char* key, const std::string& where, glm::vec4& out) {
-    std::vector<float> v;
-    if (!Floats(j, key, where, v, 4)) return false;
-    out = {v[0], v[1], v[2], v[3]};
-    return true;
-  }
+// The names defined and used inside the mech's own files; checked with the
+// rest of the content.
+constexpr const char* kPart = "mech part";
+constexpr const char* kArmClip = "mech arm clip";
 
- private:
-  std::string file_;
-  std::string& error_;
-};
+std::string PathOf(const std::string& parent, const std::string& name) {
+  return parent.empty() ? name : parent + "/" + name;
+}
 
-bool ReadParts(Reader& r, const json& doc, MechContent& m) {
-  const json* parts = r.Get(doc, "parts", "");
-  if (parts == nullptr) return false;
+void ReadParts(dm::JsonFields& top, MechContent& m) {
+  const json* parts = top.List("parts", 1);
+  if (parts == nullptr) return;
   std::set<std::string> known{""};
+  top.check().Define(kPart, "");
   for (size_t i = 0; i < parts->size(); ++i) {
-    const json& p = (*parts)[i];
-    const std::string at = "parts[" + std::to_string(i) + "].";
+    dm::JsonFields f((*parts)[i], top.where() + ": parts row " + std::to_string(i), top.check());
     MechPart part;
-    if (!r.Text(p, "name", at, part.name) || !r.Text(p, "parent", at, part.parent) ||
-        !r.Vec3(p, "position", at, part.position))
-      return false;
-    if (known.count(part.parent) == 0) return r.Fail(at + "parent", "names no earlier part");
-    if (p.contains("art") && !r.Text(p, "art", at, part.art)) return false;
-    if (p.contains("cells") && !r.Int(p, "cells", at, part.cells, 1, 64)) return false;
-    if (p.contains("pivot") && !r.Vec2(p, "pivot", at, part.pivot)) return false;
-    if (p.contains("scale") && !r.Vec2(p, "scale", at, part.scale)) return false;
-    known.insert(part.parent.empty() ? part.name : part.parent + "/" + part.name);
+    if (f.String("name", part.name) && part.name.find('/') != std::string::npos)
+      f.Fail("name", "must not hold '/'");
+    if (f.Text("parent", part.parent) && known.count(part.parent) == 0)
+      f.Fail("parent", "names no earlier part (\"" + part.parent + "\")");
+    f.Vec3("position", part.position, -kBig, kBig);
+    if (f.Has("art")) {
+      f.String("art", part.art);
+      if (!part.art.empty()) f.Use("art", "picture", "mech/" + part.art);
+    }
+    if (f.Has("cells")) f.Int("cells", part.cells, 1, 64);
+    if (f.Has("pivot")) f.Vec2("pivot", part.pivot, -10.0f, 10.0f);
+    if (f.Has("scale")) f.Vec2("scale", part.scale, -kBig, kBig);
+    f.NoOthers();
+    if (!part.name.empty()) {
+      const std::string path = PathOf(part.parent, part.name);
+      if (!known.insert(path).second) f.Fail("name", "a second part at \"" + path + "\"");
+      top.check().Define(kPart, path);
+    }
     m.parts.push_back(std::move(part));
   }
-  return true;
 }
 
-bool ReadAnimation(Reader& r, const json& doc, const char* key, const std::string& clipDir,
-                   MechAnimation& out, std::string& error) {
-  const json* animations = r.Get(doc, "animations", "");
-  if (animations == nullptr) return false;
-  const json* a = r.Get(*animations, key, "animations.");
-  if (a == nullptr) return false;
-  const std::string at = std::string("animations.") + key + ".";
-  if (!r.Text(*a, "part", at, out.part) || !r.Text(*a, "default", at, out.defaultState))
-    return false;
-  const json* clips = r.Get(*a, "clips", at);
-  if (clips == nullptr) return false;
-  for (const json& c : *clips) {
-    if (!c.is_string()) return r.Fail(at + "clips", "must hold clip names");
-    std::string clipError;
-    auto clip = dm::LoadAnimationClip(clipDir + "/" + c.get<std::string>() + ".json", clipError);
-    if (clip == nullptr) {
-      error = clipError;
-      return false;
+// One animated part and its clips, read from clips/<name>.json beside the
+// mech file. Every track must animate a part of the rig.
+void ReadAnimation(dm::JsonFields& animations, const char* key, const std::string& clipDir,
+                   const std::string& shownClipDir, const char* clipKind, size_t minClips,
+                   MechAnimation& out) {
+  const json* a = animations.Child(key, false);
+  if (a == nullptr) return;
+  dm::JsonFields f(*a, animations.where() + "." + key, animations.check());
+  f.Ref("part", kPart, out.part);
+  std::vector<std::string> names;
+  bool namesRead = f.Strings("clips", names, 1);
+  if (namesRead && names.size() < minClips) {
+    namesRead =
+        f.Fail("clips", "must hold the idle, walk, jump and dead clips, in that order (got " +
+                            std::to_string(names.size()) + ")");
+  }
+  std::string defaultState;
+  f.String("default", defaultState);
+  f.NoOthers();
+  for (const std::string& name : names) {
+    const std::string shown = shownClipDir + "/" + name + ".json";
+    auto clip = dm::LoadAnimationClip(clipDir + "/" + name + ".json", shown, f.check());
+    if (clip == nullptr) continue;
+    if (clip->name() != name) {
+      f.check().Problem(shown + ", field \"name\": must be \"" + name +
+                        "\", the name the mech file calls it by (got \"" + clip->name() + "\")");
+      continue;
     }
+    for (size_t t = 0; t < clip->tracks().size(); ++t) {
+      const std::string& path = clip->tracks()[t].path;
+      f.check().Use(kPart, path.empty() ? out.part : PathOf(out.part, path),
+                    shown + ": tracks[" + std::to_string(t) + "], field \"path\"");
+    }
+    if (clipKind != nullptr) f.check().Define(clipKind, name);
     out.clips.push_back(std::move(clip));
   }
-  return true;
+  if (namesRead && !defaultState.empty() &&
+      std::find(names.begin(), names.end(), defaultState) == names.end())
+    f.Fail("default", "must be one of this part's clips (got \"" + defaultState + "\")");
+  out.defaultState = defaultState;
 }
 
-bool ReadSlots(Reader& r, const json& doc, MechContent& m) {
-  const json* slots = r.Get(doc, "slots", "");
-  if (slots == nullptr) return false;
+void ReadSlots(dm::JsonFields& top, MechContent& m) {
+  const json* slots = top.List("slots", 1, kArmLooks);
+  if (slots == nullptr) return;
   for (size_t i = 0; i < slots->size(); ++i) {
-    const json& s = (*slots)[i];
-    const std::string at = "slots[" + std::to_string(i) + "].";
+    dm::JsonFields f((*slots)[i], top.where() + ": slots row " + std::to_string(i), top.check());
     MechSlot slot;
-    const json* single = r.Get(s, "singleShot", at);
-    if (single == nullptr) return false;
-    if (!single->is_boolean()) return r.Fail(at + "singleShot", "must be true or false");
-    slot.singleShot = single->get<bool>();
-    if (!r.Text(s, "name", at, slot.name) || !r.Int(s, "record", at, slot.record, 1, 99) ||
-        !r.Text(s, "aim", at, slot.aim) || !r.Vec2(s, "zone", at, slot.zone) ||
-        !r.Number(s, "maxDis", at, slot.maxDis, 0.1f, 100.0f) ||
-        !r.Int(s, "maxAmmo", at, slot.maxAmmo, -1, 100000) ||
-        !r.Number(s, "shootSpeed", at, slot.shootSpeed, 0.0f, 10.0f) ||
-        !r.Vec2(s, "muzzle", at, slot.muzzle))
-      return false;
-    if (slot.zone.x < 0.0f || slot.zone.y > 1.0f || slot.zone.x > slot.zone.y)
-      return r.Fail(at + "zone", "must be [low, high] within 0..1");
+    f.String("name", slot.name);
+    f.Int("record", slot.record, 1, 99);
+    f.Ref("aim", kArmClip, slot.aim);
+    if (f.Vec2("zone", slot.zone, 0.0f, 1.0f) && slot.zone.x > slot.zone.y)
+      f.Fail("zone", "must be [low, high] within 0..1");
+    f.Float("maxDis", slot.maxDis, 0.1f, 100.0f);
+    f.Int("maxAmmo", slot.maxAmmo, -1, 100000);
+    f.Float("shootSpeed", slot.shootSpeed, 0.0f, 10.0f);
+    f.Bool("singleShot", slot.singleShot);
+    f.Vec2("muzzle", slot.muzzle, -10.0f, 10.0f);
+    f.NoOthers();
     m.slots.push_back(std::move(slot));
   }
-  if (m.startSlot >= static_cast<int>(m.slots.size())) return r.Fail("startSlot", "names no slot");
-  return true;
 }
 
-bool ReadBody(Reader& r, const json& doc, MechContent& m) {
-  const json* body = r.Get(doc, "body", "");
-  if (body == nullptr) return false;
-  const json* capsule = r.Get(*body, "capsule", "body.");
-  const json* foot = r.Get(*body, "foot", "body.");
-  return capsule != nullptr && foot != nullptr &&
-         r.Number(*body, "mass", "body.", m.mass, 0.01f, 1000.0f) &&
-         r.Number(*capsule, "radius", "body.capsule.", m.capsuleRadius, 0.05f, 5.0f) &&
-         r.Number(*capsule, "height", "body.capsule.", m.capsuleHeight, 0.1f, 10.0f) &&
-         r.Vec2(*capsule, "center", "body.capsule.", m.capsuleCenter) &&
-         r.Vec2(*foot, "size", "body.foot.", m.footSize) &&
-         r.Vec2(*foot, "center", "body.foot.", m.footCenter);
-}
-
-bool ReadTables(Reader& r, const json& doc, MechContent& m) {
-  if (!r.Floats(doc, "health", "", m.health, MechContent::kLevels) ||
-      !r.Floats(doc, "shield", "", m.shield, MechContent::kLevels))
-    return false;
-  for (float v : m.health) {
-    if (v <= 0.0f) return r.Fail("health", "every level needs health above 0");
+void ReadBody(dm::JsonFields& top, MechContent& m) {
+  const json* body = top.Child("body", false);
+  if (body == nullptr) return;
+  dm::JsonFields f(*body, top.where() + ": body", top.check());
+  f.Float("mass", m.mass, 0.01f, 1000.0f);
+  if (const json* capsule = f.Child("capsule", false)) {
+    dm::JsonFields c(*capsule, f.where() + ".capsule", f.check());
+    c.Float("radius", m.capsuleRadius, 0.05f, 5.0f);
+    c.Float("height", m.capsuleHeight, 0.1f, 10.0f);
+    c.Vec2("center", m.capsuleCenter, -10.0f, 10.0f);
+    c.NoOthers();
   }
-  for (float v : m.shield) {
-    if (v <= 0.0f) return r.Fail("shield", "every level needs a shield above 0");
+  if (const json* foot = f.Child("foot", false)) {
+    dm::JsonFields c(*foot, f.where() + ".foot", f.check());
+    c.Vec2("size", m.footSize, 0.01f, 10.0f);
+    c.Vec2("center", m.footCenter, -10.0f, 10.0f);
+    c.NoOthers();
   }
-  const json* colors = r.Get(doc, "colors", "");
-  return colors != nullptr && r.Vec4(*colors, "normal", "colors.", m.normalColor) &&
-         r.Vec4(*colors, "shieldInjury", "colors.", m.shieldInjuryColor) &&
-         r.Vec4(*colors, "healthInjury", "colors.", m.healthInjuryColor);
+  f.NoOthers();
 }
 
-bool ReadSpecials(Reader& r, const json& doc, MechContent& m) {
-  const json* specials = r.Get(doc, "specials", "");
-  if (specials == nullptr) return false;
+void ReadTables(dm::JsonFields& top, MechContent& m) {
+  // Every level needs health and a shield above 0: a mech at 0 is dead on arrival.
+  top.FloatArray("health", m.health, 0.001f, 1e6f, MechContent::kLevels, MechContent::kLevels);
+  top.FloatArray("shield", m.shield, 0.001f, 1e6f, MechContent::kLevels, MechContent::kLevels);
+  const json* colors = top.Child("colors", false);
+  if (colors == nullptr) return;
+  dm::JsonFields f(*colors, top.where() + ": colors", top.check());
+  f.Vec4("normal", m.normalColor, 0.0f, 1.0f);
+  f.Vec4("shieldInjury", m.shieldInjuryColor, 0.0f, 1.0f);
+  f.Vec4("healthInjury", m.healthInjuryColor, 0.0f, 1.0f);
+  f.NoOthers();
+}
+
+void ReadSpecials(dm::JsonFields& top, MechContent& m) {
+  const json* specials = top.Child("specials", true);
+  if (specials == nullptr) return;
   for (size_t i = 0; i < specials->size(); ++i) {
-    const std::string at = "specials[" + std::to_string(i) + "].";
+    dm::JsonFields f((*specials)[i], top.where() + ": specials row " + std::to_string(i),
+                     top.check());
     MechSpecial s;
-    if (!r.Text((*specials)[i], "name", at, s.name) ||
-        !r.Int((*specials)[i], "layer", at, s.layer, 1, 16))
-      return false;
+    f.Ref("name", kArmClip, s.name);
+    f.Int("layer", s.layer, 1, 16);
+    f.NoOthers();
     m.specials.push_back(std::move(s));
   }
-  return true;
 }
 
-bool ReadController(Reader& r, const json& doc, MechContent& m) {
-  const json* c = r.Get(doc, "controller", "");
-  if (c == nullptr) return false;
-  std::vector<float> layers;
-  if (!r.Vec3(*c, "moveSpeed", "controller.", m.moveSpeed) ||
-      !r.Number(*c, "jumpPower", "controller.", m.jumpPower, 0.0f, 50.0f) ||
-      !r.Number(*c, "findRange", "controller.", m.findRange, 0.0f, 100.0f) ||
-      !r.Number(*c, "maxAss", "controller.", m.maxAss, 0.0f, 180.0f) ||
-      !r.Floats(*c, "enemyLayers", "controller.", layers, 0))
-    return false;
-  for (float l : layers) {
-    if (l < 0.0f || l > 31.0f) return r.Fail("controller.enemyLayers", "layers run from 0 to 31");
-    m.enemyLayers.push_back(static_cast<int>(l));
-  }
-  return true;
+void ReadController(dm::JsonFields& top, MechContent& m) {
+  const json* c = top.Child("controller", false);
+  if (c == nullptr) return;
+  dm::JsonFields f(*c, top.where() + ": controller", top.check());
+  f.Vec3("moveSpeed", m.moveSpeed, -50.0f, 50.0f);
+  f.Float("jumpPower", m.jumpPower, 0.0f, 50.0f);
+  f.Float("findRange", m.findRange, 0.0f, 100.0f);
+  f.Float("maxAss", m.maxAss, 0.0f, 180.0f);
+  f.IntArray("enemyLayers", m.enemyLayers, 0, 31, 0);
+  f.NoOthers();
 }
 
 }  // namespace
 
-bool MechContent::Load(const std::string& path, MechContent& out, std::string& error) {
-  error.clear();
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = path + ": is not a JSON object";
-    return false;
-  }
-  Reader r(path, error);
+bool MechContent::FromJson(const json& doc, const std::string& shownName,
+                           const std::string& clipDir, MechContent& out, dm::ContentCheck& check) {
+  const size_t before = check.problems().size();
+  dm::JsonFields top(doc, shownName, check);
   MechContent m;
-  const std::string clipDir = (std::filesystem::path(path).parent_path() / "clips").string();
-  const bool ok = r.Number(doc, "pixelsPerUnit", "", m.pixelsPerUnit, 1.0f, 4096.0f) &&
-                  r.Number(doc, "depth", "", m.depth, -100.0f, 100.0f) &&
-                  r.Int(doc, "layer", "", m.layer, 0, 31) && ReadBody(r, doc, m) &&
-                  ReadParts(r, doc, m) && ReadAnimation(r, doc, "legs", clipDir, m.legs, error) &&
-                  ReadAnimation(r, doc, "body", clipDir, m.body, error) &&
-                  ReadAnimation(r, doc, "arm", clipDir, m.arm, error) && ReadSpecials(r, doc, m) &&
-                  ReadTables(r, doc, m) && r.Int(doc, "startSlot", "", m.startSlot, 0, 63) &&
-                  ReadSlots(r, doc, m) && ReadController(r, doc, m);
-  if (!ok) return false;
+  top.Float("pixelsPerUnit", m.pixelsPerUnit, 1.0f, 4096.0f);
+  top.Float("depth", m.depth, -100.0f, 100.0f);
+  top.Int("layer", m.layer, 0, 31);
+  ReadBody(top, m);
+  ReadParts(top, m);
+  const size_t slash = shownName.find_last_of('/');
+  const std::string shownClipDir =
+      (slash == std::string::npos ? std::string() : shownName.substr(0, slash + 1)) + "clips";
+  if (const json* animations = top.Child("animations", false)) {
+    dm::JsonFields a(*animations, shownName + ": animations", check);
+    ReadAnimation(a, "legs", clipDir, shownClipDir, nullptr, kLegClips, m.legs);
+    ReadAnimation(a, "body", clipDir, shownClipDir, nullptr, 1, m.body);
+    ReadAnimation(a, "arm", clipDir, shownClipDir, kArmClip, 1, m.arm);
+    a.NoOthers();
+  }
+  ReadSpecials(top, m);
+  ReadTables(top, m);
+  top.Int("startSlot", m.startSlot, 0, kArmLooks - 1);
+  ReadSlots(top, m);
+  if (!m.slots.empty() && m.startSlot >= static_cast<int>(m.slots.size()))
+    top.Fail("startSlot", "names no slot (there are " + std::to_string(m.slots.size()) + ")");
+  ReadController(top, m);
+  top.NoOthers();
+  if (check.problems().size() != before) return false;
   out = std::move(m);
   return true;
+}
+
+bool MechContent::Load(const std::string& path, const std::string& shownName, MechContent& out,
+                       dm::ContentCheck& check) {
+  json doc;
+  if (!dm::LoadJsonFile(path, shownName, doc, check)) return false;
+  const std::string clipDir = (std::filesystem::path(path).parent_path() / "clips").string();
+  return FromJson(doc, shownName, clipDir, out, check);
 }
 
 }  // namespace dunmarch

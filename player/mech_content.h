@@ -9,7 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/animation_clip.h"
+#include "platform/content/content_check.h"
 
 namespace dunmarch {
 
@@ -77,8 +80,13 @@ struct MechContent {
   std::vector<int> enemyLayers;
 
   // Reads the mech file and the clips it names (from clips/ next to it).
-  // On a broken file returns false with a message naming file and field.
-  static bool Load(const std::string& path, MechContent& out, std::string& error);
+  // False after reporting every problem, naming file, row and field. The
+  // names of parts and arm clips it uses are checked when `check` resolves
+  // its uses, after all content is read.
+  static bool Load(const std::string& path, const std::string& shownName, MechContent& out,
+                   dm::ContentCheck& check);
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName,
+                       const std::string& clipDir, MechContent& out, dm::ContentCheck& check);
 };
 
 }  // namespace dunmarch

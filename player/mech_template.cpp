@@ -1,7 +1,6 @@
 #include "player/mech_template.h"
 
 #include "battle_ui/gui_manager.h"
-#include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
@@ -177,15 +176,6 @@ dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content) {
   t.data["startSlot"] = content->startSlot;
   t.data["depth"] = content->depth;
   return t;
-}
-
-std::shared_ptr<const MechContent> SharedMechContent(std::string& error) {
-  static std::shared_ptr<const MechContent> shared;
-  if (shared) return shared;
-  auto content = std::make_shared<MechContent>();
-  if (!MechContent::Load(ContentPath("mech/mech.json"), *content, error)) return nullptr;
-  shared = content;
-  return shared;
 }
 
 void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,

@@ -19,9 +19,6 @@ class PlayerStat;
 
 dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content);
 
-// Reads content/mech/mech.json once per run; null with `error` set when it is broken.
-std::shared_ptr<const MechContent> SharedMechContent(std::string& error);
-
 // The battle's links handed to the mech, and its health and shield filled
 // from the saved levels (the manager's GenPlayer).
 void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,

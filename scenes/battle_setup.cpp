@@ -2,13 +2,11 @@
 
 #include <memory>
 
-#include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/core/engine.h"
 #include "scenes/effects_showcase.h"
-#include "scenes/maingame_layout.h"
 #include "scenes/maingame_scene.h"
 
 namespace dunmarch {
@@ -45,30 +43,15 @@ bool ApplyDevelopmentFlags(dm::Engine& engine, const dm::LaunchOptions& options,
 
 }  // namespace
 
-bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
-  LevelTable table;
-  auto layout = std::make_shared<MaingameLayout>();
-  dm::ContentCheck check;
-  LevelTable::Load(ContentPath("levels/levels.json"), table, check);
-  MaingameLayout::Load(ContentPath("scenes/maingame.json"), *layout, check);
-  EffectLooks::Load(ContentPath("effects/emitters.json"), layout->effects, check);
-  auto robotShots = std::make_shared<EnemyBulletKinds>();
-  EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *robotShots, check,
-                         static_cast<int>(layout->effects.exploPat.size()),
-                         static_cast<int>(layout->effects.butPat.size()));
-  layout->robotShots = robotShots;
-  if (!check.ok()) {
-    error = check.Report();
-    return false;
-  }
-  if (!ApplyDevelopmentFlags(engine, options, table, error)) return false;
-  LevelTable::SetShared(table);
+bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options,
+                 std::shared_ptr<const GameContent> content, std::string& error) {
+  if (!ApplyDevelopmentFlags(engine, options, content->levels, error)) return false;
   MaingameOptions sceneOptions;
   sceneOptions.standIn = options.standIn;
-  engine.RegisterScene("maingame", [layout, sceneOptions](dm::Engine& e) {
-    BuildMaingame(e, *layout, LevelTable::Shared(), sceneOptions);
+  engine.RegisterScene("maingame", [content, sceneOptions](dm::Engine& e) {
+    BuildMaingame(e, *content, sceneOptions);
   });
-  RegisterEffectsShowcase(engine, layout, sceneOptions);
+  RegisterEffectsShowcase(engine, content, sceneOptions);
   return true;
 }
 

@@ -92,10 +92,10 @@ class EffectsShowcaseDirector : public dm::Component {
 
 }  // namespace
 
-void RegisterEffectsShowcase(dm::Engine& engine, std::shared_ptr<const MaingameLayout> layout,
+void RegisterEffectsShowcase(dm::Engine& engine, std::shared_ptr<const GameContent> content,
                              const MaingameOptions& options) {
-  engine.RegisterScene("maingame_effects", [layout, options](dm::Engine& e) {
-    BuildMaingame(e, *layout, LevelTable::Shared(), options);
+  engine.RegisterScene("maingame_effects", [content, options](dm::Engine& e) {
+    BuildMaingame(e, *content, options);
     EffectsShowcaseDirector& d =
         e.CreateObject("effects showcase").AddComponent<EffectsShowcaseDirector>();
     d.manager = e.FindObject("GameManager")->GetComponent<GameManager>();

@@ -10,11 +10,10 @@ class Engine;
 
 namespace dunmarch {
 
-struct MaingameLayout;
-class LevelTable;
+struct GameContent;
 struct MaingameOptions;
 
-void RegisterEffectsShowcase(dm::Engine& engine, std::shared_ptr<const MaingameLayout> layout,
+void RegisterEffectsShowcase(dm::Engine& engine, std::shared_ptr<const GameContent> content,
                              const MaingameOptions& options);
 
 }  // namespace dunmarch

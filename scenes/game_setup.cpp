@@ -1,30 +1,29 @@
 #include "scenes/game_setup.h"
 
-#include "audio/sound_manager_setup.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/showcase/showcase_scene.h"
 #include "scenes/battle_setup.h"
-#include "screens/first_start.h"
+#include "scenes/game_content.h"
 
 namespace dunmarch {
 
 namespace {
 
 bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
-  // A fresh install gets its money and first weapons before any scene reads them.
-  FirstStartData firstStart;
+  // Every content file, read and checked before anything runs: a fault
+  // stops the start with all problems listed.
+  auto content = std::make_shared<GameContent>();
   dm::ContentCheck check;
-  if (!LoadFirstStartData(ContentPath("screens/first_start.json"), firstStart, check)) {
+  if (!LoadGameContent(ContentRoot(), *content, check)) {
     error = check.Report();
     return false;
   }
-  RunFirstStart(engine.store(), firstStart, GlobalData::langType);
-  // The level table and the battle scene: content checked before anything runs.
-  if (!SetUpBattle(engine, options, error)) return false;
-  // The sound set; the player itself is made by the first scene that needs it.
-  if (!SetUpSound(error)) return false;
+  // A fresh install gets its money and first weapons before any scene reads them.
+  RunFirstStart(engine.store(), content->firstStart, GlobalData::langType);
+  // The battle scene; the sound player is made by the first scene that needs it.
+  if (!SetUpBattle(engine, options, content, error)) return false;
   // An empty scene: the quiet start for tools and benchmarks.
   engine.RegisterScene("blank", [](dm::Engine&) {});
   // The engine's drawing showcase.

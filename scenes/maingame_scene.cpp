@@ -208,8 +208,8 @@ dm::GameObject& BuildStandIn(dm::Engine& engine, const MaingameLayout& layout) {
 
 }  // namespace
 
-void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const LevelTable& levels,
-                   const MaingameOptions& options) {
+void BuildMaingame(dm::Engine& engine, const GameContent& content, const MaingameOptions& options) {
+  const MaingameLayout& layout = content.maingame;
   engine.CreateObject("GlobalData").AddComponent<GlobalData>();
   // The scene is built as one batch, so Awake comes only after everything
   // below exists; the HUD picks its language while it is built.
@@ -235,18 +235,19 @@ void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const Level
 
   // A battle started on its own (during development) brings its own sound
   // player; it wakes before the manager asks it for the battle music.
-  EnsureSoundManager(engine);
+  EnsureSoundManager(engine, content.sounds);
   dm::GameObject& managerObject = engine.CreateObject("GameManager");
   GameManager& manager = managerObject.AddComponent<GameManager>();
-  manager.levelDiffDatas = levels.rows();
+  manager.levelDiffDatas = content.levels.rows();
   manager.playerTF = standIn;
   manager.mainCameraControler = &camera;
   manager.enemyData = &enemies;
   manager.enemyParentTF = &enemyParent;
   // The player's mech, unless the development stand-in walks instead; the
   // HUD finds the mech through the manager, then the mech joins the battle.
-  dm::GameObject* mech = standIn == nullptr ? AddPlayerMech(engine, manager, camera) : nullptr;
-  manager.guiManager = AddBattleHud(engine, manager);
+  dm::GameObject* mech =
+      standIn == nullptr ? &AddPlayerMech(engine, manager, camera, content.mech) : nullptr;
+  manager.guiManager = &BuildBattleHud(engine, content.hud, manager);
   if (mech != nullptr) {
     manager.GenPlayer();
     manager.GenPlayerWeapon(manager.weaponIndexArray);

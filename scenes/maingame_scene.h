@@ -3,8 +3,7 @@
 // its background layers and buildings, the start piece and the ground
 // generator with its piece templates, the enemy catalogue, and, for
 // development, a walking stand-in for the mech.
-#include "game/level_table.h"
-#include "scenes/maingame_layout.h"
+#include "scenes/game_content.h"
 
 namespace dm {
 class Engine;
@@ -16,7 +15,7 @@ struct MaingameOptions {
   bool standIn = false;
 };
 
-void BuildMaingame(dm::Engine& engine, const MaingameLayout& layout, const LevelTable& levels,
-                   const MaingameOptions& options);
+// `content` was read and checked at start-up.
+void BuildMaingame(dm::Engine& engine, const GameContent& content, const MaingameOptions& options);
 
 }  // namespace dunmarch

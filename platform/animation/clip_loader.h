@@ -19,21 +19,24 @@
 //   color       [r, g, b] or [r, g, b, a]
 // "interp" (linear | step | smooth) shapes the way to the next key.
 //
-// Errors name the file and the field: "clips/walk.json: tracks[0].keys[1].t:
-// key times must increase".
+// Problems name the file, the entry and the field: "clips/walk.json:
+// tracks[0].keys[1], field "t": key times must increase"; all of a clip's
+// problems are reported, not just the first.
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/content/content_check.h"
 
 namespace dm {
 
-// Returns null and sets `error` when the document is not a valid clip.
-// `source` names the document in messages and gives the default name.
+// Returns null after reporting to `check` when the document is not a valid
+// clip. `source` names the document in messages and gives the default name.
 std::shared_ptr<AnimationClip> ParseAnimationClip(const nlohmann::json& doc,
-                                                  const std::string& source, std::string& error);
-std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& path, std::string& error);
+                                                  const std::string& source, ContentCheck& check);
+std::shared_ptr<AnimationClip> LoadAnimationClip(const std::string& path,
+                                                 const std::string& shownName, ContentCheck& check);
 
 }  // namespace dm

@@ -1,5 +1,8 @@
 #include "platform/content/content_check.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace dm {
 
 namespace {
@@ -70,6 +73,20 @@ std::string ContentCheck::Report() const {
                         : std::to_string(problems_.size()) + " problems in the content:";
   for (const std::string& p : problems_) out += "\n  " + p;
   return out;
+}
+
+void DefineFiles(ContentCheck& check, std::string_view kind, const std::string& folder,
+                 const std::string& extension) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec) || it->path().extension() != extension) continue;
+    fs::path relative = fs::relative(it->path(), folder, ec);
+    if (ec) continue;
+    relative.replace_extension();
+    check.Define(kind, relative.generic_string());
+  }
 }
 
 }  // namespace dm

@@ -51,4 +51,10 @@ class ContentCheck {
   std::vector<Use_> uses_;
 };
 
+// Defines, as things of `kind`, the files under `folder` ending in
+// `extension`, by their path below the folder without the extension
+// ("ui/jump" for <folder>/ui/jump.svg). A missing folder defines nothing.
+void DefineFiles(ContentCheck& check, std::string_view kind, const std::string& folder,
+                 const std::string& extension);
+
 }  // namespace dm

@@ -372,6 +372,10 @@ void JsonFields::Use(const char* name, std::string_view kind, const std::string&
   check_.Use(kind, value, At(name));
 }
 
+const json* JsonFields::Raw(const char* name) {
+  return Field(name);
+}
+
 const json* JsonFields::Child(const char* name, bool wantArray) {
   const json* v = Field(name);
   if (v == nullptr) return nullptr;

@@ -76,6 +76,9 @@ class JsonFields {
   // Records that this object's field `name` names `value` of `kind`.
   void Use(const char* name, std::string_view kind, const std::string& value);
 
+  // The field's value whatever its shape (a number or a list, say), for a
+  // caller that checks it itself; null after reporting it missing.
+  const nlohmann::json* Raw(const char* name);
   // The nested object or array under `name`, for loaders of nested rows.
   const nlohmann::json* Child(const char* name, bool wantArray);
   // The array under `name` holding minCount to maxCount entries.

@@ -222,18 +222,16 @@ TEST_F(SoundManagerTest, ASecondPlayerRemovesItselfSoNoTrackPlaysTwice) {
 
 TEST_F(SoundManagerTest, EnsureMakesAPlayerOnlyWhenNoneIsAlive) {
   dm::log::SetQuiet(true);
-  const SoundContent saved = SoundContent::Shared();
-  SoundContent::SetShared(TinyContent());
+  const SoundContent tiny = TinyContent();
   engine.BeginBatch();  // as inside a scene build
-  EnsureSoundManager(engine);
-  EnsureSoundManager(engine);
+  EnsureSoundManager(engine, tiny);
+  EnsureSoundManager(engine, tiny);
   engine.EndBatch();
   SoundManager* made = SoundManager::control.get();
   ASSERT_NE(made, nullptr);
   engine.RunFrame(1.0f / 60.0f);
-  EnsureSoundManager(engine);
+  EnsureSoundManager(engine, tiny);
   engine.RunFrame(1.0f / 60.0f);
-  SoundContent::SetShared(saved);
   dm::log::SetQuiet(false);
   EXPECT_EQ(SoundManager::control.get(), made);
   EXPECT_EQ(device().events(), std::vector<dm::AudioEvent>{Music(5)});

@@ -13,6 +13,7 @@
 #include "player/ammo_bar.h"
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
+#include "tests/scenes/test_content.h"
 
 namespace dunmarch {
 namespace {
@@ -30,7 +31,7 @@ TEST(BattleStart, TheStartingWeaponShowsItsStoredAmmunitionAtOnce) {
     RunFirstStart(engine.store(), firstStart, GlobalData::langType);
     dm::LaunchOptions options;
     options.level = 0;
-    ASSERT_TRUE(SetUpBattle(engine, options, error)) << error;
+    ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
     engine.LoadSceneNow("maingame");
     engine.RunFrame(1.0f / 60.0f);
     GameManager* manager = engine.FindObject("GameManager")->GetComponent<GameManager>();

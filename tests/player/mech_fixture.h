@@ -15,6 +15,7 @@
 #include "player/mech_template.h"
 #include "player/player.h"
 #include "player/player_controler.h"
+#include "tests/scenes/test_content.h"
 #include "weapons/gun.h"
 #include "world/camera_controler.h"
 
@@ -28,9 +29,8 @@ class MechFixture : public ::testing::Test {
     GlobalData::ResetAll();
     GlobalData::enemyAttackModifer = 1.0f;  // as every battle start sets it
     dm::log::SetQuiet(true);                // pictures missing from a bare test tree are logged
-    std::string error;
-    content = SharedMechContent(error);
-    ASSERT_NE(content, nullptr) << error;
+    ASSERT_NE(TestContent(), nullptr);
+    content = TestContent()->mech;
   }
   void TearDown() override {
     engine.reset();

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "player/player_controler.h"
 #include "scenes/battle_setup.h"
+#include "tests/scenes/test_content.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -52,7 +53,7 @@ TEST_P(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
     options.level = 0;
     options.mode = 0;
     std::string error;
-    ASSERT_TRUE(SetUpBattle(engine, options, error)) << error;
+    ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
     engine.LoadSceneNow("maingame");
     dm::GameObject* mech = engine.FindObject("Player");
     ASSERT_NE(mech, nullptr);

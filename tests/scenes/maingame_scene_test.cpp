@@ -18,6 +18,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "scenes/battle_setup.h"
 #include "scenes/maingame_layout.h"
+#include "tests/scenes/test_content.h"
 #include "world/camera_controler.h"
 #include "world/ground_manager.h"
 #include "world/ground_surface.h"
@@ -43,7 +44,7 @@ class MaingameScene : public ::testing::Test {
     options.mode = 1;
     options.standIn = true;
     std::string error;
-    EXPECT_TRUE(SetUpBattle(engine_, options, error)) << error;
+    EXPECT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
     engine_.LoadSceneNow("maingame");
     return *engine_.FindObject("Ground")->GetComponent<GroundManager>();
   }
@@ -97,7 +98,7 @@ TEST_F(MaingameScene, AMinuteOfWalkingAddsAndRemovesGroundAndMovesTheLeftBound) 
   options.mode = 1;
   options.standIn = true;
   std::string error;
-  ASSERT_TRUE(SetUpBattle(engine, options, error)) << error;
+  ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
   engine.LoadSceneNow("maingame");
   EXPECT_EQ(GlobalData::levelTextureType, 0);  // level 3's own scenery
   GroundManager* ground = engine.FindObject("Ground")->GetComponent<GroundManager>();
@@ -255,14 +256,14 @@ TEST_F(MaingameScene, DevelopmentFlagsOutOfRangeStopTheStart) {
     options.level = c.level;
     options.mode = c.mode;
     std::string error;
-    EXPECT_FALSE(SetUpBattle(engine, options, error));
+    EXPECT_FALSE(SetUpBattle(engine, options, TestContent(), error));
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
   dm::Engine engine;
   dm::LaunchOptions options;
   options.level = 10;
   std::string error;
-  ASSERT_TRUE(SetUpBattle(engine, options, error)) << error;
+  ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
   EXPECT_EQ(GlobalData::curMode, 99);  // the endless battle
 }
 

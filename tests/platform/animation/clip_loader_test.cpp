@@ -19,9 +19,9 @@ TEST(AnimationClipJson, ReadsTracksKeysAndShorthands) {
       {"path": "", "property": "scale", "keys": [{"t": 0, "v": 2}, {"t": 0.5, "v": [1, 3]}]},
       {"path": "arm/hand", "property": "color", "keys": [{"t": 0.25, "v": [1, 0.5, 0]}]}
     ]})");
-  std::string error;
-  auto clip = ParseAnimationClip(doc, "clips/swing.json", error);
-  ASSERT_TRUE(clip) << error;
+  ContentCheck check;
+  auto clip = ParseAnimationClip(doc, "clips/swing.json", check);
+  ASSERT_TRUE(clip) << check.Report();
   EXPECT_EQ(clip->name(), "swing");
   EXPECT_EQ(clip->wrapMode(), WrapMode::kOnce);
   EXPECT_FLOAT_EQ(clip->length(), 1.5f);
@@ -36,50 +36,73 @@ TEST(AnimationClipJson, ReadsTracksKeysAndShorthands) {
   EXPECT_EQ(clip->tracks()[2].keys[0].value, glm::vec4(1, 0.5f, 0, 1));
 }
 
-TEST(AnimationClipJson, ErrorsNameTheFileAndTheField) {
+TEST(AnimationClipJson, ErrorsNameTheFileTheEntryAndTheField) {
   struct Case {
     const char* doc;
     const char* message;
   };
   const Case cases[] = {
-      {R"([])", "clip.json: (document): expected an object"},
-      {R"({"tracks": []})", "clip.json: tracks: expected a non-empty array"},
-      {R"({"wrap": "bounce", "tracks": []})", "clip.json: wrap: expected"},
-      {R"({"length": -1, "tracks": []})", "clip.json: length:"},
+      {R"([])", "clip.json: must be an object (got [])"},
+      {R"({"tracks": []})", "clip.json, field \"tracks\": must hold at least 1 entry (got 0)"},
+      {R"({"wrap": "bounce", "tracks": []})", "clip.json, field \"wrap\": must be one of"},
+      {R"({"length": -1, "tracks": []})", "clip.json, field \"length\": must be from 0"},
       {R"({"tracks": [{"property": "position", "keys": [{"t": 0, "v": [0, 0]}]}]})",
-       "clip.json: tracks[0].path:"},
+       "clip.json: tracks[0], field \"path\": missing"},
       {R"({"tracks": [{"path": "a", "property": "size", "keys": [{"t": 0, "v": 1}]}]})",
-       "clip.json: tracks[0].property: unknown property \"size\""},
+       "clip.json: tracks[0], field \"property\": must be one of \"position\", \"rotation\", "
+       "\"quaternion\", \"scale\", \"color\" (got \"size\")"},
       {R"({"tracks": [{"path": "a", "property": "position", "keys": []}]})",
-       "clip.json: tracks[0].keys: expected a non-empty array"},
+       "clip.json: tracks[0], field \"keys\": must hold at least 1 entry"},
       {R"({"tracks": [{"path": "a", "property": "position",
            "keys": [{"t": 0.5, "v": [0, 0]}, {"t": 0.5, "v": [1, 1]}]}]})",
-       "clip.json: tracks[0].keys[1].t: key times must increase"},
+       "clip.json: tracks[0].keys[1], field \"t\": key times must increase"},
       {R"({"tracks": [{"path": "a", "property": "position", "keys": [{"t": 0, "v": 3}]}]})",
-       "clip.json: tracks[0].keys[0].v: expected [x, y] or [x, y, z]"},
+       "clip.json: tracks[0].keys[0], field \"v\": expected [x, y] or [x, y, z]"},
+      {R"({"tracks": [{"path": "a", "property": "position", "keys": [{"t": 0, "v": [0, 1e30]}]}]})",
+       "clip.json: tracks[0].keys[0], field \"v\": entry 1 must be from"},
       {R"({"tracks": [{"path": "a", "property": "rotation", "keys": [{"t": 0, "v": [1, 2]}]}]})",
-       "clip.json: tracks[0].keys[0].v:"},
+       "clip.json: tracks[0].keys[0], field \"v\":"},
       {R"({"tracks": [{"path": "a", "property": "quaternion",
            "keys": [{"t": 0, "v": [0, 0, 0, 0]}]}]})",
-       "clip.json: tracks[0].keys[0].v: a rotation quaternion cannot be all zeros"},
+       "clip.json: tracks[0].keys[0], field \"v\": a rotation quaternion cannot be all zeros"},
       {R"({"tracks": [{"path": "a", "property": "color",
            "keys": [{"t": 0, "v": [1, 1, 1], "interp": "cubic"}]}]})",
-       "clip.json: tracks[0].keys[0].interp:"},
+       "clip.json: tracks[0].keys[0], field \"interp\":"},
       {R"({"tracks": [{"path": "a", "property": "color", "keys": [{"v": [1, 1, 1]}]}]})",
-       "clip.json: tracks[0].keys[0].t:"},
+       "clip.json: tracks[0].keys[0], field \"t\": missing"},
+      {R"({"tracks": [{"path": "a", "property": "color", "keys": [{"t": 0, "v": [1, 1, 1],
+           "intrep": "step"}]}]})",
+       "clip.json: tracks[0].keys[0], field \"intrep\": is not a known field (did you mean "
+       "\"interp\"?)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.doc);
-    std::string error;
-    EXPECT_FALSE(ParseAnimationClip(json::parse(c.doc), "content/clip.json", error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    ContentCheck check;
+    EXPECT_FALSE(ParseAnimationClip(json::parse(c.doc), "content/clip.json", check));
+    EXPECT_NE(check.Report().find(c.message), std::string::npos) << check.Report();
   }
 }
 
+TEST(AnimationClipJson, EveryBrokenTrackAndKeyIsReported) {
+  ContentCheck check;
+  EXPECT_FALSE(ParseAnimationClip(json::parse(R"({"tracks": [
+      {"path": "a", "property": "size", "keys": [{"t": 0, "v": 1}]},
+      {"path": "b", "property": "position", "keys": [{"t": -1, "v": [0, 0]}, {"t": 1, "v": 2}]}
+    ]})"),
+                                  "content/clip.json", check));
+  ASSERT_EQ(check.problems().size(), 3u) << check.Report();
+  EXPECT_NE(check.problems()[0].find("tracks[0], field \"property\""), std::string::npos);
+  EXPECT_NE(check.problems()[1].find("tracks[1].keys[0], field \"t\""), std::string::npos);
+  EXPECT_NE(check.problems()[2].find("tracks[1].keys[1], field \"v\""), std::string::npos);
+}
+
 TEST(AnimationClipJson, MissingOrBrokenFilesSayWhy) {
-  std::string error;
-  EXPECT_FALSE(LoadAnimationClip("/nonexistent/walk.json", error));
-  EXPECT_EQ(error, "/nonexistent/walk.json: cannot open the file");
+  ContentCheck check;
+  EXPECT_FALSE(LoadAnimationClip("/nonexistent/walk.json", "content/mech/clips/walk.json", check));
+  ASSERT_EQ(check.problems().size(), 1u);
+  EXPECT_EQ(check.problems()[0],
+            "content/mech/clips/walk.json: cannot open the file (looked at "
+            "/nonexistent/walk.json)");
 }
 
 }  // namespace

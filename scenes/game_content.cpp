@@ -1,0 +1,64 @@
+#include "scenes/game_content.h"
+
+#include <functional>
+
+#include "audio/game_sounds.h"
+#include "enemies/enemy_bullet_kinds.h"
+#include "platform/content/json_fields.h"
+
+namespace dunmarch {
+
+using nlohmann::json;
+
+bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck& check) {
+  GameContent c;
+  auto mech = std::make_shared<MechContent>();
+  // Things the code makes rather than a file: pictures are rasterised from
+  // the art sources at build time, sounds are synthesised by the game.
+  dm::DefineFiles(check, "picture", root + "/art", ".svg");
+  RegisterGameSounds();
+  const auto path = [&](const char* relative) { return root + "/" + relative; };
+  const auto shown = [](const char* relative) { return std::string("content/") + relative; };
+
+  // Each file's reader; the platform's ReadContentFile reports whatever a
+  // reader lets out as a problem of its file.
+  const auto read = [&](const char* relative, const std::function<bool(const json&)>& reader) {
+    dm::ReadContentFile(path(relative), shown(relative), check, reader);
+  };
+  read("screens/first_start.json", [&](const json& d) {
+    return FirstStartFromJson(d, shown("screens/first_start.json"), c.firstStart, check);
+  });
+  read("levels/levels.json", [&](const json& d) {
+    return LevelTable::FromJson(d, shown("levels/levels.json"), c.levels, check);
+  });
+  read("scenes/maingame.json", [&](const json& d) {
+    return MaingameLayout::FromJson(d, shown("scenes/maingame.json"), c.maingame, check);
+  });
+  read("effects/emitters.json", [&](const json& d) {
+    return EffectLooks::FromJson(d, shown("effects/emitters.json"), c.maingame.effects, check);
+  });
+  // The robots' shots name explosion and light kinds of the effects above.
+  auto robotShots = std::make_shared<EnemyBulletKinds>();
+  read("enemies/projectiles.json", [&](const json& d) {
+    return EnemyBulletKinds::FromJson(d, shown("enemies/projectiles.json"), *robotShots, check,
+                                      static_cast<int>(c.maingame.effects.exploPat.size()),
+                                      static_cast<int>(c.maingame.effects.butPat.size()));
+  });
+  c.maingame.robotShots = robotShots;
+  read("ui/battle_hud.json", [&](const json& d) {
+    return BattleHudLayout::FromJson(d, shown("ui/battle_hud.json"), c.hud, check);
+  });
+  read("mech/mech.json", [&](const json& d) {
+    return MechContent::FromJson(d, shown("mech/mech.json"), path("mech/clips"), *mech, check);
+  });
+  read("audio/sounds.json", [&](const json& d) {
+    return SoundContent::FromJson(d, shown("audio/sounds.json"), path("audio"), c.sounds, check);
+  });
+  check.ResolveUses();
+  if (!check.ok()) return false;
+  c.mech = std::move(mech);
+  out = std::move(c);
+  return true;
+}
+
+}  // namespace dunmarch
