@@ -18,6 +18,10 @@ namespace dunmarch {
 
 class TouchScreen : public dm::Component {
  public:
+  // Touches become control states before anything else updates, so a
+  // control reader (the mech's controller) acts on the frame of the touch.
+  TouchScreen() { setUpdateBand(dm::UpdateBand::kInput); }
+
   // Touch phases as the device reports them.
   static constexpr int kBegan = 0;
   static constexpr int kMoved = 1;

@@ -23,6 +23,18 @@ void Component::setEnabled(bool on) {
   }
 }
 
+void Component::setUpdateBand(UpdateBand band) {
+  if (band_ == band) return;
+  const bool listed = listSlot_[0] >= 0 || listSlot_[1] >= 0 || listSlot_[2] >= 0;
+  if (!listed) {
+    band_ = band;
+    return;
+  }
+  engine().RemoveFromLists(*this);
+  band_ = band;
+  engine().AddToLists(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !removed_ && object_->activeInHierarchy();
 }

@@ -32,6 +32,14 @@ enum HookFlags : uint8_t {
   kHookGui = 4,
 };
 
+// When a component's per-frame hooks run within each pass. Components that
+// turn this frame's input into states other components read (the battle
+// HUD's controls) are in kInput: each pass (Update, LateUpdate, OnGUI) runs
+// the whole kInput band before kDefault, whatever order the components were
+// made or switched on in. Within a band, components run in the order they
+// joined it.
+enum class UpdateBand : uint8_t { kInput = 0, kDefault = 1 };
+
 class Component {
  public:
   Component() = default;
@@ -43,6 +51,11 @@ class Component {
   Transform& transform() const;
   Engine& engine() const;
   Handle handle() const { return handle_; }
+
+  UpdateBand updateBand() const { return band_; }
+  // Moves the component to another band; it takes its place at the end of
+  // that band from the next pass.
+  void setUpdateBand(UpdateBand band);
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
@@ -82,6 +95,7 @@ class Component {
   GameObject* object_ = nullptr;
   Handle handle_;
   uint8_t hooks_ = 0;
+  UpdateBand band_ = UpdateBand::kDefault;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

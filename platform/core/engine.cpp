@@ -143,17 +143,19 @@ void Engine::SetHierarchyActive(GameObject& object, bool active) {
 }
 
 void Engine::AddToLists(Component& c) {
+  std::vector<Component*>(&lists)[3] = lists_[static_cast<int>(c.band_)];
   for (int list = 0; list < 3; ++list) {
     if ((c.hooks_ & (1 << list)) == 0 || c.listSlot_[list] >= 0) continue;
-    c.listSlot_[list] = static_cast<int32_t>(lists_[list].size());
-    lists_[list].push_back(&c);
+    c.listSlot_[list] = static_cast<int32_t>(lists[list].size());
+    lists[list].push_back(&c);
   }
 }
 
 void Engine::RemoveFromLists(Component& c) {
+  std::vector<Component*>(&lists)[3] = lists_[static_cast<int>(c.band_)];
   for (int list = 0; list < 3; ++list) {
     if (c.listSlot_[list] < 0) continue;
-    lists_[list][static_cast<size_t>(c.listSlot_[list])] = nullptr;
+    lists[list][static_cast<size_t>(c.listSlot_[list])] = nullptr;
     c.listSlot_[list] = -1;
     listsHaveGaps_ = true;
   }
@@ -161,10 +163,12 @@ void Engine::RemoveFromLists(Component& c) {
 
 void Engine::CompactLists() {
   if (!listsHaveGaps_) return;
-  for (auto& list : lists_) std::erase(list, nullptr);
-  for (int l = 0; l < 3; ++l) {
-    for (size_t i = 0; i < lists_[l].size(); ++i)
-      lists_[l][i]->listSlot_[l] = static_cast<int32_t>(i);
+  for (auto& band : lists_) {
+    for (int l = 0; l < 3; ++l) {
+      std::erase(band[l], nullptr);
+      for (size_t i = 0; i < band[l].size(); ++i)
+        band[l][i]->listSlot_[l] = static_cast<int32_t>(i);
+    }
   }
   listsHaveGaps_ = false;
 }
@@ -349,20 +353,24 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunList(int list) {
-  const size_t count = lists_[list].size();  // components that join mid-pass wait for the next
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = lists_[list][i];
-    if (c == nullptr) continue;
-    switch (list) {
-      case 0:
-        c->Update();
-        break;
-      case 1:
-        c->LateUpdate();
-        break;
-      default:
-        c->OnGUI();
-        break;
+  // Components that join mid-pass, in either band, wait for the next pass.
+  size_t counts[kBands];
+  for (int band = 0; band < kBands; ++band) counts[band] = lists_[band][list].size();
+  for (int band = 0; band < kBands; ++band) {
+    for (size_t i = 0; i < counts[band]; ++i) {
+      Component* c = lists_[band][list][i];
+      if (c == nullptr) continue;
+      switch (list) {
+        case 0:
+          c->Update();
+          break;
+        case 1:
+          c->LateUpdate();
+          break;
+        default:
+          c->OnGUI();
+          break;
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 // The frame, in order:
 //   1. physics steps of fixed game time, each with its contact and trigger events
 //   2. Start for components created before this frame, then every Update
+//      (the input band first: UpdateBand in component.h)
 //   3. timed routines whose wait is over
 //   4. every LateUpdate, then the immediate-mode interface pass (OnGUI)
 //   5. removals asked for during the frame; a requested scene load
@@ -129,7 +130,9 @@ class Engine {
   SlotTable<GameObject> objects_;
   HandleRegistry<Component> components_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> lists_[3];  // Update, LateUpdate, OnGUI; null marks a gap
+  static constexpr int kBands = 2;
+  // Per band: Update, LateUpdate, OnGUI; null marks a gap.
+  std::vector<Component*> lists_[kBands][3];
   bool listsHaveGaps_ = false;
   std::vector<Handle> startQueue_;
   std::vector<Handle> awakeQueue_;

@@ -249,5 +249,47 @@ TEST(ObjectModel, OnlyComponentsWithPerFrameHooksAreVisited) {
   EXPECT_EQ(c.count, 4);
 }
 
+// Notes only its per-frame hooks, so a journal shows the order of the passes.
+class PassRecorder : public Component {
+ public:
+  PassRecorder(std::vector<std::string>* journal, std::string name, UpdateBand band)
+      : journal_(journal), name_(std::move(name)) {
+    setUpdateBand(band);
+  }
+  void Update() override { journal_->push_back(name_ + ".Update"); }
+  void LateUpdate() override { journal_->push_back(name_ + ".LateUpdate"); }
+
+ private:
+  std::vector<std::string>* journal_;
+  std::string name_;
+};
+
+TEST(ObjectModel, TheInputBandRunsFirstInEveryPassWhateverTheOrderOfCreation) {
+  std::vector<std::string> j;
+  Engine engine;
+  GameObject& reader = engine.CreateObject("reader");
+  reader.AddComponent<PassRecorder>(&j, "reader", UpdateBand::kDefault);
+  GameObject& hud = engine.CreateObject("hud");
+  PassRecorder& controls = hud.AddComponent<PassRecorder>(&j, "controls", UpdateBand::kInput);
+  const std::vector<std::string> inputFirst = {"controls.Update", "reader.Update",
+                                               "controls.LateUpdate", "reader.LateUpdate"};
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(j, inputFirst);
+
+  // Switched off and on again, a component joins the end of its own band.
+  hud.SetActive(false);
+  hud.SetActive(true);
+  j.clear();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(j, inputFirst);
+
+  // Moved to the default band, it runs after the components already there.
+  controls.setUpdateBand(UpdateBand::kDefault);
+  j.clear();
+  engine.RunFrame(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"reader.Update", "controls.Update", "reader.LateUpdate",
+                                         "controls.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace dm
