@@ -18,6 +18,7 @@
 #include "player/player.h"
 #include "player/player_stat.h"
 #include "screens/saved_keys.h"
+#include "weapons/gun.h"
 #include "world/camera_controler.h"
 
 namespace dunmarch {
@@ -53,6 +54,7 @@ void GameManager::Awake() {
   // Flash kinds may share a material in the scene; each needs its own so
   // that picking one's frame leaves the others alone.
   GiveFlashesTheirOwnMaterials();
+  ShareWithWeapons();
   if (levelDiffDatas.empty()) {
     dm::log::Error("GameManager: the scene gave no level rows; the battle has no goal");
     isWin = true;
@@ -71,6 +73,11 @@ void GameManager::Awake() {
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
+}
+
+void GameManager::ShareWithWeapons() {
+  Gun::manager = this;
+  Gun::playerGunMask = playerGunMask;
 }
 
 void GameManager::GenPlayer() {

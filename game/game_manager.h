@@ -25,6 +25,7 @@
 #include "platform/core/routine.h"
 #include "platform/core/template.h"
 #include "platform/particles/particle_emitter.h"
+#include "platform/physics/physics_types.h"
 #include "platform/render/material.h"
 
 namespace dm {
@@ -61,6 +62,11 @@ class GameManager : public dm::Component {
   // The ammo readout of the weapon in hand, placed by the battle HUD.
   dm::Ref<dm::ScreenText> bulletCountText;
   dm::Ref<ammoBar> playerUsingWeaponAmmoBarSpt;
+
+  // Physics layers: what the player's hit-scan weapons hit, and what missile
+  // blasts and flying bombs react to. Handed to the weapon classes at start.
+  dm::LayerMask playerGunMask = 0;
+  dm::LayerMask enemyMask = 0;
 
   std::vector<LevelDiffData> levelDiffDatas;
   std::vector<int> weaponIndexArray;
@@ -225,6 +231,8 @@ class GameManager : public dm::Component {
   void ShowResult(const std::string& title, const std::string& text);
   void AddLifetimeKills();
   void GiveFlashesTheirOwnMaterials();
+  // The weapon and projectile classes' shared references to this battle.
+  void ShareWithWeapons();
   dm::GameObject* MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
                                  const glm::quat& rotation, const char* what, int index);
   void LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::quat& rotation, float damage,

@@ -13,6 +13,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/content/content_check.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -78,6 +79,8 @@ struct MechContent {
   float findRange = 9.0f;
   float maxAss = 25.0f;
   std::vector<int> enemyLayers;
+  // The weapon records of the mech and its weapons (content/weapons/weapons.json).
+  std::shared_ptr<const WeaponRecords> weapons;
 
   // Reads the mech file and the clips it names (from clips/ next to it).
   // False after reporting every problem, naming file, row and field. The

@@ -13,6 +13,7 @@
 #include "player/player_controler.h"
 #include "player/player_stat.h"
 #include "weapons/gun.h"
+#include "weapons/weapon_records.h"
 #include "world/camera_controler.h"
 
 namespace dunmarch {
@@ -63,14 +64,30 @@ JumpChecker& BuildFootSensor(dm::Engine& engine, dm::GameObject& root, const Mec
   return foot.AddComponent<JumpChecker>();
 }
 
-void BuildGuns(dm::Engine& engine, dm::GameObject& arm, const MechContent& c, Player& player) {
+// The weapon records sit on objects of their own that stay switched on, so
+// their tables are filled as the mech wakes, before it loads its weapons.
+std::vector<StandardWeaponData*> BuildRecords(dm::Engine& engine, dm::GameObject& root,
+                                              const MechContent& c) {
+  dm::GameObject& holder = engine.CreateObject("records", &root);
+  std::vector<StandardWeaponData*> out;
+  if (c.weapons == nullptr) return out;
+  for (const WeaponRecordContent& r : c.weapons->records)
+    out.push_back(&AddWeaponRecord(engine, holder, r));
+  return out;
+}
+
+StandardWeaponData* RecordFor(const std::vector<StandardWeaponData*>& records, int index) {
+  if (index < 0 || index >= static_cast<int>(records.size())) return nullptr;
+  return records[static_cast<size_t>(index)];
+}
+
+void BuildGuns(dm::Engine& engine, dm::GameObject& arm, const MechContent& c, Player& player,
+               const std::vector<StandardWeaponData*>& records) {
   for (const MechSlot& slot : c.slots) {
     dm::GameObject& o = engine.CreateObject("gun_" + slot.name, &arm);
-    StandardWeaponData& data = o.AddComponent<StandardWeaponData>();
-    data.index = slot.record;
-    data.maxAmmo = slot.maxAmmo;
+    StandardWeaponData* data = RecordFor(records, slot.record);
     Gun& gun = o.AddComponent<Gun>();
-    gun.myStandardData = &data;
+    gun.myStandardData = data;
     gun.maxDis = slot.maxDis;
     gun.shootSpeed = slot.shootSpeed;
     gun.singleShot = slot.singleShot;
@@ -86,11 +103,6 @@ void ConfigurePlayer(Player& p, dm::GameObject& root, const MechContent& c) {
   dm::GameObject& legs = *Find(root, c.legs.part);
   dm::GameObject& body = *Find(root, c.body.part);
   dm::GameObject& arm = *Find(root, c.arm.part);
-  StandardWeaponData& record = root.AddComponent<StandardWeaponData>();
-  record.index = 0;  // the mech's own record: health and shield lines
-  record.newFirstProp = c.health;
-  record.newSecondProp = c.shield;
-  p.myStandardData = &record;
   p.myTF = &root;
   p.myRB = root.GetComponent<dm::RigidBody>();
   p.myLegPart = &legs;
@@ -154,9 +166,12 @@ dm::GameObject& BuildMech(dm::Engine& engine, const MechContent& c) {
   AddAnimation(root, c.legs);
   AddAnimation(root, c.body);
   AddAnimation(root, c.arm);
-  // The weapons are set up before the mech so it finds them when it wakes.
+  // The records and weapons are set up before the mech so it finds them when it wakes.
+  const std::vector<StandardWeaponData*> records = BuildRecords(engine, root, c);
   Player& player = root.AddComponent<Player>();
-  BuildGuns(engine, *Find(root, c.arm.part), c, player);
+  BuildGuns(engine, *Find(root, c.arm.part), c, player, records);
+  // Record 0 is the mech's own: its lines are maximum health and shield.
+  player.myStandardData = RecordFor(records, 0);
   ConfigurePlayer(player, root, c);
   foot.player = &player;
   PlayerControler& controler = root.AddComponent<PlayerControler>();

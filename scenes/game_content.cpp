@@ -54,6 +54,13 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   read("audio/sounds.json", [&](const json& d) {
     return SoundContent::FromJson(d, shown("audio/sounds.json"), path("audio"), c.sounds, check);
   });
+  read("physics/layers.json", [&](const json& d) {
+    return BattleLayers::FromJson(d, shown("physics/layers.json"), c.layers, check);
+  });
+  auto weapons = std::make_shared<WeaponRecords>(
+      WeaponRecords::Load(path("weapons/weapons.json"), shown("weapons/weapons.json")));
+  mech->weapons = weapons;
+  c.weapons = weapons;
   check.ResolveUses();
   if (!check.ok()) return false;
   c.mech = std::move(mech);

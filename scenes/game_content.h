@@ -8,11 +8,13 @@
 
 #include "audio/sound_content.h"
 #include "battle_ui/battle_hud_layout.h"
+#include "game/battle_layers.h"
 #include "game/level_table.h"
 #include "platform/content/content_check.h"
 #include "player/mech_content.h"
 #include "scenes/maingame_layout.h"
 #include "screens/first_start.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -23,6 +25,10 @@ struct GameContent {
   BattleHudLayout hud;
   std::shared_ptr<const MechContent> mech;
   SoundContent sounds;
+  BattleLayers layers;
+  // Read leniently: a damaged record is logged field by field and falls back
+  // to safe values instead of stopping the game. The mech holds the same records.
+  std::shared_ptr<const WeaponRecords> weapons;
 };
 
 // Reads every content file under `root` (the content folder), then checks

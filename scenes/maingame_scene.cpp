@@ -8,6 +8,7 @@
 #include "battle_ui/battle_hud.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy_bullet_kinds.h"
+#include "game/battle_layers.h"
 #include "game/effects_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
@@ -243,6 +244,12 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   manager.mainCameraControler = &camera;
   manager.enemyData = &enemies;
   manager.enemyParentTF = &enemyParent;
+  // What the player's weapons hit and what blasts react to, from the
+  // battle's physics layers; player shots never touch the mech.
+  const BattleLayers& physicsLayers = content.layers;
+  physicsLayers.ApplyTo(engine.Get<dm::PhysicsWorld>());
+  manager.playerGunMask = physicsLayers.playerGunMask;
+  manager.enemyMask = physicsLayers.enemyMask;
   // The player's mech, unless the development stand-in walks instead; the
   // HUD finds the mech through the manager, then the mech joins the battle.
   dm::GameObject* mech =

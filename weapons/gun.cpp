@@ -2,15 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "game/game_manager.h"
+#include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
+#include "player/player.h"
 #include "screens/saved_keys.h"
 
 namespace dunmarch {
+
+namespace {
+
+constexpr int kClickSound = 0;
+// An empty automatic weapon clicks at most this often, not at its fire rate.
+constexpr float kDryClickSeconds = 0.25f;
+
+std::string Shown(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(v));
+  return text;
+}
+
+}  // namespace
 
 dm::Ref<GameManager> Gun::manager;
 dm::Ref<Player> Gun::player;
@@ -70,14 +87,67 @@ void Gun::FireGun() {
 void Gun::LateUpdate() {
   if (!needFire) return;
   needFire = false;
-  if (needammo) {
-    if (ammo <= 0.0f) return;  // the unlimited marker counts as empty here
-    ammo -= 1.0f;
+  if (!needammo || ammo == kUnlimited) {
     FireLogic();
-    if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
+    PlayShotSound();
     return;
   }
+  if (ammo <= 0.0f) {
+    RefuseEmpty();
+    return;
+  }
+  // A count made fractional by pick-ups never goes below empty.
+  ammo = std::max(ammo - 1.0f, 0.0f);
   FireLogic();
+  PlayShotSound();
+  if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
+}
+
+void Gun::RefuseEmpty() {
+  if (GameManager* m = manager.get()) m->ChangeBulletText(0.0f, maxAmmo);
+  const float now = engine().time().time();
+  if (lastDryClick_ >= 0.0f && now - lastDryClick_ < kDryClickSeconds) return;
+  lastDryClick_ = now;
+  GlobalData::Play2DSound(kClickSound);
+}
+
+void Gun::PlayShotSound() {
+  if (!GlobalData::enableSound) return;
+  dm::AudioSource* source = myAudio.get();
+  if (source == nullptr || !source->clip) return;
+  source->PlayOneShot(source->clip);
+}
+
+float Gun::RollDamage() {
+  return damage * engine().random().Range(mindamage, maxdamage);
+}
+
+bool Gun::RollCritical() {
+  return engine().random().Value() <= cirtRate;
+}
+
+glm::vec3 Gun::BarrelDirection(const dm::ObjectRef& aimTF) const {
+  const dm::GameObject* muzzle = firePosTF.get();
+  if (muzzle == nullptr) return transform().forward();
+  if (const dm::GameObject* aim = aimTF.get()) {
+    glm::vec3 d = muzzle->transform().position() - aim->transform().position();
+    d.z = 0.0f;
+    if (glm::dot(d, d) > 1e-12f) return glm::normalize(d);
+  }
+  return muzzle->transform().forward();
+}
+
+void Gun::BlendArm(int animIndex) {
+  if (Player* mech = player.get()) mech->BlendArmAnim(animIndex);
+}
+
+void Gun::Shell(int type) {
+  GameManager* m = manager.get();
+  const dm::GameObject* at = shellPosTF.get();
+  const dm::GameObject* toward = shellDirTF.get();
+  if (m == nullptr || at == nullptr || toward == nullptr) return;
+  const glm::vec3 from = at->transform().position();
+  m->CallGunShell(from, from - toward->transform().position(), type);
 }
 
 void Gun::EatBullet() {
@@ -88,46 +158,63 @@ void Gun::EatBullet() {
 
 void Gun::RefleshBulletCount() {
   dm::log::Info("RefleshBulletCount");
-  dm::log::Info("ammo:" + std::to_string(ammo));
-  dm::log::Info("maxAmmo:" + std::to_string(maxAmmo));
+  dm::log::Info("ammo:" + Shown(ammo));
+  dm::log::Info("maxAmmo:" + Shown(maxAmmo));
   if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
 }
 
 void Gun::LoadGunData() {
   const dm::KeyValueStore& store = engine().store();
   const int n = Index();
+  const StandardWeaponData* data = myStandardData.get();
   have = store.GetInt(SavedKeys::Indexed(SavedKeys::kGunHave, n), 0);
-  ammo = static_cast<float>(store.GetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, n), 0));
-  if (const StandardWeaponData* data = myStandardData.get())
-    maxAmmo = static_cast<float>(data->maxAmmo);
-  level1 =
-      std::min(store.GetInt(SavedKeys::Indexed(SavedKeys::kGunUpgrade1Level, n), 0), kMaxLevel);
-  level2 =
-      std::min(store.GetInt(SavedKeys::Indexed(SavedKeys::kGunUpgrade2Level, n), 0), kMaxLevel);
+  maxAmmo = data != nullptr ? static_cast<float>(std::max(data->maxAmmo, 0)) : 0.0f;
+  const std::string ammoKey = SavedKeys::Indexed(SavedKeys::kGunAmmo, n);
+  const int stored = store.GetInt(ammoKey, 0);
+  ammo = static_cast<float>(stored);
+  // A damaged store must not hand a weapon more than it holds, nor a debt.
+  if (stored != -1 && (stored < 0 || ammo > maxAmmo)) {
+    ammo = stored < 0 ? 0.0f : maxAmmo;
+    dm::log::Warn("store: \"" + ammoKey + "\" = " + std::to_string(stored) + " is outside 0.." +
+                  Shown(maxAmmo) + " (or -1); using " + Shown(ammo));
+  }
+  // Levels run 0 to 9, and no further than the record's tables reach.
+  const auto level = [&](const char* prefix, const std::vector<float>* table) {
+    const std::string key = SavedKeys::Indexed(prefix, n);
+    const int storedLevel = store.GetInt(key, 0);
+    int top = kMaxLevel;
+    if (table != nullptr) top = std::min(top, std::max(static_cast<int>(table->size()) - 1, 0));
+    const int used = std::clamp(storedLevel, 0, top);
+    if (used != storedLevel)
+      dm::log::Warn("store: \"" + key + "\" = " + std::to_string(storedLevel) + " is outside 0.." +
+                    std::to_string(top) + "; using " + std::to_string(used));
+    return used;
+  };
+  level1 = level(SavedKeys::kGunUpgrade1Level, data != nullptr ? &data->newFirstProp : nullptr);
+  level2 = level(SavedKeys::kGunUpgrade2Level, data != nullptr ? &data->newSecondProp : nullptr);
   UseGunData();
 }
 
 void Gun::UseGunData() {
   const StandardWeaponData* data = myStandardData.get();
   if (data != nullptr) {
-    const auto level = [](const std::vector<float>& table, int l) {
-      return table.empty() ? 0.0f
-                           : table[static_cast<size_t>(std::clamp(l, 0, int(table.size()) - 1))];
+    const auto at = [](const std::vector<float>& table, int l) {
+      return table[static_cast<size_t>(std::clamp(l, 0, static_cast<int>(table.size()) - 1))];
     };
-    if (!data->newFirstProp.empty()) damage = level(data->newFirstProp, level1);
+    if (!data->newFirstProp.empty()) damage = at(data->newFirstProp, level1);
     if (!data->newSecondProp.empty()) {
-      const float v = level(data->newSecondProp, level2);
+      const float v = at(data->newSecondProp, level2);
       switch (extendPropType) {
-        case 0:
+        case kShootSpeed:
           shootSpeed = v;
           break;
-        case 1:
+        case kCirtRate:
           cirtRate = v;
           break;
-        case 2:
+        case kRadius:
           radius = v;
           break;
-        case 3:
+        case kPower:
           power = v;
           break;
         default:
@@ -135,13 +222,15 @@ void Gun::UseGunData() {
       }
     }
   }
-  needammo = false;
+  // Every shot spends a round: only the unlimited marker fires for free.
+  needammo = true;
 }
 
 void Gun::SaveAmmo() {
   // Truncated toward zero; the unlimited marker stays -1.
-  engine().store().SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, Index()),
-                          static_cast<int>(std::trunc(ammo)));
+  int count = static_cast<int>(std::trunc(ammo));
+  if (ammo != kUnlimited) count = std::clamp(count, 0, static_cast<int>(maxAmmo));
+  engine().store().SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, Index()), count);
 }
 
 void Gun::OnDestroy() {

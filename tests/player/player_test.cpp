@@ -84,9 +84,11 @@ TEST_F(PlayerTest, StoredUpgradeLevelsPickTheTablesEntryAndAboveNineUseNine) {
     engine->store().SetInt("gunUpgrade2Level0", c.stored);
     player->HP = 1.0f;
     player->PlayerInti();
-    EXPECT_EQ(player->maxHP, content->health[c.entry]) << "stored " << c.stored;
+    // The mech's record holds the tables: armor and shield lines.
+    const StandardWeaponData& record = *player->myStandardData;
+    EXPECT_EQ(player->maxHP, record.newFirstProp[c.entry]) << "stored " << c.stored;
     EXPECT_EQ(player->HP, player->maxHP) << "stored " << c.stored;
-    EXPECT_EQ(player->shield, content->shield[c.entry]) << "stored " << c.stored;
+    EXPECT_EQ(player->shield, record.newSecondProp[c.entry]) << "stored " << c.stored;
   }
 }
 

@@ -1,0 +1,100 @@
+// The weapon records as content: the game's own file, and the safe values a
+// damaged record falls back to, each problem named once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/content_paths.h"
+#include "platform/content/json_fields.h"
+#include "platform/core/log.h"
+#include "weapons/weapon_records.h"
+
+namespace dunmarch {
+namespace {
+
+const char* const kFile = "content/weapons/weapons.json";
+
+nlohmann::json GameFile() {
+  nlohmann::json doc;
+  dm::ContentCheck check;
+  EXPECT_TRUE(dm::LoadJsonFile(ContentPath("weapons/weapons.json"), kFile, doc, check))
+      << check.Report();
+  return doc;
+}
+
+TEST(WeaponRecords, TheGamesFileHoldsTheMechAndSevenWeaponsOfEveryKind) {
+  const WeaponRecords r = WeaponRecords::FromJson(GameFile(), kFile);
+  EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+  ASSERT_EQ(r.records.size(), 8u);
+  EXPECT_FALSE(r.records[0].isGun);
+  std::set<std::string> kinds;
+  for (size_t i = 1; i < r.records.size(); ++i) {
+    EXPECT_TRUE(r.records[i].isGun) << i;
+    EXPECT_EQ(r.records[i].index, static_cast<int>(i));
+    kinds.insert(r.records[i].gun.kind);
+  }
+  EXPECT_EQ(kinds.size(), 7u);
+  // The shop shows the machine gun (record 1) as unlimited.
+  EXPECT_EQ(r.records[1].gun.kind, "Machinegun");
+}
+
+TEST(WeaponRecords, ABadFieldIsReportedOnceWithFileRecordAndFieldAndFallsBack) {
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> damage;
+    const char* message;  // part of the one report
+    std::function<bool(const WeaponRecordContent&)> fallback;
+  };
+  const Case cases[] = {
+      {"missing capacity", [](nlohmann::json& r) { r.erase("maxAmmo"); },
+       "record 3 (\"SNIPER RIFLE\"), field \"maxAmmo\": missing; using 0",
+       [](const WeaponRecordContent& r) { return r.maxAmmo == 0; }},
+      {"negative capacity", [](nlohmann::json& r) { r["maxAmmo"] = -5; },
+       "field \"maxAmmo\": must be from 0",
+       [](const WeaponRecordContent& r) { return r.maxAmmo == 0; }},
+      {"unknown extend property", [](nlohmann::json& r) { r["gun"]["extendPropType"] = 7; },
+       "record 3 (\"SNIPER RIFLE\"), gun, field \"extendPropType\"",
+       [](const WeaponRecordContent& r) { return r.gun.extendPropType == -1; }},
+      {"empty price table", [](nlohmann::json& r) { r["levels"] = 0; },
+       "field \"levels\": the price tables must hold 1 to 10 levels (got 0); using 1",
+       [](const WeaponRecordContent& r) { return r.levels == 1; }},
+      {"unknown kind", [](nlohmann::json& r) { r["gun"]["kind"] = "Flamer"; },
+       "\"Flamer\" is not a weapon kind",
+       [](const WeaponRecordContent& r) { return r.gun.kind == "Machinegun"; }},
+      {"cooldown of zero", [](nlohmann::json& r) { r["gun"]["shootSpeed"] = 0; },
+       "field \"shootSpeed\": must be from 0.02 to 10 (got 0); using 0.5",
+       [](const WeaponRecordContent& r) { return r.gun.shootSpeed == 0.5f; }},
+      {"misspelt field", [](nlohmann::json& r) { r["maxAmmmo"] = 3; },
+       "field \"maxAmmmo\": is not a known field",
+       [](const WeaponRecordContent& r) { return r.maxAmmo == 40; }},
+  };
+  dm::log::SetQuiet(true);
+  for (const Case& c : cases) {
+    nlohmann::json doc = GameFile();
+    c.damage(doc["records"][3]);
+    const WeaponRecords r = WeaponRecords::FromJson(doc, kFile);
+    ASSERT_EQ(r.problems.size(), 1u) << c.what << ": " << r.problems.back();
+    EXPECT_NE(r.problems[0].find(kFile), std::string::npos) << r.problems[0];
+    EXPECT_NE(r.problems[0].find(c.message), std::string::npos) << c.what << ": " << r.problems[0];
+    EXPECT_TRUE(c.fallback(r.records[3])) << c.what;
+    // The other records are untouched.
+    EXPECT_EQ(r.records[2].gun.kind, "Shotgun") << c.what;
+  }
+  dm::log::SetQuiet(false);
+}
+
+TEST(WeaponRecords, AMissingFileGivesEveryRecordSafeDefaults) {
+  dm::log::SetQuiet(true);
+  const WeaponRecords r = WeaponRecords::Load("/nonexistent/weapons.json", kFile);
+  dm::log::SetQuiet(false);
+  ASSERT_EQ(r.records.size(), 8u);
+  EXPECT_FALSE(r.problems.empty());
+  for (size_t i = 0; i < r.records.size(); ++i) {
+    EXPECT_EQ(r.records[i].index, static_cast<int>(i));
+    EXPECT_GE(r.records[i].levels, 1);
+  }
+}
+
+}  // namespace
+}  // namespace dunmarch

@@ -1,0 +1,122 @@
+#pragma once
+// The weapon records as content (content/weapons/weapons.json): for the mech
+// (record 0) and each weapon, its names and texts in both languages, the
+// start and step of its price and value tables, its ammunition, how it is
+// unlocked, its pictures, and for a weapon its kind and scene values.
+//
+// A bad field is reported once in the log, naming the file, the record and
+// the field, and takes a safe value, so a damaged file never stops a battle:
+//   content/weapons/weapons.json: record 3 ("SNIPER"), field "maxAmmo":
+//   must be from 0 to 100000 (got -5); using 0
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace dm {
+class Engine;
+class GameObject;
+}  // namespace dm
+
+namespace dunmarch {
+
+class StandardWeaponData;
+
+// The scene values of a weapon kind; each kind reads the ones it uses.
+struct GunTuning {
+  std::string
+      kind;  // "Machinegun", "Shotgun", "Sniper", "Laser", "Gauss", "MissileLauncher", "Saw"
+  int extendPropType = -1;  // -1: the second line sets nothing
+  bool singleShot = false;
+  float shootSpeed = 0.5f;
+  float maxDis = 5.0f;
+  float cirtRate = 0.0f;
+  float mindamage = 0.8f;
+  float maxdamage = 1.2f;
+  float power = 1.0f;
+  float radius = 0.5f;
+  float spread = 0.0f;
+  float shakePower = 0.1f;
+  std::string sound;              // the shot's clip in the sound bank
+  glm::vec2 shellAt{0.5f, 0.1f};  // where shells leave, along the arm
+  // Arm motions (indexes into the mech's special arm clips) and effect types.
+  int recoilAnim = 0;
+  int reloadAnim = 1;
+  int gunfire = 0;
+  int gunshell = 0;
+  // Missile launcher.
+  float lockTime = 0.5f;
+  float lockDis = 2.0f;
+  float lockAngle = 30.0f;
+  float targetTagSizeMax = 0.5f;
+  float targetTagSizeMin = 0.2f;
+  // Saw.
+  float bladeRadius = 0.15f;
+};
+
+// The projectile a weapon's template is built from (machine gun bullets,
+// missiles).
+struct ProjectileTuning {
+  float flySpeed = 20.0f;
+  float turboSpeed = 0.0f;
+  float power = 1.0f;
+  float homingSpeed = 720.0f;
+  float size = 0.1f;
+  float mass = 0.05f;
+};
+
+struct WeaponRecordContent {
+  int index = 0;
+  std::array<std::string, 2> weaponName{"WEAPON", "武器"};
+  std::array<std::string, 2> firstUpgradeName{"Damage", "伤害"};
+  std::array<std::string, 2> secondUpgradeName{"Rate", "射速"};
+  std::array<std::string, 2> weaponInfo{"", ""};
+  int levels = 10;
+  glm::vec2 startPrice{0.0f};
+  glm::vec2 addPrice{0.0f};
+  int fromThisLevelCantUseMoney = 10;
+  float startProp1 = 0.0f;
+  float addProp1 = 0.0f;
+  float startProp2 = 0.0f;
+  float addProp2 = 0.0f;
+  std::string str11, str12, str21, str22;
+  int ammoPrice = 0;
+  int ammoAmount = 0;
+  int maxAmmo = 0;
+  glm::vec2 unlockNeed{-1.0f, 0.0f};
+  // Pictures under the art folder, without ".png".
+  std::string icon;
+  std::array<std::string, 2> lockIcon;
+  std::string noHaveIcon, hameIcon, selectIcon;
+  bool isGun = false;  // false for the mech's own record
+  GunTuning gun;
+  bool hasProjectile = false;
+  ProjectileTuning projectile;
+};
+
+class WeaponRecords {
+ public:
+  static constexpr int kRecordCount = 8;  // the mech and seven weapons
+  static constexpr int kMaxLevels = 10;   // stored levels run 0 to 9
+
+  std::vector<WeaponRecordContent> records;  // entry i is record index i
+  std::vector<std::string> problems;         // every problem found, already logged
+
+  // Reads the file; never fails: a missing file or record gives safe
+  // defaults, and every problem is logged once and kept in `problems`.
+  static WeaponRecords Load(const std::string& path, const std::string& shownName);
+  static WeaponRecords FromJson(const nlohmann::json& doc, const std::string& shownName);
+
+  // Record `index`, or null when there is none.
+  const WeaponRecordContent* Find(int index) const;
+};
+
+// A record on its own object under `parent`: the StandardWeaponData with the
+// shop's two table components, which fill its tables as the object wakes.
+StandardWeaponData& AddWeaponRecord(dm::Engine& engine, dm::GameObject& parent,
+                                    const WeaponRecordContent& record);
+
+}  // namespace dunmarch
