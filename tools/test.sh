@@ -8,3 +8,5 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDM_SANITIZE=ON >/d
 cmake --build build/debug
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/debug --output-on-failure -j "$jobs"
+# A short run of every fuzz target (tools/fuzz.sh runs them longer).
+tools/fuzz.sh "${DM_FUZZ_SECONDS:-25}"

@@ -75,6 +75,7 @@ void KeyValueStore::OpenFiles() {
     OpenReadOnly("the data folder " + folder + " cannot be written (" + why + ")", true);
     return;
   }
+  store::RemoveStaleTemporaries(path_);
   const store::FileInfo main = store::Inspect(path_);
   if (main.kind == FileKind::kNotRegular || main.kind == FileKind::kUnreadable) {
     OpenReadOnly(path_ + " " + main.why + "; not using it", false);

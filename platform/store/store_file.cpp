@@ -301,8 +301,11 @@ bool Exec(sqlite3* db, const char* sql, std::string& why, int& code) {
 }  // namespace
 
 bool StoreFile::CheckAndLoad() {
+  // The full check, not quick_check: only it finds rows out of key order,
+  // on which a save would add a second row for a key instead of updating it.
+  // The store is a few hundred rows, so it costs nothing to speak of.
   sqlite3_stmt* check = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &check, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check;", -1, &check, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(check);
   std::string result = rc == SQLITE_ROW ? Text(check, 0) : "";
   int code = sqlite3_extended_errcode(db_);
@@ -600,6 +603,22 @@ bool CopyStoreTo(sqlite3* from, const std::string& target, std::string& why) {
   }
   SyncFolder(FolderOf(target));
   return true;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name.rfind(base + ".tmp-", 0) != 0 && name.rfind(base + ".good.tmp-", 0) != 0) continue;
+    std::string full = (slash == std::string::npos ? "" : folder + "/") + name;
+    if (Inspect(full).kind == FileKind::kNotRegular) continue;
+    ::unlink(full.c_str());
+  }
+  ::closedir(d);
 }
 
 std::vector<std::string> DamagedCopies(const std::string& path) {

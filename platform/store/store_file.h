@@ -105,6 +105,10 @@ std::string SetAside(const std::string& path, const std::string& suffix, std::st
 // the whole copy.
 bool CopyStoreTo(sqlite3* from, const std::string& target, std::string& why);
 
+// Removes the temporary files a copy killed half-way leaves behind
+// ("<path>.tmp-*", "<path>.good.tmp-*" and their journals).
+void RemoveStaleTemporaries(const std::string& path);
+
 // The set-aside copies of `path` (".damaged-N"), newest first.
 std::vector<std::string> DamagedCopies(const std::string& path);
 

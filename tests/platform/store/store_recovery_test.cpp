@@ -283,6 +283,31 @@ TEST_F(StoreRecovery, AnotherProgramsDatabaseIsSetAsideUntouched) {
   EXPECT_TRUE(LogSays("is not the game's"));
 }
 
+// Found by fuzzing: a key overwritten in place leaves its row out of key
+// order. The quick check passes such a file, but a save then adds a second
+// row for "money" and the next start reads the old one.
+TEST_F(StoreRecovery, RowsOutOfKeyOrderAreDamageNotProgress) {
+  {
+    auto store = KeyValueStore::Open(path_);
+    for (int i = 0; i < 10; ++i) store->SetInt("gunUpgrade2Level" + std::to_string(i), 0);
+    store->SetInt("money", 10000);
+    ASSERT_TRUE(store->Save());
+  }
+  std::string image = Bytes(path_);
+  const size_t at = image.find("gunUpgrade2Level2");
+  ASSERT_NE(at, std::string::npos);
+  image.replace(at, 5, "money");
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << image;
+  {
+    auto store = KeyValueStore::Open(path_);
+    EXPECT_EQ(store->openOutcome(), Outcome::kStartedEmpty);
+    EXPECT_FALSE(store->setAsidePath().empty());
+    store->SetInt("money", 1234);
+    ASSERT_TRUE(store->Save());
+  }
+  EXPECT_EQ(KeyValueStore::Open(path_)->GetInt("money"), 1234);
+}
+
 TEST_F(StoreRecovery, OddStoredValuesReadAsTheNearestSoundValue) {
   // A table without the key constraint, as an older or hand-edited file has it.
   Exec(path_,
