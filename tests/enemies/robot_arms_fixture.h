@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/enemy_weapon.h"
+#include "enemies/fly_bomb.h"
 #include "game/content_paths.h"
 #include "game/effects_looks.h"
 #include "game/effects_setup.h"
@@ -31,6 +33,7 @@ namespace dunmarch {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMechLayer = 8;
+constexpr int kRobotLayer = 9;
 
 class RecordingSound : public SoundPlayer {
  public:
@@ -98,12 +101,18 @@ class RobotArmsFixture : public ::testing::Test {
     EnemyBullet::player = player;
     EnemyWeapon::manager = manager;
     EnemyWeapon::playerTF = mech;
+    Enemy::manager = manager;
+    Enemy::playerTF = mech;
+    Enemy::player = player;
+    FlyBomb::enemyMask = dm::LayerBit(kRobotLayer) | dm::LayerBit(FlyBomb::kArmedLayer);
   }
   void TearDown() override {
     EnemyBullet::manager = nullptr;
     EnemyBullet::player = nullptr;
     EnemyWeapon::manager = nullptr;
     EnemyWeapon::playerTF = nullptr;
+    Enemy::ClearShared();
+    FlyBomb::enemyMask = 0;
     dm::log::SetQuiet(false);
     GlobalData::ResetAll();
   }
@@ -129,6 +138,30 @@ class RobotArmsFixture : public ::testing::Test {
     dm::Transform& root = Point(from - glm::normalize(toward - from));
     manager->GenEnemyBullet(index, muzzle, root, damage, speed, power);
     return dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
+  }
+  // A robot of kind K: a 1 x 1 box body on the robots' layer, flying
+  // unless `gravity`.
+  template <typename K>
+  K& MakeRobot(const glm::vec3& at, bool gravity = false, float mass = 1.0f) {
+    dm::GameObject& o = engine.CreateObject("robot");
+    o.setTag("Enemy");
+    o.setLayer(kRobotLayer);
+    o.transform().setPosition(at);
+    dm::RigidBody& body = o.AddComponent<dm::RigidBody>();
+    body.setMass(mass);
+    body.setUseGravity(gravity);
+    body.setFreezeRotation(true);
+    o.AddComponent<dm::BoxCollider>();
+    K& k = o.AddComponent<K>();
+    k.myTF = &o;
+    k.myBody = &body;
+    return k;
+  }
+  // A bare point on `parent` at `local`.
+  dm::GameObject& Part(dm::GameObject& parent, const char* name, const glm::vec3& local) {
+    dm::GameObject& o = engine.CreateObject(name, &parent);
+    o.transform().setLocalPosition(local);
+    return o;
   }
   int Explosions(int kind) const {
     return manager->exploPatEmitter[static_cast<size_t>(kind)]->particleCount();

@@ -1,0 +1,114 @@
+#include "enemies/canon.h"
+
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+
+namespace dunmarch {
+
+namespace {
+constexpr int kApproachRow = 0;
+constexpr int kFireRow = 1;
+constexpr int kBackOffRow = 2;
+constexpr float kJitter = 0.1f;
+}  // namespace
+
+void Canon::StartMore() {
+  if (dm::GameObject* flare = shootFlare.get()) flare->SetActive(false);
+  if (aiDisArray.size() <= kBackOffRow) return;
+  dm::Random& random = engine().random();
+  const float u1 = random.Range(-kJitter, kJitter);
+  const float u2 = random.Range(-kJitter, kJitter);
+  // The zones stay back to back: far approach, middle fire, near back-off.
+  aiDisArray[kApproachRow].x += u1;
+  aiDisArray[kFireRow].y = aiDisArray[kApproachRow].x;
+  aiDisArray[kFireRow].x += u2;
+  aiDisArray[kBackOffRow].y = aiDisArray[kFireRow].x;
+}
+
+bool Canon::StillIn(int row) {
+  CalcDis();
+  if (row < static_cast<int>(aiDisArray.size()) && IsInDistance(playerDis, aiDisArray[row]))
+    return true;
+  LeaveCurAction();
+  return false;
+}
+
+void Canon::PlayClip(const std::string& name) {
+  dm::Animation* anims = myAnims.get();
+  if (anims == nullptr || name.empty() || anims->GetState(name) == nullptr) return;
+  anims->CrossFade(name, 0.1f);
+}
+
+void Canon::Fire() {
+  GameManager* m = manager.get();
+  if (m == nullptr) return;
+  const float damage = rangeDamage.empty() ? 0.0f : rangeDamage[0];
+  if (mulitBullet) {
+    for (size_t k = 0; k < firePoss.size() && k < fireDirs.size(); ++k) {
+      dm::GameObject* muzzle = firePoss[k].get();
+      dm::GameObject* pivot = fireDirs[k].get();
+      if (muzzle == nullptr || pivot == nullptr) continue;
+      m->GenEnemyBullet(bulletType, muzzle->transform(), pivot->transform(), damage, bulletSpeed,
+                        0.0f);
+    }
+    return;
+  }
+  dm::GameObject* muzzle = firePos.get();
+  dm::GameObject* pivot = fireDir.get();
+  if (muzzle == nullptr || pivot == nullptr) return;
+  m->GenEnemyBullet(bulletType, muzzle->transform(), pivot->transform(), damage, bulletSpeed, 0.0f);
+}
+
+void Canon::DoAction() {
+  switch (curAction) {
+    case 0:
+      if (StillIn(kApproachRow)) WalkStep();
+      return;
+    case 1:
+      // Leaving the firing zone during the wait does not cancel the shot.
+      if (curActionDelay >= 0.0f) return;
+      Fire();
+      PlayClip(fireAnimName);
+      StartRoutine(ShowShootFlare());
+      LeaveCurAction();
+      return;
+    case 2:
+      if (StillIn(kBackOffRow)) WalkStep(true);
+      return;
+    case 3:
+      RotateBody();
+      LeaveCurAction();
+      return;
+    default:
+      return;
+  }
+}
+
+void Canon::ChangeToAction(int index) {
+  if (index == kDyingAction) {
+    Enemy::ChangeToAction(index);
+    RemoveSelf();
+    return;
+  }
+  if (index == 1) curActionDelay = 1.0f / GlobalData::enemySpeedModifer;
+  if (index == 0 || index == 2) PlayClip(rollAnimName);
+  Enemy::ChangeToAction(index);
+}
+
+void Canon::LeaveCurAction() {
+  Enemy::LeaveCurAction();
+}
+
+void Canon::Die() {
+  WalkerDeath();
+}
+
+dm::Routine Canon::ShowShootFlare() {
+  dm::ObjectRef flare = shootFlare;
+  if (dm::GameObject* f = flare.get()) f->SetActive(true);
+  co_await dm::WaitSeconds{kFlareSeconds};
+  if (dm::GameObject* f = flare.get()) f->SetActive(false);
+}
+
+}  // namespace dunmarch

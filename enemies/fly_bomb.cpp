@@ -1,0 +1,154 @@
+#include "enemies/fly_bomb.h"
+
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/player.h"
+
+namespace dunmarch {
+
+dm::LayerMask FlyBomb::enemyMask = 0;
+
+namespace {
+constexpr int kDiveRow = 0;
+constexpr int kHoverRow = 2;
+constexpr float kArmedOffset = 0.5f;
+// Blasts show a little nearer the camera than the bomb.
+const glm::vec3 kBurstDepth{0.0f, 0.0f, -0.2f};
+}  // namespace
+
+void FlyBomb::StartMore() {
+  turboForce *= GlobalData::enemySpeedModifer;
+}
+
+bool FlyBomb::CheckAction(int row) {
+  if (row == kDiveRow) return readyToExplo;
+  if (row == kHoverRow) return !readyToExplo;
+  return true;
+}
+
+void FlyBomb::Push(const glm::vec3& dir, float factor) {
+  if (dm::RigidBody* body = myBody.get())
+    body->AddForce(factor * turboForce * engine().time().deltaTime() * dir);
+}
+
+void FlyBomb::KeepHeight() {
+  dm::GameObject* mech = playerTF.get();
+  if (mech == nullptr) return;
+  const float h = Body().position().y - mech->transform().position().y;
+  if (IsInDistance(h, allowHeight)) return;
+  Push(glm::vec3(0.0f, h >= allowHeight.x ? -1.0f : 1.0f, 0.0f));
+}
+
+bool FlyBomb::StillIn(int row) {
+  CalcDis();
+  if (row < static_cast<int>(aiDisArray.size()) && IsInDistance(playerDis, aiDisArray[row]))
+    return true;
+  LeaveCurAction();
+  return false;
+}
+
+void FlyBomb::DoAction() {
+  const glm::vec3 forward(facingLeft ? -1.0f : 1.0f, 0.0f, 0.0f);
+  switch (curAction) {
+    case 0: {
+      dm::GameObject* mech = playerTF.get();
+      if (mech == nullptr) return;
+      const glm::vec3 own = Body().position();
+      const glm::vec3 target = mech->transform().position();
+      if (own.y < target.y) Push(glm::vec3(0.0f, 1.0f, 0.0f));
+      if (!StillIn(kDiveRow)) return;
+      glm::vec3 toward = target - own;
+      toward.z = 0.0f;
+      if (glm::length(toward) > 0.0f) Push(glm::normalize(toward), 2.0f);
+      return;
+    }
+    case 1:
+      if (!CheckNResetCD(0)) return;
+      if (dm::MeshRenderer* r = animRenderer.get())
+        r->material().mainTextureOffset.x = kArmedOffset;
+      readyToExplo = true;
+      Body().gameObject().setLayer(kArmedLayer);
+      LeaveCurAction();
+      return;
+    case 2:
+      KeepHeight();
+      if (StillIn(kHoverRow)) Push(forward);
+      return;
+    case 3:
+      RotateBody();
+      LeaveCurAction();
+      return;
+    default:
+      return;
+  }
+}
+
+void FlyBomb::ChangeToAction(int index) {
+  // The arming wait is divided by the speed factor once more (the length
+  // already was at creation), so faster levels arm twice as much faster.
+  if (index == 1 && !coolDown.empty() && !coolDownTime.empty())
+    coolDown[0] = coolDownTime[0] / GlobalData::enemySpeedModifer;
+  Enemy::ChangeToAction(index);
+}
+
+void FlyBomb::LeaveCurAction() {
+  Enemy::LeaveCurAction();
+}
+
+glm::vec3 FlyBomb::BurstPoint() const {
+  return Body().position() + kBurstDepth;
+}
+
+void FlyBomb::Die() {
+  if (!imAlive) return;
+  imAlive = false;
+  GameManager* m = manager.get();
+  if (m != nullptr) {
+    m->OneDown(myMoney, Body().position());
+    m->CallExplo(kBlastExplosion, BurstPoint(), glm::vec3(0.0f));
+  }
+  Blast();
+  if (m != nullptr) m->MainCameraShake(shakePower);
+  RemoveSelf();
+}
+
+void FlyBomb::Blast() {
+  const glm::vec3 at = Body().position();
+  const float damage = rangeDamage.empty() ? 0.0f : rangeDamage[0];
+  std::vector<dm::Collider*> near =
+      engine().Get<dm::PhysicsWorld>().OverlapCircle(at, range, enemyMask);
+  for (dm::Collider* c : near) {
+    dm::GameObject& o = c->gameObject();
+    if (!o.CompareTag("Enemy")) continue;
+    Enemy* e = o.GetComponent<Enemy>();
+    if (e == nullptr || e == this) continue;
+    const glm::vec3 closest = c->ClosestPointOnBounds(at);
+    const float f = 1.0f - glm::distance(closest, at) / range;
+    if (f <= 0.0f) continue;
+    e->TakeHit(f * damage * GlobalData::enemyAttackModifer, (e->Body().position() - at) * power);
+  }
+}
+
+void FlyBomb::OnCollisionEnter(const dm::Collision& collision) {
+  if (!readyToExplo || !imAlive) return;
+  const dm::GameObject* other =
+      collision.rigidbody != nullptr ? &collision.rigidbody->gameObject() : collision.gameObject;
+  if (other == nullptr || !other->CompareTag("Player")) return;
+  imAlive = false;
+  const dm::RigidBody* body = myBody.get();
+  if (Player* mech = player.get())
+    mech->UnderAttack(rangeDamage.empty() ? 0.0f : rangeDamage[0],
+                      body != nullptr ? body->velocity() : glm::vec3(0.0f), 0.0f);
+  if (GameManager* m = manager.get()) {
+    m->CallExplo(kBlastExplosion, BurstPoint(), glm::vec3(0.0f));
+    m->MainCameraShake(shakePower);
+  }
+  RemoveSelf();
+}
+
+}  // namespace dunmarch

@@ -1,0 +1,149 @@
+#include "enemies/fly_gunner.h"
+
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/core/engine.h"
+#include "platform/physics/rigid_body.h"
+
+namespace dunmarch {
+
+namespace {
+constexpr int kForwardRow = 0;
+constexpr int kShootRow = 1;
+constexpr int kBackwardRow = 2;
+constexpr float kShortestWreck = 2.0f;
+constexpr float kLongestWreck = 3.0f;
+const glm::vec3 kBurstDepth{0.0f, 0.0f, -0.2f};
+}  // namespace
+
+void FlyGunner::StartMore() {
+  dm::Random& random = engine().random();
+  turboForce *= GlobalData::enemySpeedModifer;
+  allowHeight *= random.Range(0.8f, 1.2f);
+  shootRange *= random.Range(0.75f, 1.35f);
+  if (aiDisArray.size() <= kBackwardRow) return;
+  aiDisArray[kForwardRow].x = shootRange.y;
+  aiDisArray[kShootRow] = shootRange;
+  aiDisArray[kBackwardRow].y = shootRange.x;
+}
+
+void FlyGunner::Update() {
+  if (imAlive) {
+    KeepHeight();
+    PointGun(0);
+  }
+  Enemy::Update();
+}
+
+void FlyGunner::Push(const glm::vec3& dir) {
+  if (dm::RigidBody* body = myBody.get())
+    body->AddForce(turboForce * engine().time().deltaTime() * dir);
+}
+
+void FlyGunner::KeepHeight() {
+  dm::GameObject* mech = playerTF.get();
+  if (mech == nullptr) return;
+  const float h = Body().position().y - mech->transform().position().y;
+  if (IsInDistance(h, allowHeight)) return;
+  Push(glm::vec3(0.0f, h >= allowHeight.x ? -1.0f : 1.0f, 0.0f));
+}
+
+bool FlyGunner::StillIn(int row) {
+  CalcDis();
+  if (row < static_cast<int>(aiDisArray.size()) && IsInDistance(playerDis, aiDisArray[row]))
+    return true;
+  LeaveCurAction();
+  return false;
+}
+
+void FlyGunner::Shoot() {
+  GameManager* m = manager.get();
+  if (m == nullptr || myGunFirePoint.empty() || myGunRoot.empty()) return;
+  dm::GameObject* muzzle = myGunFirePoint[0].get();
+  dm::GameObject* pivot = myGunRoot[0].get();
+  if (muzzle == nullptr || pivot == nullptr) return;
+  m->GenEnemyBullet(kShotTemplate, muzzle->transform(), pivot->transform(),
+                    rangeDamage.empty() ? 0.0f : rangeDamage[0], kShotSpeed, 0.0f);
+}
+
+void FlyGunner::DoAction() {
+  const glm::vec3 forward(facingLeft ? -1.0f : 1.0f, 0.0f, 0.0f);
+  switch (curAction) {
+    case 0:
+      if (StillIn(kForwardRow)) Push(forward);
+      return;
+    case 1:
+      if (CheckNResetCD(0)) Shoot();
+      StillIn(kShootRow);
+      return;
+    case 2:
+      if (StillIn(kBackwardRow)) Push(-forward);
+      return;
+    case 3:
+      RotateBody();
+      LeaveCurAction();
+      return;
+    case kDyingAction:
+      if (CheckNResetCD(1)) {
+        if (GameManager* m = manager.get())
+          m->CallExplo(kWreckExplosion, Body().position(), glm::vec3(0.0f));
+      }
+      if (curActionDelay <= 0.0f) RemoveSelf();
+      return;
+    default:
+      return;
+  }
+}
+
+void FlyGunner::ChangeToAction(int index) {
+  if (index == 1 && !coolDown.empty() && !coolDownTime.empty()) {
+    // The first shot waits a whole interval.
+    coolDown[0] = coolDownTime[0] / GlobalData::enemySpeedModifer;
+  }
+  if (index == kDyingAction) {
+    Body().gameObject().setLayer(kDyingLayer);
+    if (dm::RigidBody* body = myBody.get()) {
+      body->setUseGravity(true);
+      body->setDrag(0.0f);
+    }
+    curActionDelay = engine().random().Range(kShortestWreck, kLongestWreck);
+    dm::Animation* anims = myAnims.get();
+    if (haveDeathAnim && anims != nullptr) {
+      anims->CrossFade(deathAnimName);
+    } else {
+      curActionDelay = 0.0f;
+    }
+  }
+  Enemy::ChangeToAction(index);
+}
+
+void FlyGunner::LeaveCurAction() {
+  Enemy::LeaveCurAction();
+}
+
+void FlyGunner::Die() {
+  if (!imAlive) return;
+  imAlive = false;
+  GameManager* m = manager.get();
+  if (m != nullptr) m->OneDown(myMoney, Body().position());
+  customBol = true;  // the wreck bursts when it meets the ground
+  ChangeToAction(kDyingAction);
+  if (m == nullptr) return;
+  m->MainCameraShake(shakePower);
+  m->CallExplo(kAirExplosion, Body().position() + kBurstDepth, glm::vec3(0.0f));
+}
+
+void FlyGunner::OnCollisionEnter(const dm::Collision& collision) {
+  if (!customBol || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Ground"))
+    return;
+  customBol = false;
+  if (GameManager* m = manager.get()) {
+    dm::GameObject* scrap = myScrapPos.get();
+    ScrapBurst(scrap != nullptr ? scrap->transform() : Body());
+    m->CallExplo(kGroundExplosion, ExploPoint().position(), glm::vec3(0.0f));
+    m->MainCameraShake(shakePower);
+  }
+  RemoveSelf();
+}
+
+}  // namespace dunmarch
