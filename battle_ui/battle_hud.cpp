@@ -10,7 +10,6 @@
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
-#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/textures.h"
@@ -102,19 +101,6 @@ class HudBuilder {
   }
 
   // Status bars are placed by their centre and width as screen fractions.
-  void MakeFractionBar(const std::string& id) {
-    dm::ScreenPicture* p = Picture(id);
-    if (p == nullptr) return;
-    const float screenWidth = static_cast<float>(engine_.app().screenSize().x);
-    dm::Transform& t = p->transform();
-    dm::Rect inset = p->pixelInset();
-    glm::vec3 at = t.position();
-    at.x += (inset.x + inset.width * 0.5f) / screenWidth;
-    t.setPosition(at);
-    t.setLocalScale(glm::vec3(inset.width / screenWidth, 1.0f, 1.0f));
-    PlayerStat::FitPicture(*p);
-  }
-
   void MakeWeaponSlots() {
     dm::GameObject& start = engine_.CreateObject("panelStart", &Group("panel"));
     start.transform().setPosition(glm::vec3(layout_.panelStart, kSlotDepth));
@@ -248,8 +234,6 @@ void ShowGoalLabel(HudBuilder& b) {
 }
 
 void WireStatus(HudBuilder& b, GameManager& manager, const BattleHudLayout& layout) {
-  b.MakeFractionBar("hpBar");
-  b.MakeFractionBar("shieldBar");
   dm::GameObject& o = b.Group("hud");
   PlayerStat& stat = o.AddComponent<PlayerStat>();
   stat.HPbar = b.Picture("hpBar");

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/ui/screen_picture.h"
 #include "player/player.h"
@@ -13,10 +12,17 @@ namespace {
 
 constexpr float kPulseSpeed = 3.0f;
 
+dm::ScreenPicture* PictureOf(const dm::ObjectRef& bar) {
+  dm::GameObject* o = bar.get();
+  return o != nullptr ? o->GetComponent<dm::ScreenPicture>() : nullptr;
+}
+
+// The full bar's centre x and width, in its inset's pixels.
 glm::vec2 RateOf(const dm::ObjectRef& bar) {
-  const dm::GameObject* o = bar.get();
-  if (o == nullptr) return glm::vec2(0.0f);
-  return {o->transform().localPosition().x, o->transform().localScale().x};
+  const dm::ScreenPicture* picture = PictureOf(bar);
+  if (picture == nullptr) return glm::vec2(0.0f);
+  const dm::Rect& inset = picture->pixelInset();
+  return {inset.x + inset.width * 0.5f, inset.width};
 }
 
 // 0 -> 1 -> 0 as t grows by 2.
@@ -34,28 +40,18 @@ void PlayerStat::Awake() {
   shieldBarRate = RateOf(shieldBarTF);
 }
 
-void PlayerStat::FitPicture(dm::ScreenPicture& picture) {
-  const glm::ivec2 screen = picture.engine().app().screenSize();
-  const float width = picture.transform().localScale().x * static_cast<float>(screen.x);
-  dm::Rect inset = picture.pixelInset();
-  inset.x = -width * 0.5f;
-  inset.width = width;
-  picture.setPixelInset(inset);
-}
-
 void PlayerStat::PlaceBar(const dm::ObjectRef& bar, glm::vec2 rate, float fraction,
                           bool floorAtZero) {
-  dm::GameObject* o = bar.get();
-  if (o == nullptr) return;
-  dm::Transform& tf = o->transform();
-  glm::vec3 p = tf.localPosition();
-  p.x = rate.x + rate.y * (1.0f - fraction) * -0.5f;
-  tf.setLocalPosition(p);
-  glm::vec3 s = tf.localScale();
-  s.x = fraction * rate.y;
-  if (floorAtZero && s.x < 0.0f) s.x = 0.0f;
-  tf.setLocalScale(s);
-  if (dm::ScreenPicture* picture = o->GetComponent<dm::ScreenPicture>()) FitPicture(*picture);
+  dm::ScreenPicture* picture = PictureOf(bar);
+  if (picture == nullptr) return;
+  // An empty bar keeps its left edge too, so it never strays outside its frame.
+  if (floorAtZero && fraction * rate.y < 0.0f) fraction = 0.0f;
+  const float centre = rate.x + rate.y * (1.0f - fraction) * -0.5f;
+  const float width = fraction * rate.y;
+  dm::Rect inset = picture->pixelInset();
+  inset.x = centre - width * 0.5f;
+  inset.width = width;
+  picture->setPixelInset(inset);
 }
 
 void PlayerStat::ReNewGUI() {

@@ -3,10 +3,13 @@
 // toward its left end, and a warning frame pulses round the shield bar while
 // the shield is empty.
 //
-// A bar's transform places it in screen fractions: x position is its centre,
-// x scale its width, both as fractions of the screen width; the picture's
-// pixel inset gives its height. Moving the centre left by half the lost width
-// keeps the left edge in place.
+// A bar is laid out in the same terms as its frame: anchored to a screen
+// corner by its object's position, with a pixel inset giving its place and
+// size. So bar and frame move together when the window changes size, and
+// the bar fills the same part of its frame at every size. HPbarRate and
+// shieldBarRate hold the full bar's centre x and width in those pixels; the
+// bar's inset shrinks round a centre moved left by half the lost width, so
+// the left edge stays in place.
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -40,10 +43,6 @@ class PlayerStat : public dm::Component {
   void Update() override;
 
   void ReNewGUI();
-
-  // Sizes a bar's picture from its transform (centre and width in screen
-  // fractions), keeping the picture's height.
-  static void FitPicture(dm::ScreenPicture& picture);
 
  private:
   static void PlaceBar(const dm::ObjectRef& bar, glm::vec2 rate, float fraction, bool floorAtZero);

@@ -13,16 +13,16 @@ namespace {
 
 class PlayerStatTest : public MechFixture {
  protected:
-  dm::ScreenPicture& Bar(const char* name, float x, float width) {
+  // A bar anchored to the upper-left corner, 200 pixels wide.
+  dm::ScreenPicture& Bar(const char* name) {
     dm::GameObject& o = engine->CreateObject(name);
-    o.transform().setPosition({x, 0.9f, 0});
-    o.transform().setLocalScale({width, 1, 1});
-    return o.AddComponent<dm::ScreenPicture>(nullptr, dm::Rect{0, 0, 10, 12});
+    o.transform().setPosition({0, 1, 0});
+    return o.AddComponent<dm::ScreenPicture>(nullptr, dm::Rect{60, -50, 200, 12});
   }
   void SetUp() override {
     MechFixture::SetUp();
-    hp = &Bar("hp", 0.3f, 0.2f);
-    sh = &Bar("shield", 0.3f, 0.2f);
+    hp = &Bar("hp");
+    sh = &Bar("shield");
     frame = &engine->CreateObject("frame").AddComponent<dm::ScreenPicture>();
     dm::GameObject& o = engine->CreateObject("stat");
     engine->BeginBatch();
@@ -46,19 +46,21 @@ class PlayerStatTest : public MechFixture {
 };
 
 TEST_F(PlayerStatTest, BarsShrinkTowardTheirLeftEdgeAndHealthNeverGoesNegative) {
-  const float screenWidth = static_cast<float>(engine->app().screenSize().x);
   player->HP = 100;
   stat->ReNewGUI();
-  const float left = Left(*hp);
-  EXPECT_NEAR(Width(*hp), 0.2f * screenWidth, 0.01f);
+  EXPECT_NEAR(Left(*hp), 60.0f, 0.01f);
+  EXPECT_NEAR(Width(*hp), 200.0f, 0.01f);
   player->HP = 25;
+  player->shield = 50;
   stat->ReNewGUI();
-  EXPECT_NEAR(Width(*hp), 0.05f * screenWidth, 0.01f);
-  EXPECT_NEAR(Left(*hp), left, 0.01f);
+  EXPECT_NEAR(Width(*hp), 50.0f, 0.01f);
+  EXPECT_NEAR(Left(*hp), 60.0f, 0.01f);
+  EXPECT_NEAR(Width(*sh), 100.0f, 0.01f);
+  EXPECT_NEAR(Left(*sh), 60.0f, 0.01f);
   player->HP = -40;  // an overkill hit
   stat->ReNewGUI();
-  EXPECT_EQ(hp->transform().localScale().x, 0.0f);
   EXPECT_EQ(Width(*hp), 0.0f);
+  EXPECT_NEAR(Left(*hp), 60.0f, 0.01f);
 }
 
 TEST_F(PlayerStatTest, AnEmptyShieldPulsesTheFrameUntilTheShieldReturns) {
