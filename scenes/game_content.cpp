@@ -61,6 +61,7 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
       WeaponRecords::Load(path("weapons/weapons.json"), shown("weapons/weapons.json")));
   mech->weapons = weapons;
   c.weapons = weapons;
+  c.menus = ReadMenuContent(path("screens"), "content/screens", check);
   check.ResolveUses();
   if (!check.ok()) return false;
   c.mech = std::move(mech);

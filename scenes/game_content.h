@@ -13,6 +13,7 @@
 #include "platform/content/content_check.h"
 #include "player/mech_content.h"
 #include "scenes/maingame_layout.h"
+#include "scenes/menu_scenes.h"
 #include "screens/first_start.h"
 #include "weapons/weapon_records.h"
 
@@ -29,6 +30,7 @@ struct GameContent {
   // Read leniently: a damaged record is logged field by field and falls back
   // to safe values instead of stopping the game. The mech holds the same records.
   std::shared_ptr<const WeaponRecords> weapons;
+  std::shared_ptr<const MenuContent> menus;  // the menu screens' layouts
 };
 
 // Reads every content file under `root` (the content folder), then checks

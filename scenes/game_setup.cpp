@@ -6,6 +6,7 @@
 #include "platform/showcase/showcase_scene.h"
 #include "scenes/battle_setup.h"
 #include "scenes/game_content.h"
+#include "scenes/menu_scenes.h"
 
 namespace dunmarch {
 
@@ -20,10 +21,15 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
     error = check.Report();
     return false;
   }
-  // A fresh install gets its money and first weapons before any scene reads them.
-  RunFirstStart(engine.store(), content->firstStart, GlobalData::langType);
+  // The first screen sets up a fresh install. A development run that starts
+  // on another scene does it here instead, so its battle has weapons.
+  if (!options.scene.empty() && options.scene != kTitleScene) {
+    GlobalData::ResetData(engine);
+    RunFirstStart(engine.store(), content->firstStart, GlobalData::langType);
+  }
   // The battle scene; the sound player is made by the first scene that needs it.
   if (!SetUpBattle(engine, options, content, error)) return false;
+  SetUpMenuScenes(engine, options, content);
   // An empty scene: the quiet start for tools and benchmarks.
   engine.RegisterScene("blank", [](dm::Engine&) {});
   // The engine's drawing showcase.
@@ -35,8 +41,7 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
 
 dm::GameSetup MakeGameSetup() {
   dm::GameSetup setup;
-  // Until the title and menus exist the game opens straight on the battle.
-  setup.firstScene = "maingame";
+  setup.firstScene = kTitleScene;
   setup.setUp = SetUp;
   return setup;
 }

@@ -18,12 +18,12 @@ void ChangeScene::Awake() {
   grants.gem = startGem;
   grants.ownedWeapons = startWeapons;
   RunFirstStart(engine().store(), grants, GlobalData::langType);
-  if (goStraightToMenu) engine().LoadScene("menu");
+  if (goStraightToMenu) engine().LoadScene(menuScene);
   StartTouchScreen();
 }
 
 void ChangeScene::Update() {
-  if (goStraightToMenu) engine().LoadScene("menu");
+  if (goStraightToMenu) engine().LoadScene(menuScene);
   ReadTouches();
 }
 
@@ -31,7 +31,7 @@ void ChangeScene::dealcontrol() {
   MapTouchPhase();
   if (touchphasetoint != 1) return;
   if (controlPhase == kWelcome) {
-    engine().LoadScene("menu");
+    engine().LoadScene(menuScene);
     return;
   }
   if (englishBut && isingui(*englishBut)) {

@@ -5,6 +5,7 @@
 // and a welcome panel, which are only reachable while that hand-over is
 // pending, or when the layout asks to wait for a language choice.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "battle_ui/touch_screen.h"
@@ -35,6 +36,8 @@ class ChangeScene : public TouchScreen {
   std::vector<int> startWeapons{0, 1, 2};
   // false: the screen waits for a language pick instead of going on at once.
   bool goStraightToMenu = true;
+  // Where the screen hands over: the menu, or a development battle.
+  std::string menuScene = "menu";
 
   void Awake() override;
   void Update() override;

@@ -1,0 +1,253 @@
+#include "scenes/menu_scenes.h"
+
+#include <memory>
+#include <vector>
+
+#include "audio/sound_manager_setup.h"
+#include "game/global_data.h"
+#include "game/level_table.h"
+#include "platform/app/app_services.h"
+#include "platform/app/launch_options.h"
+#include "platform/content/content_check.h"
+#include "platform/content/json_fields.h"
+#include "platform/core/engine.h"
+#include "platform/ui/screen_picture.h"
+#include "platform/ui/screen_text.h"
+#include "scenes/game_content.h"
+#include "scenes/screen_layout.h"
+#include "screens/change_scene.h"
+#include "screens/first_start.h"
+#include "screens/level_select_manager.h"
+#include "screens/menu_manager.h"
+#include "screens/option_manager.h"
+
+namespace dunmarch {
+
+namespace {
+
+using Pair = std::array<std::string, 2>;
+
+struct TitleSettings {
+  bool goStraightToMenu = true;
+};
+
+struct MenuSettings {
+  std::string storeLink;
+};
+
+struct OptionSettings {
+  Pair picEnable, picDisable, picLanguage, picControl, picControlChosen;
+};
+
+struct LevelSelectSettings {
+  std::vector<std::string> diffTexture;
+  std::vector<glm::vec2> mapSites;  // each level's place on the map, map pixels from its lower-left
+  glm::vec2 sight{0.5f};            // where the shown level sits on the screen
+  float mapDepth = 10.0f;
+  std::string statusYes, statusNo;
+  Pair helpPage1, helpPage2;
+};
+
+}  // namespace
+
+// The screens' layouts, read once at start.
+struct MenuContent {
+  ScreenLayout title, menu, option, levelSelect;
+  TitleSettings titleSettings;
+  MenuSettings menuSettings;
+  OptionSettings optionSettings;
+  LevelSelectSettings levelSelectSettings;
+};
+
+namespace {
+
+// What a built screen needs besides its layout.
+struct ScreenRun {
+  std::shared_ptr<const MenuContent> screens;
+  std::shared_ptr<const GameContent> game;
+  std::string afterTitle = "menu";
+};
+
+dm::JsonFields SettingsOf(const ScreenLayout& l, dm::ContentCheck& check) {
+  return dm::JsonFields(l.settings, l.path + ": settings", check);
+}
+
+void ReadTitle(MenuContent& c, dm::ContentCheck& check) {
+  dm::JsonFields f = SettingsOf(c.title, check);
+  f.Bool("goStraightToMenu", c.titleSettings.goStraightToMenu);
+  f.NoOthers();
+}
+
+void ReadMenu(MenuContent& c, dm::ContentCheck& check) {
+  dm::JsonFields f = SettingsOf(c.menu, check);
+  f.String("storeLink", c.menuSettings.storeLink);
+  const std::string& link = c.menuSettings.storeLink;
+  if (link.rfind("https://", 0) != 0) f.Fail("storeLink", "must be an https:// link");
+  f.NoOthers();
+}
+
+void ReadOption(MenuContent& c, dm::ContentCheck& check) {
+  dm::JsonFields f = SettingsOf(c.option, check);
+  OptionSettings& o = c.optionSettings;
+  f.StringPair("picEnable", o.picEnable);
+  f.StringPair("picDisable", o.picDisable);
+  f.StringPair("picLanguage", o.picLanguage);
+  f.StringPair("picControl", o.picControl);
+  f.StringPair("picControlChosen", o.picControlChosen);
+  f.NoOthers();
+}
+
+void ReadLevelSelect(MenuContent& c, dm::ContentCheck& check) {
+  dm::JsonFields f = SettingsOf(c.levelSelect, check);
+  LevelSelectSettings& s = c.levelSelectSettings;
+  constexpr size_t kLevels = 10;
+  f.Strings("diffTexture", s.diffTexture, kLevels, kLevels);
+  std::vector<float> sites;
+  if (f.FloatArray("mapSites", sites, 0.0f, 10000.0f, kLevels * 2, kLevels * 2)) {
+    for (size_t i = 0; i + 1 < sites.size(); i += 2)
+      s.mapSites.emplace_back(sites[i], sites[i + 1]);
+  }
+  f.Vec2("sight", s.sight, 0.0f, 1.0f);
+  f.Float("mapDepth", s.mapDepth, -1000.0f, 1000.0f);
+  f.String("statusYes", s.statusYes);
+  f.String("statusNo", s.statusNo);
+  f.StringPair("helpPage1", s.helpPage1);
+  f.StringPair("helpPage2", s.helpPage2);
+  f.NoOthers();
+}
+
+// Every screen runs with the run's state and a sound player, whichever
+// scene the run started on.
+void StartScreen(dm::Engine& engine) {
+  engine.CreateObject("GlobalData").AddComponent<GlobalData>();
+  GlobalData::ResetData(engine);
+  EnsureSoundManager(engine);
+}
+
+void BuildTitle(dm::Engine& engine, const ScreenRun& run, bool waitForLanguage) {
+  StartScreen(engine);
+  const MenuContent& c = *run.screens;
+  BuiltScreen s(engine, c.title);
+  ChangeScene& screen = s.root().AddComponent<ChangeScene>();
+  const FirstStartData& grants = run.game->firstStart;
+  screen.intiAmmo = grants.intiAmmo;
+  screen.startMoney = grants.money;
+  screen.startGem = grants.gem;
+  screen.startWeapons = grants.ownedWeapons;
+  screen.goStraightToMenu = c.titleSettings.goStraightToMenu && !waitForLanguage;
+  screen.menuScene = run.afterTitle;
+  screen.englishBut = s.Picture("englishBut");
+  screen.chineseBut = s.Picture("chineseBut");
+  screen.langSelectGroup = s.Group("langSelectGroup");
+  screen.welcomeGroup = s.Group("welcomeGroup");
+}
+
+void BuildMenu(dm::Engine& engine, const MenuContent& c) {
+  StartScreen(engine);
+  BuiltScreen s(engine, c.menu);
+  MenuManager& m = s.root().AddComponent<MenuManager>();
+  m.butStart = s.Picture("butStart");
+  m.butOption = s.Picture("butOption");
+  m.butService = s.Picture("butService");
+  m.butExit = s.Picture("butExit");
+  m.butShare = s.Picture("butShare");
+  m.butCredit = s.Picture("butCredit");
+  m.butLeader = s.Picture("butLeader");
+  m.butAchv = s.Picture("butAchv");
+  m.butFB = s.Picture("butFB");
+  m.butTwitter = s.Picture("butTwitter");
+  m.butMail = s.Picture("butMail");
+  m.pageCredit = s.Group("pageCredit");
+  m.openingStupid = s.Group("openingStupid");
+  m.storeLink = c.menuSettings.storeLink;
+}
+
+void BuildOption(dm::Engine& engine, const MenuContent& c) {
+  StartScreen(engine);
+  BuiltScreen s(engine, c.option);
+  OptionManager& o = s.root().AddComponent<OptionManager>();
+  const OptionSettings& set = c.optionSettings;
+  o.butSound = s.Picture("butSound");
+  o.butMusic = s.Picture("butMusic");
+  o.butLanguage = s.Picture("butLanguage");
+  o.butexit = s.Picture("butexit");
+  o.butControl = {s.Picture("butControl0"), s.Picture("butControl1")};
+  for (size_t i = 0; i < 2; ++i) {
+    o.picEnable[i] = s.Art(set.picEnable[i]);
+    o.picDisable[i] = s.Art(set.picDisable[i]);
+    o.picLanguage[i] = s.Art(set.picLanguage[i]);
+    o.picControl[i] = s.Art(set.picControl[i]);
+    o.picControlChosen[i] = s.Art(set.picControlChosen[i]);
+  }
+}
+
+void BuildLevelSelect(dm::Engine& engine, const MenuContent& c, const GameContent& game) {
+  StartScreen(engine);
+  BuiltScreen s(engine, c.levelSelect);
+  const LevelSelectSettings& set = c.levelSelectSettings;
+  LevelSelectManager& l = s.root().AddComponent<LevelSelectManager>();
+  l.levelData = game.levels.rows();
+  for (const std::string& art : set.diffTexture) l.diffTexture.push_back(s.Art(art));
+  dm::ScreenPicture* map = s.Picture("map");
+  if (map != nullptr) {
+    l.mapTF = &map->gameObject();
+    // The map position that puts each level's place under the sight.
+    const glm::vec2 screen = glm::vec2(engine.app().screenSize());
+    const dm::Rect inset = map->pixelInset();
+    for (const glm::vec2& site : set.mapSites) {
+      l.mapPos.push_back((set.sight * screen - glm::vec2(inset.x, inset.y) - site) / screen);
+    }
+  }
+  l.mapDepth = set.mapDepth;
+  l.levelUnlockGroup = s.Group("levelUnlockGroup");
+  l.levelLockGroup = s.Group("levelLockGroup");
+  l.modeGroup = s.Group("modeGroup");
+  l.awardGroup = s.Group("awardGroup");
+  l.waitGroup = s.Group("waitGroup");
+  l.levelPlusBut = s.Picture("levelPlusBut");
+  l.levelMinuBut = s.Picture("levelMinuBut");
+  for (const char* id : {"modeBut0", "modeBut1", "modeBut2"}) l.modeBut.push_back(s.Picture(id));
+  l.playBut = s.Picture("playBut");
+  l.lockBut = s.Picture("lockBut");
+  l.toupgradeBut = s.Picture("toupgradeBut");
+  l.exitBut = s.Picture("exitBut");
+  l.survBut = s.Picture("survBut");
+  l.diffGUI = s.Picture("diffGUI");
+  l.occupyStatusImage = s.Picture("occupyStatusImage");
+  l.helpShower = s.Picture("helpShower");
+  l.loadingPage = s.Picture("loadingPage");
+  l.statusYes = s.Art(set.statusYes);
+  l.statusNo = s.Art(set.statusNo);
+  for (size_t i = 0; i < 2; ++i) {
+    l.helpPage1[i] = s.Art(set.helpPage1[i]);
+    l.helpPage2[i] = s.Art(set.helpPage2[i]);
+  }
+  l.levelText = s.Text("levelText");
+  l.modeText = s.Text("modeText");
+  l.modeInfo = {s.Text("modeInfo0"), s.Text("modeInfo1"), s.Text("modeInfo2")};
+  l.occupyInfo = s.Text("occupyInfo");
+  l.awardText = s.Text("awardText");
+}
+
+}  // namespace
+
+void SetUpMenuScenes(dm::Engine& engine, const dm::LaunchOptions& options,
+                     dm::ContentCheck& check) {
+  auto c = std::make_shared<MenuContent>();
+  if (options.level != -1 || options.mode != -1) c->titleSettings.next = "maingame";
+  LoadFirstStartData(ContentPath("screens/first_start.json"), c->titleSettings.grants, check);
+  if (ScreenLayout::Load(ContentPath("screens/title.json"), c->title, check)) ReadTitle(*c, check);
+  if (ScreenLayout::Load(ContentPath("screens/menu.json"), c->menu, check)) ReadMenu(*c, check);
+  if (ScreenLayout::Load(ContentPath("screens/option.json"), c->option, check))
+    ReadOption(*c, check);
+  if (ScreenLayout::Load(ContentPath("screens/levelselect.json"), c->levelSelect, check))
+    ReadLevelSelect(*c, check);
+  engine.RegisterScene(kTitleScene, [c](dm::Engine& e) { BuildTitle(e, *c, false); });
+  // Development: the first screen waiting on its language panel.
+  engine.RegisterScene("title_language", [c](dm::Engine& e) { BuildTitle(e, *c, true); });
+  engine.RegisterScene("menu", [c](dm::Engine& e) { BuildMenu(e, *c); });
+  engine.RegisterScene("option", [c](dm::Engine& e) { BuildOption(e, *c); });
+  engine.RegisterScene("levelselect", [c](dm::Engine& e) { BuildLevelSelect(e, *c); });
+}
+
+}  // namespace dunmarch
