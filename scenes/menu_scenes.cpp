@@ -118,14 +118,14 @@ void ReadLevelSelect(MenuContent& c, dm::ContentCheck& check) {
 
 // Every screen runs with the run's state and a sound player, whichever
 // scene the run started on.
-void StartScreen(dm::Engine& engine) {
+void StartScreen(dm::Engine& engine, const ScreenRun& run) {
   engine.CreateObject("GlobalData").AddComponent<GlobalData>();
   GlobalData::ResetData(engine);
-  EnsureSoundManager(engine);
+  EnsureSoundManager(engine, run.game->sounds);
 }
 
 void BuildTitle(dm::Engine& engine, const ScreenRun& run, bool waitForLanguage) {
-  StartScreen(engine);
+  StartScreen(engine, run);
   const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.title);
   ChangeScene& screen = s.root().AddComponent<ChangeScene>();
@@ -142,8 +142,9 @@ void BuildTitle(dm::Engine& engine, const ScreenRun& run, bool waitForLanguage) 
   screen.welcomeGroup = s.Group("welcomeGroup");
 }
 
-void BuildMenu(dm::Engine& engine, const MenuContent& c) {
-  StartScreen(engine);
+void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
+  StartScreen(engine, run);
+  const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.menu);
   MenuManager& m = s.root().AddComponent<MenuManager>();
   m.butStart = s.Picture("butStart");
@@ -162,8 +163,9 @@ void BuildMenu(dm::Engine& engine, const MenuContent& c) {
   m.storeLink = c.menuSettings.storeLink;
 }
 
-void BuildOption(dm::Engine& engine, const MenuContent& c) {
-  StartScreen(engine);
+void BuildOption(dm::Engine& engine, const ScreenRun& run) {
+  StartScreen(engine, run);
+  const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.option);
   OptionManager& o = s.root().AddComponent<OptionManager>();
   const OptionSettings& set = c.optionSettings;
@@ -181,8 +183,10 @@ void BuildOption(dm::Engine& engine, const MenuContent& c) {
   }
 }
 
-void BuildLevelSelect(dm::Engine& engine, const MenuContent& c, const GameContent& game) {
-  StartScreen(engine);
+void BuildLevelSelect(dm::Engine& engine, const ScreenRun& run) {
+  StartScreen(engine, run);
+  const MenuContent& c = *run.screens;
+  const GameContent& game = *run.game;
   BuiltScreen s(engine, c.levelSelect);
   const LevelSelectSettings& set = c.levelSelectSettings;
   LevelSelectManager& l = s.root().AddComponent<LevelSelectManager>();
@@ -231,23 +235,34 @@ void BuildLevelSelect(dm::Engine& engine, const MenuContent& c, const GameConten
 
 }  // namespace
 
-void SetUpMenuScenes(dm::Engine& engine, const dm::LaunchOptions& options,
-                     dm::ContentCheck& check) {
+std::shared_ptr<const MenuContent> ReadMenuContent(const std::string& folder,
+                                                   const std::string& shownFolder,
+                                                   dm::ContentCheck& check) {
   auto c = std::make_shared<MenuContent>();
-  if (options.level != -1 || options.mode != -1) c->titleSettings.next = "maingame";
-  LoadFirstStartData(ContentPath("screens/first_start.json"), c->titleSettings.grants, check);
-  if (ScreenLayout::Load(ContentPath("screens/title.json"), c->title, check)) ReadTitle(*c, check);
-  if (ScreenLayout::Load(ContentPath("screens/menu.json"), c->menu, check)) ReadMenu(*c, check);
-  if (ScreenLayout::Load(ContentPath("screens/option.json"), c->option, check))
-    ReadOption(*c, check);
-  if (ScreenLayout::Load(ContentPath("screens/levelselect.json"), c->levelSelect, check))
-    ReadLevelSelect(*c, check);
-  engine.RegisterScene(kTitleScene, [c](dm::Engine& e) { BuildTitle(e, *c, false); });
+  const auto read = [&](const char* name, ScreenLayout& layout,
+                        void (*settings)(MenuContent&, dm::ContentCheck&)) {
+    const std::string file = std::string("/") + name + ".json";
+    if (ScreenLayout::Load(folder + file, shownFolder + file, layout, check)) settings(*c, check);
+  };
+  read("title", c->title, ReadTitle);
+  read("menu", c->menu, ReadMenu);
+  read("option", c->option, ReadOption);
+  read("levelselect", c->levelSelect, ReadLevelSelect);
+  return c;
+}
+
+void SetUpMenuScenes(dm::Engine& engine, const dm::LaunchOptions& options,
+                     const std::shared_ptr<const GameContent>& content) {
+  auto run = std::make_shared<ScreenRun>();
+  run->screens = content->menus;
+  run->game = content;
+  if (options.level != -1 || options.mode != -1) run->afterTitle = "maingame";
+  engine.RegisterScene(kTitleScene, [run](dm::Engine& e) { BuildTitle(e, *run, false); });
   // Development: the first screen waiting on its language panel.
-  engine.RegisterScene("title_language", [c](dm::Engine& e) { BuildTitle(e, *c, true); });
-  engine.RegisterScene("menu", [c](dm::Engine& e) { BuildMenu(e, *c); });
-  engine.RegisterScene("option", [c](dm::Engine& e) { BuildOption(e, *c); });
-  engine.RegisterScene("levelselect", [c](dm::Engine& e) { BuildLevelSelect(e, *c); });
+  engine.RegisterScene("title_language", [run](dm::Engine& e) { BuildTitle(e, *run, true); });
+  engine.RegisterScene("menu", [run](dm::Engine& e) { BuildMenu(e, *run); });
+  engine.RegisterScene("option", [run](dm::Engine& e) { BuildOption(e, *run); });
+  engine.RegisterScene("levelselect", [run](dm::Engine& e) { BuildLevelSelect(e, *run); });
 }
 
 }  // namespace dunmarch

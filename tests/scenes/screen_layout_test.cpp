@@ -2,6 +2,7 @@
 // its row and field, and a built screen hides a button's caption with it.
 #include <gtest/gtest.h>
 
+#include "game/content_paths.h"
 #include "game/global_data.h"
 #include "platform/content/content_check.h"
 #include "platform/content/json_fields.h"
@@ -14,9 +15,12 @@ namespace dunmarch {
 namespace {
 
 bool Read(const std::string& text, ScreenLayout& out, dm::ContentCheck& check) {
+  dm::DefineFiles(check, "picture", ContentPath("art"), ".svg");
   nlohmann::json doc;
-  return dm::ParseJsonText(text, "screen.json", doc, check) &&
-         ScreenLayout::FromJson(doc, "screen.json", out, check);
+  const bool read = dm::ParseJsonText(text, "screen.json", doc, check) &&
+                    ScreenLayout::FromJson(doc, "screen.json", out, check);
+  check.ResolveUses();
+  return read && check.ok();
 }
 
 TEST(ScreenLayout, ABrokenLayoutNamesItsRowAndField) {
