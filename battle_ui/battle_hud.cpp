@@ -1,5 +1,6 @@
 #include "battle_ui/battle_hud.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/textures.h"
@@ -100,7 +102,20 @@ class HudBuilder {
     return it == texts_.end() ? nullptr : it->second;
   }
 
-  // Status bars are placed by their centre and width as screen fractions.
+  // A full-screen picture keeps its shape and fits inside the screen, centred.
+  void FitToScreen(const std::string& id) {
+    dm::ScreenPicture* p = Picture(id);
+    if (p == nullptr) return;
+    const glm::vec2 screen = engine_.app().screenSize();
+    const dm::Rect inset = p->pixelInset();
+    if (inset.width <= 0.0f || inset.height <= 0.0f) return;
+    const float scale = std::min(screen.x / inset.width, screen.y / inset.height);
+    const glm::vec2 size{inset.width * scale, inset.height * scale};
+    p->transform().setPosition(glm::vec3(0.0f, 0.0f, p->transform().position().z));
+    p->setPixelInset(
+        dm::Rect{(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y});
+  }
+
   void MakeWeaponSlots() {
     dm::GameObject& start = engine_.CreateObject("panelStart", &Group("panel"));
     start.transform().setPosition(glm::vec3(layout_.panelStart, kSlotDepth));
@@ -253,6 +268,45 @@ void WireStatus(HudBuilder& b, GameManager& manager, const BattleHudLayout& layo
   ShowGoalLabel(b);
 }
 
+// The pause window and the exit confirmation over it, the revive and result
+// windows (the manager opens those two), the help pages and the loading plate.
+void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
+                 const BattleHudLayout& layout) {
+  gui.pauseGroup = &b.Group("pause");
+  gui.resumeGUI = b.Picture("resumeBut");
+  gui.exitGUI = b.Picture("exitBut");
+  gui.exitSpt = b.Face("exitBut");
+  gui.exitConfirmGroup = &b.Group("exit");
+  gui.exitYesGUI = b.Picture("exitYesBut");
+  gui.exitYesSpt = b.Face("exitYesBut");
+  gui.exitNoGUI = b.Picture("exitNoBut");
+  gui.ReviveGroup = &b.Group("revive");
+  gui.closeGUI = b.Picture("reviveCloseBut");
+  gui.closeSpt = b.Face("reviveCloseBut");
+  gui.returnGUI = b.Picture("giveUpBut");
+  gui.returnSpt = b.Face("giveUpBut");
+  gui.reviveGUI = b.Picture("reviveBut");
+  gui.reviveSpt = b.Face("reviveBut");
+  gui.winTitle = b.Text("winTitle");
+  gui.winText = b.Text("winText");
+  for (const char* line : {"winLine0", "winLine1", "winLine2"}) {
+    if (dm::ScreenText* t = b.Text(line)) gui.winTextLines.push_back(t);
+  }
+  gui.loading = &b.Group("loading");
+  gui.helpShower = b.Picture("helpShower");
+  b.FitToScreen("helpShower");
+  for (size_t lang = 0; lang < 2; ++lang) {
+    gui.helpPage1[lang] = b.Art(layout.helpPage1[lang]);
+    gui.helpPage2[lang] = b.Art(layout.helpPage2[lang]);
+  }
+  gui.lspanel = b.Picture("progressPanel");
+  manager.resultWindow = &b.Group("result");
+  manager.reviveWindow = &b.Group("revive");
+  for (const char* hidden : {"pause", "exit", "revive", "result", "loading"}) {
+    b.Group(hidden).SetActive(false);
+  }
+}
+
 }  // namespace
 
 GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
@@ -273,9 +327,7 @@ GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   gui.pauseButGUI = b.Picture("pauseBut");
   gui.pauseButSpt = b.Face("pauseBut");
   gui.weaponGroup = &b.Group("panel");
-  gui.pauseGroup = &b.Group("pause");
-  gui.resumeGUI = b.Picture("resumeBut");
-  b.Group("pause").SetActive(false);
+  WireWindows(b, gui, manager, layout);
   b.ShowStartingWeapon(gui);
   dm::GameObject* mechObject = manager.playerTF.get();
   if (Player* mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr) {

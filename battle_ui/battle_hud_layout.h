@@ -51,7 +51,8 @@ struct HudWeaponSlot {
 };
 
 struct BattleHudLayout {
-  static constexpr const char* kGroups[] = {"set0", "set1", "hud", "panel", "pause"};
+  static constexpr const char* kGroups[] = {"set0", "set1",   "hud",    "panel", "pause",
+                                            "exit", "revive", "result", "help",  "loading"};
 
   std::vector<HudPicture> pictures;
   std::vector<HudText> texts;
@@ -60,6 +61,9 @@ struct BattleHudLayout {
   dm::Rect ammoBarInset;       // the ammo bar of each panel button, from the button
   glm::vec4 shieldRectColor1{0.5f};
   glm::vec4 shieldRectColor2{0.5f};
+  // The first battle's two help pages, English and Chinese art names.
+  std::array<std::string, 2> helpPage1;
+  std::array<std::string, 2> helpPage2;
 
   const HudPicture* Picture(const std::string& id) const;
   const HudText* Text(const std::string& id) const;

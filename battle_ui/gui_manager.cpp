@@ -1,5 +1,7 @@
 #include "battle_ui/gui_manager.h"
 
+#include <algorithm>
+
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "game/common.h"
 #include "game/global_data.h"
@@ -293,6 +295,13 @@ void GuiManager::LeaveBattle() {
 void GuiManager::DisplayWinText(const std::string& title, const std::string& text) {
   if (dm::ScreenText* t = winTitle.get()) t->setText(title);
   if (dm::ScreenText* t = winText.get()) t->setText(text);
+  size_t from = 0;
+  for (const dm::Ref<dm::ScreenText>& line : winTextLines) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    if (dm::ScreenText* t = line.get())
+      t->setText(from < text.size() ? text.substr(from, end - from) : "");
+    from = end + 1;
+  }
 }
 
 void GuiManager::Revive() {

@@ -124,9 +124,11 @@ class GuiManager : public TouchScreen {
   dm::Ref<dm::ScreenPicture> reviveGUI;
   dm::Ref<TextureControler> reviveSpt;
 
-  // The result window's title and its three lines.
+  // The result window's title and its three lines: in one text, or one
+  // text per line so each lines up with its label and picture.
   dm::Ref<dm::ScreenText> winTitle;
   dm::Ref<dm::ScreenText> winText;
+  std::vector<dm::Ref<dm::ScreenText>> winTextLines;
   // Shown while the next scene loads.
   dm::ObjectRef loading;
 

@@ -126,6 +126,9 @@ class BattleWindows : public ::testing::Test {
     dm::GameObject& result = e.CreateObject("result");
     g.winTitle = &e.CreateObject("winTitle", &result).AddComponent<dm::ScreenText>();
     g.winText = &e.CreateObject("winText", &result).AddComponent<dm::ScreenText>();
+    for (int line = 0; line < 3; ++line) {
+      g.winTextLines.push_back(&e.CreateObject("line", &result).AddComponent<dm::ScreenText>());
+    }
     result.SetActive(false);
     g.loading = &e.CreateObject("loading");
     g.lspanel = &Pic(e, "lspanel", nullptr, {0, 0, 10, 10});
@@ -404,6 +407,9 @@ TEST_F(BattleWindows, AWonBattleOpensItsResultOnceAndAnyTapLeavesWithoutAClick) 
   EXPECT_TRUE(resultWindow_->activeSelf());
   EXPECT_EQ(gui_->winTitle->text(), "YOU WIN");
   EXPECT_EQ(gui_->winText->text(), "- 3 -\n- 170 -\n- 10% (+10%) -");
+  EXPECT_EQ(gui_->winTextLines[0]->text(), "- 3 -");
+  EXPECT_EQ(gui_->winTextLines[1]->text(), "- 170 -");
+  EXPECT_EQ(gui_->winTextLines[2]->text(), "- 10% (+10%) -");
   // Frozen at 0 the battle waits for the tap instead of hanging.
   Frames(30);
   EXPECT_EQ(engine_.store().GetInt("occupyLevel1"), 10);

@@ -475,6 +475,23 @@ TEST_P(GuiManagerContent, BothSetsFitTheScreenAndNoControlHidesAnother) {
       taps = {gui.retard_movePadRect, gui.retard_fireButRect, gui.retard_jumpButRect,
               gui.retard_changeWeaponButRect};
     }
+    // Each window's buttons are on the screen and clear of each other.
+    const std::vector<std::vector<dm::Ref<dm::ScreenPicture>>> windows = {
+        {gui.resumeGUI, gui.exitGUI},
+        {gui.exitYesGUI, gui.exitNoGUI},
+        {gui.reviveGUI, gui.returnGUI, gui.closeGUI}};
+    for (size_t w = 0; w < windows.size(); ++w) {
+      for (size_t i = 0; i < windows[w].size(); ++i) {
+        ASSERT_TRUE(windows[w][i]) << "window " << w << " button " << i;
+        const dm::Rect r = windows[w][i]->GetScreenRect();
+        EXPECT_TRUE(inside(r)) << "window " << w << " button " << i;
+        for (size_t j = 0; j < i; ++j) {
+          EXPECT_FALSE(overlap(r, windows[w][j]->GetScreenRect()))
+              << "window " << w << " buttons " << i << ", " << j;
+        }
+      }
+    }
+    EXPECT_TRUE(inside(gui.helpShower->GetScreenRect())) << "the help page fits the screen";
     for (size_t i = 0; i < taps.size(); ++i) {
       EXPECT_TRUE(inside(taps[i])) << "set " << set << " control " << i;
       EXPECT_FALSE(overlap(taps[i], gui.pauseButRect)) << "set " << set << " control " << i;

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
+#include "platform/store/kv_store.h"
 #include "player/jump_checker.h"
 #include "player/player.h"
 #include "player/player_controler.h"
@@ -49,6 +50,7 @@ TEST_P(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
     dm::AppConfig config;
     config.platform = device.platform;
     engine.SetApp(std::make_unique<dm::AppServices>(config));
+    engine.store().SetInt("RetardLookPlayTut", 1);  // a player who has seen the help
     dm::LaunchOptions options;
     options.level = 0;
     options.mode = 0;

@@ -16,6 +16,7 @@
 #include "platform/physics/shape_colliders.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/kv_store.h"
 #include "scenes/battle_setup.h"
 #include "scenes/maingame_layout.h"
 #include "tests/scenes/test_content.h"
@@ -45,6 +46,7 @@ class MaingameScene : public ::testing::Test {
     options.standIn = true;
     std::string error;
     EXPECT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
+    engine_.store().SetInt("RetardLookPlayTut", 1);  // the first battle's help has been seen
     engine_.LoadSceneNow("maingame");
     return *engine_.FindObject("Ground")->GetComponent<GroundManager>();
   }
@@ -99,6 +101,7 @@ TEST_F(MaingameScene, AMinuteOfWalkingAddsAndRemovesGroundAndMovesTheLeftBound) 
   options.standIn = true;
   std::string error;
   ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
+  engine.store().SetInt("RetardLookPlayTut", 1);
   engine.LoadSceneNow("maingame");
   EXPECT_EQ(GlobalData::levelTextureType, 0);  // level 3's own scenery
   GroundManager* ground = engine.FindObject("Ground")->GetComponent<GroundManager>();
