@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/store/kv_store.h"
 #include "player/player.h"
 #include "player/player_controler.h"
 #include "scenes/battle_setup.h"
@@ -40,6 +41,7 @@ TEST(ControlTiming, WalkingAndJumpingFollowTheFrameOfThePressAndRelease) {
     options.mode = 0;
     std::string error;
     ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
+    engine.store().SetInt("RetardLookPlayTut", 1);  // a player who has seen the help
     engine.LoadSceneNow("maingame");
     dm::GameObject* mech = engine.FindObject("Player");
     ASSERT_NE(mech, nullptr);
