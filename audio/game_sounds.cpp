@@ -18,8 +18,13 @@ struct GameSound {
 };
 
 std::vector<GameSound> Sounds() {
-  std::vector<GameSound> sounds = {
-      {"click", presets::Click}, {"purchase", presets::PurchaseChime}, {"pickup", presets::Pickup}};
+  std::vector<GameSound> sounds = {{"click", presets::Click},
+                                   {"purchase", presets::PurchaseChime},
+                                   {"pickup", presets::Pickup},
+                                   {"cannon_thump", presets::CannonThump},
+                                   {"rocket_whoosh", presets::RocketWhoosh},
+                                   {"gunner_shot", presets::GunnerShot},
+                                   {"bomb_arming", presets::BombArming}};
   for (int i = 0; i < presets::kExplosionVariants; ++i)
     sounds.push_back({"explosion" + std::to_string(i), [i] { return presets::Explosion(i); }});
   return sounds;

@@ -2,7 +2,8 @@
 // The game's synthesised sound effects by name, as content/audio/sounds.json
 // refers to them:
 //
-//   "click", "purchase", "pickup", "explosion0" .. "explosion3"
+//   "click", "purchase", "pickup", "explosion0" .. "explosion3",
+//   "cannon_thump", "rocket_whoosh", "gunner_shot", "bomb_arming"
 //
 // Registers them with the shared sound bank; safe to call any number of times.
 namespace dm {

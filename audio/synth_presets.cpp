@@ -130,4 +130,85 @@ Signal Explosion(int variant) {
   return s;
 }
 
+Signal CannonThump() {
+  Signal s(Frames(0.7f));
+  Oscillator thump(Wave::kSine);
+  Noise noise(53);
+  StateVariableFilter blast(StateVariableFilter::Mode::kLowPass, 1800.0f, 0.1f);
+  StateVariableFilter clank(StateVariableFilter::Mode::kBandPass, 1250.0f, 0.85f);
+  OnePoleHighPass noDc(25.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float n = noise.Next();
+    const float boom = thump.Next(Glide(95.0f, 38.0f, std::min(1.0f, t / 0.25f))) * Decay(t, 0.16f);
+    const float puff = blast.Process(n) * Decay(t, 0.06f);
+    const float ring = clank.Process(n) * Decay(t, 0.05f);
+    const float attack = std::min(1.0f, t / 0.0015f);
+    s[i] = noDc.Process(std::tanh((boom * 1.3f + puff * 0.9f + ring * 0.6f) * 1.6f)) * attack;
+  }
+  Normalize(s, kEffectPeak);
+  FadeEdges(s, 0.003f);
+  return s;
+}
+
+Signal RocketWhoosh() {
+  constexpr float kSeconds = 0.9f;
+  Signal s(Frames(kSeconds));
+  Noise noise(61);
+  StateVariableFilter rush(StateVariableFilter::Mode::kBandPass, 400.0f, 0.5f);
+  OnePoleHighPass hiss(3000.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / kSeconds;
+    if (i % 32 == 0) rush.Set(Glide(380.0f, 2600.0f, u), 0.5f);
+    const float n = noise.Next();
+    const float swell = std::min(1.0f, t / 0.05f) * (1.0f - u) * (1.0f - u);
+    s[i] = (rush.Process(n) * 1.4f + hiss.Process(n) * 0.25f * Decay(t, 0.12f)) * swell;
+  }
+  Normalize(s, kEffectPeak * 0.8f);
+  FadeEdges(s, 0.004f);
+  return s;
+}
+
+Signal GunnerShot() {
+  constexpr float kSeconds = 0.22f;
+  Signal s(Frames(kSeconds));
+  Oscillator zap(Wave::kSaw);
+  Oscillator sub(Wave::kSquare);
+  Noise noise(67);
+  OnePoleLowPass soft(6000.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float pitch = Glide(1500.0f, 240.0f, std::min(1.0f, t / 0.16f));
+    const float body = zap.Next(pitch) * 0.6f + sub.Next(pitch * 0.5f) * 0.35f;
+    const float fizz = noise.Next() * Decay(t, 0.015f) * 0.5f;
+    const float env = std::min(1.0f, t / 0.002f) * Decay(t, 0.07f);
+    s[i] = soft.Process(body * env + fizz);
+  }
+  Normalize(s, kEffectPeak * 0.7f);
+  FadeEdges(s, 0.002f);
+  return s;
+}
+
+Signal BombArming() {
+  constexpr float kBeep = 0.06f;
+  constexpr float kGap = 0.12f;
+  Signal s(Frames(kGap + kBeep + 0.02f), 0.0f);
+  for (float start : {0.0f, kGap}) {
+    Oscillator tone(Wave::kSquare);
+    tone.setPulseWidth(0.3f);
+    OnePoleLowPass soft(4500.0f);
+    const size_t first = Frames(start);
+    const size_t count = Frames(kBeep);
+    for (size_t i = 0; i < count && first + i < s.size(); ++i) {
+      const float t = static_cast<float>(i) / kRate;
+      const float env = std::min(1.0f, t / 0.003f) * std::min(1.0f, (kBeep - t) / 0.01f);
+      s[first + i] += soft.Process(tone.Next(NoteFrequency(start == 0.0f ? 93 : 98))) * env;
+    }
+  }
+  Normalize(s, 0.55f);
+  FadeEdges(s, 0.002f);
+  return s;
+}
+
 }  // namespace dunmarch::presets

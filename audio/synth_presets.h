@@ -18,5 +18,13 @@ Signal Pickup();
 // crackle, 3 a mid-sized burst. Other numbers wrap around.
 constexpr int kExplosionVariants = 4;
 Signal Explosion(int variant);
+// The cannon's shot: a deep thump with a metallic clank of the breech.
+Signal CannonThump();
+// A steering rocket leaving its tube: a rising rush of air.
+Signal RocketWhoosh();
+// The flying gunner's plasma shot: a falling zap.
+Signal GunnerShot();
+// The flying bomb arming itself: two quick high beeps.
+Signal BombArming();
 
 }  // namespace dunmarch::presets

@@ -1,5 +1,7 @@
 #include "enemies/canon.h"
 
+#include "enemies/robot_looks.h"
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -34,12 +36,6 @@ bool Canon::StillIn(int row) {
   return false;
 }
 
-void Canon::PlayClip(const std::string& name) {
-  dm::Animation* anims = myAnims.get();
-  if (anims == nullptr || name.empty() || anims->GetState(name) == nullptr) return;
-  anims->CrossFade(name, 0.1f);
-}
-
 void Canon::Fire() {
   GameManager* m = manager.get();
   if (m == nullptr) return;
@@ -69,7 +65,8 @@ void Canon::DoAction() {
       // Leaving the firing zone during the wait does not cancel the shot.
       if (curActionDelay >= 0.0f) return;
       Fire();
-      PlayClip(fireAnimName);
+      GlobalData::Play2DSound(kCannonThumpSound);
+      PlayLook(myAnims, fireAnimName, 0.0f);
       StartRoutine(ShowShootFlare());
       LeaveCurAction();
       return;
@@ -92,12 +89,16 @@ void Canon::ChangeToAction(int index) {
     return;
   }
   if (index == 1) curActionDelay = 1.0f / GlobalData::enemySpeedModifer;
-  if (index == 0 || index == 2) PlayClip(rollAnimName);
+  if (index == 0 || index == 2) PlayLook(myAnims, rollAnimName);
   Enemy::ChangeToAction(index);
 }
 
 void Canon::LeaveCurAction() {
   Enemy::LeaveCurAction();
+}
+
+void Canon::HitMore() {
+  if (imAlive) PlayLook(myAnims, bulletReActionAnimName, 0.0f);
 }
 
 void Canon::Die() {

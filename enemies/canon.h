@@ -9,6 +9,7 @@
 // Action table rows: 0 approach (far), 1 fire (middle), 2 back off (near),
 // 3 turn. The creation step jitters the boundaries between rows 0, 1 and 2
 // so cannons of one type stop at different distances.
+#include <string>
 #include <vector>
 
 #include "enemies/enemy.h"
@@ -36,12 +37,13 @@ class Canon : public Enemy {
   void ChangeToAction(int index) override;
   void Die() override;
   void LeaveCurAction() override;
+  // A hit shakes the turret (its flinch clip).
+  void HitMore() override;
   dm::Routine ShowShootFlare();
 
  private:
   bool StillIn(int row);
   void Fire();
-  void PlayClip(const std::string& name);
 };
 
 }  // namespace dunmarch

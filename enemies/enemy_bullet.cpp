@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
+#include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -41,6 +43,8 @@ void EnemyBullet::Arm(float d, float s, float p) {
     body->setAngularVelocity(0.0f);
   }
   gameObject().setTag("EnemyBullet");
+  // A steering rocket rushes off its rail.
+  if (cluster && haveSomke) GlobalData::Play2DSound(kRocketWhooshSound);
 }
 
 void EnemyBullet::FaceInPlane() {

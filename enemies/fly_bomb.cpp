@@ -1,5 +1,7 @@
 #include "enemies/fly_bomb.h"
 
+#include "enemies/robot_looks.h"
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -73,6 +75,8 @@ void FlyBomb::DoAction() {
         r->material().mainTextureOffset.x = kArmedOffset;
       readyToExplo = true;
       Body().gameObject().setLayer(kArmedLayer);
+      PlayLook(myAnims, diveAnimName);
+      GlobalData::Play2DSound(kBombArmingSound);
       LeaveCurAction();
       return;
     case 2:
@@ -93,7 +97,12 @@ void FlyBomb::ChangeToAction(int index) {
   // already was at creation), so faster levels arm twice as much faster.
   if (index == 1 && !coolDown.empty() && !coolDownTime.empty())
     coolDown[0] = coolDownTime[0] / GlobalData::enemySpeedModifer;
+  if (index == 1) PlayLook(myAnims, armAnimName);
   Enemy::ChangeToAction(index);
+}
+
+void FlyBomb::HitMore() {
+  if (imAlive) PlayLook(myAnims, bulletReActionAnimName, 0.0f);
 }
 
 void FlyBomb::LeaveCurAction() {

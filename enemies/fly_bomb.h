@@ -7,6 +7,8 @@
 // mech. Thrust is a force of `turboForce` x frame time along a direction.
 //
 // Action table rows: 0 dive (armed only), 1 arm, 2 hover (unarmed only), 3 turn.
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "enemies/enemy.h"
@@ -33,6 +35,9 @@ class FlyBomb : public Enemy {
   float turboForce = 100.0f;
   dm::Ref<dm::MeshRenderer> animRenderer;
   bool readyToExplo = false;
+  // Clips of the arming shake and the dive, played when they exist.
+  std::string armAnimName;
+  std::string diveAnimName;
 
   void StartMore() override;
   bool CheckAction(int row) override;
@@ -40,6 +45,8 @@ class FlyBomb : public Enemy {
   void ChangeToAction(int index) override;
   void Die() override;
   void LeaveCurAction() override;
+  // A hit jolts it (its flinch clip).
+  void HitMore() override;
   void OnCollisionEnter(const dm::Collision& collision) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "enemies/fly_gunner.h"
 
+#include "enemies/robot_looks.h"
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -64,6 +66,7 @@ void FlyGunner::Shoot() {
   if (muzzle == nullptr || pivot == nullptr) return;
   m->GenEnemyBullet(kShotTemplate, muzzle->transform(), pivot->transform(),
                     rangeDamage.empty() ? 0.0f : rangeDamage[0], kShotSpeed, 0.0f);
+  GlobalData::Play2DSound(kGunnerShotSound);
 }
 
 void FlyGunner::DoAction() {
@@ -115,6 +118,10 @@ void FlyGunner::ChangeToAction(int index) {
     }
   }
   Enemy::ChangeToAction(index);
+}
+
+void FlyGunner::HitMore() {
+  if (imAlive) PlayLook(myAnims, bulletReActionAnimName, 0.0f);
 }
 
 void FlyGunner::LeaveCurAction() {

@@ -37,6 +37,8 @@ class FlyGunner : public Enemy {
   void ChangeToAction(int index) override;
   void Die() override;
   void LeaveCurAction() override;
+  // A hit rocks it (its flinch clip).
+  void HitMore() override;
   void OnCollisionEnter(const dm::Collision& collision) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_weapon.h"
+#include "enemies/fly_bomb.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -70,6 +71,7 @@ void GameManager::Awake() {
   Enemy::manager = this;
   EnemyBullet::manager = this;
   EnemyWeapon::manager = this;
+  FlyBomb::enemyMask = enemyMask;
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));

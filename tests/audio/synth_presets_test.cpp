@@ -29,6 +29,10 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
       {"explosion1", [] { return Explosion(1); }},
       {"explosion2", [] { return Explosion(2); }},
       {"explosion3", [] { return Explosion(3); }},
+      {"cannon_thump", CannonThump},
+      {"rocket_whoosh", RocketWhoosh},
+      {"gunner_shot", GunnerShot},
+      {"bomb_arming", BombArming},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,8 +54,9 @@ TEST(GameSounds, AreRegisteredWithTheBankUnderTheirNames) {
   dm::SoundBank bank;
   AddGameSounds(bank);
   EXPECT_EQ(bank.Names(),
-            (std::vector<std::string>{"click", "explosion0", "explosion1", "explosion2",
-                                      "explosion3", "pickup", "purchase"}));
+            (std::vector<std::string>{"bomb_arming", "cannon_thump", "click", "explosion0",
+                                      "explosion1", "explosion2", "explosion3", "gunner_shot",
+                                      "pickup", "purchase", "rocket_whoosh"}));
   dm::AudioClipPtr click = bank.Get("click");
   ASSERT_TRUE(click);
   EXPECT_EQ(click->frameCount(), Click().size());
