@@ -1,0 +1,40 @@
+#include "tests/support/class_wide_state.h"
+
+#include "audio/sound_manager.h"
+#include "battle_ui/gui_manager.h"
+#include "battle_ui/stupid_flying_weapon_but.h"
+#include "enemies/enemy.h"
+#include "enemies/enemy_bullet.h"
+#include "enemies/enemy_weapon.h"
+#include "enemies/fly_bomb.h"
+#include "game/common.h"
+#include "game/global_data.h"
+#include "platform/core/log.h"
+#include "screens/level_select_manager.h"
+#include "screens/menu_manager.h"
+#include "screens/option_manager.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+void ResetClassWideState() {
+  GlobalData::ResetAll();  // GlobalData::sound2D and the settings
+  Gun::ClearShared();      // Gun::manager, Gun::player, Gun::playerGunMask, Gun::playerWeaponAnchor
+  Enemy::ClearShared();    // Enemy::playerTF, Enemy::player, Enemy::manager
+  EnemyBullet::player = nullptr;
+  EnemyBullet::manager = nullptr;
+  EnemyWeapon::manager = nullptr;
+  EnemyWeapon::playerTF = nullptr;
+  FlyBomb::enemyMask = 0;
+  stupidFlyingWeaponBut::manager = nullptr;
+  GuiManager::weaponButFlyRate = 0.0f;
+  GuiManager::controlphase = Common::FIGHT_STATS;
+  MenuManager::controlphase = 0;
+  OptionManager::controlphase = 0;
+  LevelSelectManager::curLevel = 0;
+  LevelSelectManager::controlphase = 0;
+  SoundManager::control = nullptr;
+  dm::log::SetQuiet(false);
+}
+
+}  // namespace dunmarch
