@@ -59,8 +59,10 @@ void Enemy::Start() {
       dm::AnimationStateRef state = anims->StateRef(myAnimAimingName[k]);
       myAnimAiming.push_back(state);
       if (!state) continue;
-      // The pose is chosen by setting the time, never by playing.
+      // The pose is chosen by setting the time, never by playing; each gun
+      // sweeps on a layer of its own above the walk.
       state->speed = 0.0f;
+      state->layer = 1 + static_cast<int>(k);
       myAnimAimingLength[k] = state->length();
       anims->Play(myAnimAimingName[k]);
     }

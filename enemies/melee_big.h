@@ -1,0 +1,29 @@
+#pragma once
+// The heavy walker: picks one of its melee attacks at random, each with its
+// own volumes and hit window; flinches while it walks under fire; dies in
+// two steps, a first blast and then, after its death animation, the last.
+#include "enemies/enemy.h"
+
+namespace dunmarch {
+
+class Melee_Big : public Enemy {
+ public:
+  // How long the flinch pose holds after the last hit.
+  static constexpr float kFlinchSeconds = 0.03f;
+  static constexpr float kWalkFade = 0.1f;
+
+  float meleeRange = 0.0f;  // nothing reads it
+  float bulletReAction = 0.0f;
+
+  void DoAction() override;
+  void ChangeToAction(int index) override;
+  void LeaveCurAction() override;
+  void HitMore() override;
+  void Die() override;
+
+ private:
+  void Walk();
+  void PlayWalk(float fade);
+};
+
+}  // namespace dunmarch

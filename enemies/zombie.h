@@ -1,0 +1,18 @@
+#pragma once
+// A walker with no attack of its own: it shambles at the mech, turns when
+// passed, and dies the base death, paying nothing and counting no kill.
+#include "enemies/enemy.h"
+
+namespace dunmarch {
+
+class Zombie : public Enemy {
+ public:
+  float meleeRange = 0.0f;  // nothing reads it
+  // Shown while it stands; it shambles while it walks.
+  std::string myAnimIdleName;
+
+  void DoAction() override;
+  void ChangeToAction(int index) override;
+};
+
+}  // namespace dunmarch
