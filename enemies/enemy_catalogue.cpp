@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "enemies/enemy.h"
+#include "game/level_table.h"
 #include "platform/animation/clip_loader.h"
 
 namespace dunmarch {
@@ -32,7 +34,7 @@ bool ReadPart(const json& j, const std::string& where, RobotRig& rig, dm::Conten
   RobotPart part;
   f.String("name", name);
   f.Text("parent", parent);
-  if (f.Has("art")) f.String("art", part.art);
+  if (f.Has("art") && f.String("art", part.art)) f.Use("art", "picture", "enemies/" + part.art);
   if (f.Has("pivot")) f.Vec2("pivot", part.pivot, -2.0f, 3.0f);
   f.Vec3("position", part.position, -20.0f, 20.0f);
   if (f.Has("scale")) f.Vec2("scale", part.scale, -10.0f, 10.0f);
@@ -64,11 +66,11 @@ bool ReadRig(const std::string& contentDir, const std::string& name, RobotRig& r
             ReadPart((*parts)[i], shown + ": parts[" + std::to_string(i) + "]", rig, check);
         }
         for (const std::string& clipName : clipNames) {
-          std::string error;
-          auto clip = dm::LoadAnimationClip(
-              contentDir + "/enemies/clips/" + name + "/" + clipName + ".json", error);
+          const std::string clipPath = "enemies/clips/" + name + "/" + clipName + ".json";
+          auto clip =
+              dm::LoadAnimationClip(contentDir + "/" + clipPath, "content/" + clipPath, check);
           if (clip == nullptr) {
-            check.Problem(shown + ", field \"clips\": " + error);
+            f.Fail("clips", "clip \"" + clipName + "\" could not be read");
             continue;
           }
           rig.clips.push_back(std::move(clip));
@@ -365,6 +367,19 @@ bool EnemyCatalogue::CheckTypes(const std::vector<int>& types, const std::string
     if (Find(t) != nullptr) continue;
     check.Problem(where + ": enemy type " + std::to_string(t) + " is not in the catalogue");
     good = false;
+  }
+  return good;
+}
+
+bool EnemyCatalogue::CheckLevels(const LevelTable& levels, const std::string& shownName,
+                                 dm::ContentCheck& check) const {
+  bool good = true;
+  for (size_t i = 0; i < levels.rows().size(); ++i) {
+    const LevelDiffData& row = levels.rows()[i];
+    const std::string where = shownName + ": row " + std::to_string(i) + " (\"" +
+                              row.levelName[0] + "\"), field ";
+    good = CheckTypes(row.randomEnemyArray, where + "\"randomEnemyArray\"", check) && good;
+    good = CheckTypes(row.bigWaveType, where + "\"bigWaveType\"", check) && good;
   }
   return good;
 }

@@ -26,11 +26,13 @@
 
 namespace dm {
 class GameObject;
-}
+class PhysicsWorld;
+}  // namespace dm
 
 namespace dunmarch {
 
 class Enemy;
+class LevelTable;
 
 struct RobotPart {
   std::string path;  // "legs/hip": parent path and own name
@@ -139,6 +141,9 @@ class EnemyCatalogue {
   // Reports every enemy type number of `types` that no entry holds.
   bool CheckTypes(const std::vector<int>& types, const std::string& where,
                   dm::ContentCheck& check) const;
+  // The same for every level row's normal and big-wave lists.
+  bool CheckLevels(const LevelTable& levels, const std::string& shownName,
+                   dm::ContentCheck& check) const;
 
   const std::vector<EnemyEntry>& entries() const { return entries_; }
   const EnemyEntry* Find(int type) const;

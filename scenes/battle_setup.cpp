@@ -7,6 +7,7 @@
 #include "game/level_table.h"
 #include "platform/core/engine.h"
 #include "scenes/effects_showcase.h"
+#include "scenes/robots_showcase.h"
 #include "scenes/maingame_scene.h"
 
 namespace dunmarch {
@@ -52,6 +53,7 @@ bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options,
     BuildMaingame(e, *content, sceneOptions);
   });
   RegisterEffectsShowcase(engine, content, sceneOptions);
+  RegisterRobotShowcases(engine, content, sceneOptions);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "audio/game_sounds.h"
 #include "enemies/enemy_bullet_kinds.h"
+#include "enemies/ground_robots.h"
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {
@@ -45,6 +46,14 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
                                       static_cast<int>(c.maingame.effects.butPat.size()));
   });
   c.maingame.robotShots = robotShots;
+  // The robots, then every enemy type number the levels name.
+  RegisterGroundRobots();
+  auto robots = std::make_shared<EnemyCatalogue>();
+  read("enemies/catalogue.json", [&](const json& d) {
+    return EnemyCatalogue::FromJson(d, shown("enemies/catalogue.json"), root, *robots, check);
+  });
+  if (!robots->entries().empty()) robots->CheckLevels(c.levels, shown("levels/levels.json"), check);
+  c.robots = robots;
   read("ui/battle_hud.json", [&](const json& d) {
     return BattleHudLayout::FromJson(d, shown("ui/battle_hud.json"), c.hud, check);
   });

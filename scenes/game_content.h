@@ -9,6 +9,7 @@
 #include "audio/sound_content.h"
 #include "battle_ui/battle_hud_layout.h"
 #include "game/battle_layers.h"
+#include "enemies/enemy_catalogue.h"
 #include "game/level_table.h"
 #include "platform/content/content_check.h"
 #include "player/mech_content.h"
@@ -31,6 +32,7 @@ struct GameContent {
   // to safe values instead of stopping the game. The mech holds the same records.
   std::shared_ptr<const WeaponRecords> weapons;
   std::shared_ptr<const MenuContent> menus;  // the menu screens' layouts
+  std::shared_ptr<const EnemyCatalogue> robots;
 };
 
 // Reads every content file under `root` (the content folder), then checks

@@ -9,6 +9,7 @@
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "game/battle_layers.h"
+#include "enemies/enemy_catalogue.h"
 #include "game/effects_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
@@ -226,6 +227,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
 
   dm::GameObject& catalogue = engine.CreateObject("EnemyData");
   EnemyData& enemies = catalogue.AddComponent<EnemyData>();
+  if (content.robots) enemies.enemyTemplate = content.robots->MakeTemplates();
   dm::GameObject& enemyParent = engine.CreateObject("Enemies");
 
   CameraControler& camera = BuildCamera(engine, layout, standIn);
