@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "enemies/enemy.h"
 #include "game/level_table.h"
 #include "platform/animation/clip_loader.h"
 
@@ -376,8 +375,8 @@ bool EnemyCatalogue::CheckLevels(const LevelTable& levels, const std::string& sh
   bool good = true;
   for (size_t i = 0; i < levels.rows().size(); ++i) {
     const LevelDiffData& row = levels.rows()[i];
-    const std::string where = shownName + ": row " + std::to_string(i) + " (\"" +
-                              row.levelName[0] + "\"), field ";
+    const std::string where =
+        shownName + ": row " + std::to_string(i) + " (\"" + row.levelName[0] + "\"), field ";
     good = CheckTypes(row.randomEnemyArray, where + "\"randomEnemyArray\"", check) && good;
     good = CheckTypes(row.bigWaveType, where + "\"bigWaveType\"", check) && good;
   }

@@ -7,8 +7,8 @@
 #include "game/level_table.h"
 #include "platform/core/engine.h"
 #include "scenes/effects_showcase.h"
-#include "scenes/robots_showcase.h"
 #include "scenes/maingame_scene.h"
+#include "scenes/robots_showcase.h"
 
 namespace dunmarch {
 

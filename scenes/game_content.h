@@ -8,8 +8,8 @@
 
 #include "audio/sound_content.h"
 #include "battle_ui/battle_hud_layout.h"
-#include "game/battle_layers.h"
 #include "enemies/enemy_catalogue.h"
+#include "game/battle_layers.h"
 #include "game/level_table.h"
 #include "platform/content/content_check.h"
 #include "player/mech_content.h"

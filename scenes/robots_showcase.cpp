@@ -89,14 +89,14 @@ void RegisterRobotShowcases(dm::Engine& engine, std::shared_ptr<const GameConten
   if (!content->robots) return;
   for (const EnemyEntry& entry : content->robots->entries()) {
     const int type = entry.type;
-    engine.RegisterScene("maingame_robot_" + std::to_string(type),
-                         [content, options, type](dm::Engine& e) {
-                           BuildMaingame(e, *content, options);
-                           RobotShowcaseDirector& d = e.CreateObject("robot showcase")
-                                                          .AddComponent<RobotShowcaseDirector>();
-                           d.manager = e.FindObject("GameManager")->GetComponent<GameManager>();
-                           d.type = type;
-                         });
+    engine.RegisterScene(
+        "maingame_robot_" + std::to_string(type), [content, options, type](dm::Engine& e) {
+          BuildMaingame(e, *content, options);
+          RobotShowcaseDirector& d =
+              e.CreateObject("robot showcase").AddComponent<RobotShowcaseDirector>();
+          d.manager = e.FindObject("GameManager")->GetComponent<GameManager>();
+          d.type = type;
+        });
   }
 }
 

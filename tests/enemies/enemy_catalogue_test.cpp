@@ -79,17 +79,25 @@ TEST_F(CatalogueTest, EachBrokenEntryIsReportedWithFileEntryAndField) {
   const Case cases[] = {
       {"missing", [](json& e) { e.erase("HPMax"); }, "\"HPMax\"", "missing"},
       {"out of range", [](json& e) { e["HPMax"] = -5; }, "\"HPMax\"", "-5"},
-      {"table lengths", [](json& e) { e["aiActionArray"] = {0, 1}; }, "\"aiActionArray\"",
-       "holds 2 entries but \"aiDisArray\" holds 3"},
-      {"zone backwards", [](json& e) { e["aiDisArray"][1] = {2, 1}; }, "\"aiDisArray\"",
-       "backwards"},
-      {"melee lengths", [](json& e) { e["meleeDamage"] = {5, 6}; }, "\"meleeDamage\"",
-       "holds 2 entries"},
+      {"table lengths",
+       [](json& e) {
+         e["aiActionArray"] = {0, 1};
+       },
+       "\"aiActionArray\"", "holds 2 entries but \"aiDisArray\" holds 3"},
+      {"zone backwards",
+       [](json& e) {
+         e["aiDisArray"][1] = {2, 1};
+       },
+       "\"aiDisArray\"", "backwards"},
+      {"melee lengths",
+       [](json& e) {
+         e["meleeDamage"] = {5, 6};
+       },
+       "\"meleeDamage\"", "holds 2 entries"},
       {"volume index", [](json& e) { e["meleeTriggerGroup"][0][0] = 3; }, "\"meleeTriggerGroup\"",
        "from -1 to 0"},
       {"unknown kind", [](json& e) { e["kind"] = "Melee_Huge"; }, "\"kind\"", "Melee_Huge"},
-      {"unknown part", [](json& e) { e["scrapPoint"] = "hip/nose"; }, "\"scrapPoint\"",
-       "hip/nose"},
+      {"unknown part", [](json& e) { e["scrapPoint"] = "hip/nose"; }, "\"scrapPoint\"", "hip/nose"},
       {"unknown clip", [](json& e) { e["walk"] = "moonwalk"; }, "\"walk\"", "moonwalk"},
       {"cool-down lengths", [](json& e) { e["coolDown"] = {1}; }, "\"coolDown\"",
        "holds 1 entries"},
@@ -133,8 +141,11 @@ TEST_F(CatalogueTest, ASecondEntryForATypeAndALevelNamingAnUnknownTypeAreReporte
 TEST_F(CatalogueTest, TheSmallWalkerNeedsThePartsOfItsForm) {
   json entry = Entry();
   entry["kind"] = "Melee_Small";
-  entry["fields"] = {{"lightningSpeed", 0.3}, {"lightningRange", 0.5}, {"advanced", true},
-                     {"playerLayer", {8}}, {"flamePos", "hip/hull/head"}};
+  entry["fields"] = {{"lightningSpeed", 0.3},
+                     {"lightningRange", 0.5},
+                     {"advanced", true},
+                     {"playerLayer", {8}},
+                     {"flamePos", "hip/hull/head"}};
   EXPECT_FALSE(Read(Doc({entry})));
   EXPECT_NE(Problems().find("field \"fields\", field \"flameDir\": this form needs it"),
             std::string::npos)
