@@ -8,8 +8,6 @@
 
 namespace dunmarch {
 
-EnemyCatalogue EnemyCatalogue::shared_;
-
 namespace {
 
 using nlohmann::json;
@@ -404,14 +402,6 @@ std::vector<dm::Template> EnemyCatalogue::MakeTemplates() const {
     t.build = [entry](dm::Engine& engine) -> dm::GameObject& { return BuildRobot(engine, *entry); };
   }
   return out;
-}
-
-const EnemyCatalogue& EnemyCatalogue::Shared() {
-  return shared_;
-}
-
-void EnemyCatalogue::SetShared(EnemyCatalogue catalogue) {
-  shared_ = std::move(catalogue);
 }
 
 }  // namespace dunmarch

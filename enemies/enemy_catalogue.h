@@ -151,12 +151,8 @@ class EnemyCatalogue {
   // builder leaves its template empty.
   std::vector<dm::Template> MakeTemplates() const;
 
-  static const EnemyCatalogue& Shared();
-  static void SetShared(EnemyCatalogue catalogue);
-
  private:
   std::vector<EnemyEntry> entries_;
-  static EnemyCatalogue shared_;
 };
 
 // Builds one robot: its rig with pictures, body, volumes and the kind's
