@@ -20,6 +20,8 @@
 #include "player/player_stat.h"
 #include "screens/saved_keys.h"
 #include "weapons/gun.h"
+#include "weapons/missile.h"
+#include "weapons/player_bullet.h"
 #include "world/camera_controler.h"
 
 namespace dunmarch {
@@ -80,6 +82,9 @@ void GameManager::Awake() {
 void GameManager::ShareWithWeapons() {
   Gun::manager = this;
   Gun::playerGunMask = playerGunMask;
+  PlayerBullet::manager = this;
+  Missile::manager = this;
+  Missile::enemyMask = enemyMask;
 }
 
 void GameManager::GenPlayer() {

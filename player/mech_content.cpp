@@ -111,10 +111,6 @@ void ReadSlots(dm::JsonFields& top, MechContent& m) {
     f.Ref("aim", kArmClip, slot.aim);
     if (f.Vec2("zone", slot.zone, 0.0f, 1.0f) && slot.zone.x > slot.zone.y)
       f.Fail("zone", "must be [low, high] within 0..1");
-    f.Float("maxDis", slot.maxDis, 0.1f, 100.0f);
-    f.Int("maxAmmo", slot.maxAmmo, -1, 100000);
-    f.Float("shootSpeed", slot.shootSpeed, 0.0f, 10.0f);
-    f.Bool("singleShot", slot.singleShot);
     f.Vec2("muzzle", slot.muzzle, -10.0f, 10.0f);
     f.NoOthers();
     m.slots.push_back(std::move(slot));
@@ -143,9 +139,6 @@ void ReadBody(dm::JsonFields& top, MechContent& m) {
 }
 
 void ReadTables(dm::JsonFields& top, MechContent& m) {
-  // Every level needs health and a shield above 0: a mech at 0 is dead on arrival.
-  top.FloatArray("health", m.health, 0.001f, 1e6f, MechContent::kLevels, MechContent::kLevels);
-  top.FloatArray("shield", m.shield, 0.001f, 1e6f, MechContent::kLevels, MechContent::kLevels);
   const json* colors = top.Child("colors", false);
   if (colors == nullptr) return;
   dm::JsonFields f(*colors, top.where() + ": colors", top.check());

@@ -1,8 +1,9 @@
 #pragma once
 // The mech as content, read from content/mech/mech.json and its clips: the
 // rig of leg, body and arm parts with their pictures, the animation clips of
-// each part, the special arm motions, the per-level health and shield
-// tables, the three tints, the weapon slots and the controller's tuning.
+// each part, the special arm motions, the three tints, the weapon slots
+// and the controller's tuning. Its health and shield tables are the mech's
+// weapon record (record 0 of content/weapons/weapons.json).
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,16 +44,10 @@ struct MechSlot {
   int record = 0;  // the weapon's storage index
   std::string aim;
   glm::vec2 zone{0.0f, 1.0f};
-  float maxDis = 5.0f;
-  int maxAmmo = 0;
-  float shootSpeed = 0.1f;
-  bool singleShot = false;
   glm::vec2 muzzle{0.0f};
 };
 
 struct MechContent {
-  static constexpr int kLevels = 10;
-
   float pixelsPerUnit = 128.0f;
   float depth = -0.5f;
   int layer = 0;
@@ -67,8 +62,6 @@ struct MechContent {
   MechAnimation body;
   MechAnimation arm;
   std::vector<MechSpecial> specials;
-  std::vector<float> health;
-  std::vector<float> shield;
   glm::vec4 normalColor{0.5f};
   glm::vec4 shieldInjuryColor{0.5f};
   glm::vec4 healthInjuryColor{0.5f};

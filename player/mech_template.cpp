@@ -13,6 +13,7 @@
 #include "player/player_controler.h"
 #include "player/player_stat.h"
 #include "weapons/gun.h"
+#include "weapons/gun_kinds.h"
 #include "weapons/weapon_records.h"
 #include "world/camera_controler.h"
 
@@ -81,18 +82,24 @@ StandardWeaponData* RecordFor(const std::vector<StandardWeaponData*>& records, i
   return records[static_cast<size_t>(index)];
 }
 
+void GiveIcons(dm::Engine& engine, Gun& gun, const WeaponRecordContent& r) {
+  dm::Textures& art = engine.Get<dm::Textures>();
+  if (!r.noHaveIcon.empty()) gun.noHaveIcon = art.Get(r.noHaveIcon + ".png");
+  if (!r.hameIcon.empty()) gun.hameIcon = art.Get(r.hameIcon + ".png");
+  if (!r.selectIcon.empty()) gun.selectIcon = art.Get(r.selectIcon + ".png");
+}
+
 void BuildGuns(dm::Engine& engine, dm::GameObject& arm, const MechContent& c, Player& player,
                const std::vector<StandardWeaponData*>& records) {
   for (const MechSlot& slot : c.slots) {
     dm::GameObject& o = engine.CreateObject("gun_" + slot.name, &arm);
-    StandardWeaponData* data = RecordFor(records, slot.record);
-    Gun& gun = o.AddComponent<Gun>();
-    gun.myStandardData = data;
-    gun.maxDis = slot.maxDis;
-    gun.shootSpeed = slot.shootSpeed;
-    gun.singleShot = slot.singleShot;
-    dm::GameObject& muzzle = engine.CreateObject("muzzle", &o);
-    muzzle.transform().setLocalPosition(glm::vec3(slot.muzzle, 0.0f));
+    // The slot's weapon is the kind its record names, with the record's values.
+    const WeaponRecordContent* record =
+        c.weapons != nullptr ? c.weapons->Find(slot.record) : nullptr;
+    const GunTuning tuning = record != nullptr ? record->gun : GunTuning{};
+    Gun& gun = BuildGun(engine, o, tuning, slot.muzzle);
+    gun.myStandardData = RecordFor(records, slot.record);
+    if (record != nullptr) GiveIcons(engine, gun, *record);
     o.SetActive(false);  // only the slot in hand is switched on
     player.gunGO.emplace_back(&o);
     player.gunSpt.emplace_back(&gun);

@@ -23,6 +23,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/textures.h"
 #include "player/battle_mech.h"
+#include "weapons/projectile_templates.h"
 #include "world/back_ground_manager.h"
 #include "world/camera_controler.h"
 #include "world/ground_manager.h"
@@ -33,6 +34,10 @@
 namespace dunmarch {
 
 namespace {
+
+// The records whose projectiles the battle makes.
+constexpr int kMachinegunRecord = 1;
+constexpr int kMissileRecord = 6;
 
 constexpr float kBodyDepth = 0.2f;
 constexpr float kCrustDepth = 0.1f;
@@ -252,6 +257,12 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   physicsLayers.ApplyTo(engine.Get<dm::PhysicsWorld>());
   manager.playerGunMask = physicsLayers.playerGunMask;
   manager.enemyMask = physicsLayers.enemyMask;
+  // The player's projectiles, from the machine gun's and the launcher's records.
+  const int shotLayer = physicsLayers.Layer("playerBullet");
+  if (const WeaponRecordContent* gun = content.weapons->Find(kMachinegunRecord))
+    manager.playerBulletTemplate = {MakePlayerBulletTemplate(gun->projectile, shotLayer)};
+  if (const WeaponRecordContent* launcher = content.weapons->Find(kMissileRecord))
+    manager.missileTemplate = MakeMissileTemplate(launcher->projectile, shotLayer);
   // The player's mech, unless the development stand-in walks instead; the
   // HUD finds the mech through the manager, then the mech joins the battle.
   dm::GameObject* mech =

@@ -5,13 +5,21 @@
 #include <cstdio>
 #include <string>
 
+#include "enemies/enemy.h"
+#include "game/effects_turn.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
 #include "screens/saved_keys.h"
+#include "weapons/missile.h"
+#include "weapons/player_bullet.h"
 
 namespace dunmarch {
 
@@ -39,6 +47,9 @@ void Gun::ClearShared() {
   player = nullptr;
   playerGunMask = 0;
   playerWeaponAnchor = nullptr;
+  // The weapons' projectiles share the same battle.
+  PlayerBullet::manager = nullptr;
+  Missile::ClearShared();
 }
 
 int Gun::Index() const {
@@ -87,6 +98,7 @@ void Gun::FireGun() {
 void Gun::LateUpdate() {
   if (!needFire) return;
   needFire = false;
+  PoseArm();
   if (!needammo || ammo == kUnlimited) {
     FireLogic();
     PlayShotSound();
@@ -129,12 +141,23 @@ bool Gun::RollCritical() {
 glm::vec3 Gun::BarrelDirection(const dm::ObjectRef& aimTF) const {
   const dm::GameObject* muzzle = firePosTF.get();
   if (muzzle == nullptr) return transform().forward();
-  if (const dm::GameObject* aim = aimTF.get()) {
-    glm::vec3 d = muzzle->transform().position() - aim->transform().position();
-    d.z = 0.0f;
-    if (glm::dot(d, d) > 1e-12f) return glm::normalize(d);
-  }
+  const glm::vec3 end = muzzle->transform().position();
+  // Without an aim reference the weapon's own origin, at the shoulder, is one.
+  const dm::GameObject* aim = aimTF.get();
+  glm::vec3 d = end - (aim != nullptr ? aim->transform().position() : transform().position());
+  d.z = 0.0f;
+  if (glm::dot(d, d) > 1e-12f) return glm::normalize(d);
   return muzzle->transform().forward();
+}
+
+void Gun::PoseArm() {
+  Player* mech = player.get();
+  if (mech == nullptr) return;
+  // The torso first: the arm hangs from it.
+  if (dm::GameObject* body = mech->myBodyPart.get()) {
+    if (dm::Animation* torso = body->GetComponent<dm::Animation>()) torso->Sample();
+  }
+  if (dm::Animation* arm = mech->myArmAnims.get()) arm->Sample();
 }
 
 void Gun::BlendArm(int animIndex) {
@@ -148,6 +171,61 @@ void Gun::Shell(int type) {
   if (m == nullptr || at == nullptr || toward == nullptr) return;
   const glm::vec3 from = at->transform().position();
   m->CallGunShell(from, from - toward->transform().position(), type);
+}
+
+bool Gun::HitRobot(dm::Collider& collider, float damage, const glm::vec3& powerdir) {
+  // A robot's collider may sit on a part below the body that carries the robot.
+  dm::RigidBody* body = collider.attachedRigidbody();
+  dm::GameObject& owner = body != nullptr ? body->gameObject() : collider.gameObject();
+  if (!owner.CompareTag("Enemy")) return false;
+  Enemy* robot = owner.GetComponent<Enemy>();
+  if (robot == nullptr) return false;
+  robot->TakeHit(damage, powerdir);
+  return true;
+}
+
+Gun::HitResult Gun::HitTarget(dm::Collider& collider, float damage, const glm::vec3& powerdir) {
+  if (HitRobot(collider, damage, powerdir)) return HitResult::kRobot;
+  dm::GameObject& part = collider.gameObject();
+  if (part.CompareTag("CannonBall")) {
+    EnemyBulletBase* shot = part.GetComponentInParent<EnemyBulletBase>();
+    if (shot == nullptr) return HitResult::kNothing;
+    shot->Explo();
+    return HitResult::kRobotShot;
+  }
+  return HitResult::kNothing;
+}
+
+void Gun::RayPass(const glm::vec3& dir, bool piercing, int sparks,
+                  const std::function<Blow(const dm::RaycastHit&)>& hurt) {
+  hits.clear();
+  gunLineLength = maxDis;
+  const dm::GameObject* muzzle = firePosTF.get();
+  if (muzzle == nullptr) return;
+  const dm::PhysicsWorld& world = engine().Get<dm::PhysicsWorld>();
+  const glm::vec3 from = muzzle->transform().position();
+  if (piercing) {
+    hits = world.RaycastAll(from, dir, maxDis, playerGunMask);
+  } else if (auto nearest = world.Raycast(from, dir, maxDis, playerGunMask)) {
+    hits.push_back(*nearest);
+  }
+  GameManager* m = manager.get();
+  for (const dm::RaycastHit& hit : hits) {
+    gunLineLength = hit.distance;
+    if (m != nullptr) m->CallGunHit(hit.point, dir, sparks);
+    const Blow blow = hurt(hit);
+    HitTarget(*hit.collider, blow.damage, blow.push);
+  }
+}
+
+void Gun::Flash(int type, const glm::vec3& barrel) {
+  GameManager* m = manager.get();
+  dm::GameObject* flare = flarePosTF.get();
+  if (m == nullptr || flare == nullptr) return;
+  const glm::vec3 drawn =
+      GlobalData::playerFacingLeft ? barrel : glm::vec3(-barrel.x, barrel.y, barrel.z);
+  flare->transform().setRotation(FacingRotation(drawn));
+  m->CallGunFire(type, flare->transform());
 }
 
 void Gun::EatBullet() {

@@ -10,6 +10,7 @@
 // this frame's arm pose. Every shot spends one round, except with the
 // unlimited marker (-1); an empty weapon refuses with a dry click and an
 // empty bar.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 #include "platform/physics/physics_types.h"
 #include "platform/render/texture.h"
 #include "weapons/standard_weapon_data.h"
+
+namespace dm {
+class Collider;
+}
 
 namespace dunmarch {
 
@@ -100,21 +105,51 @@ class Gun : public dm::Component {
   float RollDamage();
   // True when a critical hit comes up (a draw in 0..1 at most cirtRate).
   bool RollCritical();
-  // Muzzle position minus aim reference position, normalised; the muzzle's
-  // own forward when the reference is missing or on top of it.
+  // Muzzle position minus aim reference position, normalised; without a
+  // reference, from the weapon's own origin at the shoulder.
   glm::vec3 BarrelDirection(const dm::ObjectRef& aimTF) const;
   // The shot sound, when sound is on.
   void PlayShotSound();
+
+  // What a shot did to the body it met.
+  enum class HitResult { kNothing, kRobot, kRobotShot };
+  // Starts the hit routine of the robot that carries `collider` (tag
+  // "Enemy"), or bursts the robot projectile it belongs to (tag "CannonBall").
+  static HitResult HitTarget(dm::Collider& collider, float damage, const glm::vec3& powerdir);
+  // Only the robot: false for anything else, robot projectiles included.
+  static bool HitRobot(dm::Collider& collider, float damage, const glm::vec3& powerdir);
 
   static void ClearShared();
 
  protected:
   void BlendArm(int animIndex);
+  // Applies this frame's arm pose now: the animations are applied only after
+  // the frame's LateUpdates, and a shot must leave the barrel as aimed.
+  void PoseArm();
+  // A shell of `type` from shellPosTF along shellPosTF - shellDirTF.
   void Shell(int type);
+  // Muzzle flash `type` at flarePosTF pointing along `barrel`. The flash
+  // service reads the fire point's forward as the barrel of the mech drawn
+  // facing left and mirrors it by hand facing right; the mech is drawn
+  // facing right, so the fire point is turned to what the service expects.
+  void Flash(int type, const glm::vec3& barrel);
+  // The shared ray of the hit-scan kinds: from the muzzle along `dir` up to
+  // maxDis on the player's layers, every hit (piercing) or the nearest. Each
+  // hit sets gunLineLength and shows `sparks` sparks; robots get
+  // `hurt(hit)`'s damage and push, robot projectiles burst.
+  struct Blow {
+    float damage;
+    glm::vec3 push;
+  };
+  void RayPass(const glm::vec3& dir, bool piercing, int sparks,
+               const std::function<Blow(const dm::RaycastHit&)>& hurt);
+
+  // An empty weapon's answer: an empty bar and a dry click (not more often
+  // than every quarter second).
+  void RefuseEmpty();
 
  private:
   void Shake();
-  void RefuseEmpty();
   int Index() const;
   float lastDryClick_ = -1.0f;
 };

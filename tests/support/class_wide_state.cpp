@@ -14,6 +14,8 @@
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
 #include "weapons/gun.h"
+#include "weapons/missile.h"
+#include "weapons/player_bullet.h"
 
 namespace dunmarch {
 
@@ -26,6 +28,9 @@ void ResetClassWideState() {
   EnemyWeapon::manager = nullptr;
   EnemyWeapon::playerTF = nullptr;
   FlyBomb::enemyMask = 0;
+  PlayerBullet::manager = nullptr;
+  Missile::manager = nullptr;
+  Missile::enemyMask = 0;
   stupidFlyingWeaponBut::manager = nullptr;
   GuiManager::weaponButFlyRate = 0.0f;
   GuiManager::controlphase = Common::FIGHT_STATS;

@@ -1,0 +1,20 @@
+#pragma once
+// The magnetic cannon: a piercing round like the rifle's, drawn as a gauss
+// beam, that also shakes the camera.
+#include <vector>
+
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+class Gauss : public Gun {
+ public:
+  static constexpr float kShake = 0.1f;
+
+  std::vector<dm::ObjectRef> fireDirTF;  // entry 0: the aim reference
+  int recoilAnim = 8;
+
+  void FireLogic() override;
+};
+
+}  // namespace dunmarch

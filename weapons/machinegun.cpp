@@ -1,0 +1,29 @@
+#include "weapons/machinegun.h"
+
+#include <cstdio>
+
+#include "game/effects_turn.h"
+#include "game/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace dunmarch {
+
+void Machinegun::FireLogic() {
+  GameManager* m = manager.get();
+  dm::GameObject* muzzle = firePosTF.get();
+  if (m == nullptr || muzzle == nullptr) return;
+  char line[48];
+  std::snprintf(line, sizeof line, "Shoot : %.7g",
+                static_cast<double>(muzzle->transform().position().x));
+  dm::log::Info(line);
+  // The bullet flies along its fire point's forward: the barrel of this frame.
+  const glm::vec3 barrel = BarrelDirection(fireDirTF);
+  muzzle->transform().setRotation(FacingRotation(barrel));
+  m->GenPlayerBullet(0, muzzle->transform(), RollDamage(), spread, cirtRate);
+  Shell(gunshell);
+  Flash(gunfire, barrel);
+  BlendArm(recoilAnim);
+}
+
+}  // namespace dunmarch

@@ -1,0 +1,20 @@
+#pragma once
+// The projectile weapon: each shot asks the battle manager for a bullet at
+// the muzzle (scattered by `spread`, doubled on a critical hit), ejects a
+// shell, shows its flash and kicks the arm.
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+class Machinegun : public Gun {
+ public:
+  int recoilAnim = 0;
+  int gunfire = 0;
+  int gunshell = 0;
+  // The aim reference behind the muzzle: the bullet leaves along the barrel.
+  dm::ObjectRef fireDirTF;
+
+  void FireLogic() override;
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,110 @@
+#include "weapons/missile_launcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+
+namespace dunmarch {
+
+namespace {
+
+float DegreesBetween(const glm::vec3& a, const glm::vec3& b) {
+  const float la = glm::length(a), lb = glm::length(b);
+  if (la <= 0.0f || lb <= 0.0f) return 0.0f;
+  return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+void MissileLauncher::GunEnable() {
+  curLockTime = lockTime;
+}
+
+void MissileLauncher::FireGun() {
+  if (nextShoot > 0.0f) return;
+  PoseArm();
+  const glm::vec3 barrel = BarrelDirection(fireDirTF);
+  dm::GameObject* target = targetTag.get();
+  if (!haveLockTarget) {
+    LookForTarget(barrel);
+    return;
+  }
+  if (target == nullptr) {
+    haveLockTarget = false;
+    return;
+  }
+  CountDown(*target, barrel);
+}
+
+void MissileLauncher::LookForTarget(const glm::vec3& barrel) {
+  const dm::GameObject* muzzle = firePosTF.get();
+  if (muzzle == nullptr) return;
+  const auto hit = engine().Get<dm::PhysicsWorld>().Raycast(muzzle->transform().position(), barrel,
+                                                            lockDis, playerGunMask);
+  if (!hit) return;
+  // A robot's collider may sit below the body that carries the robot.
+  dm::GameObject* found = &hit->collider->gameObject();
+  if (hit->rigidbody != nullptr && hit->rigidbody->gameObject().CompareTag("Enemy"))
+    found = &hit->rigidbody->gameObject();
+  if (!found->CompareTag("Enemy") && !found->CompareTag("CannonBall")) return;
+  haveLockTarget = true;
+  targetTag = found;
+  curLockTime = lockTime;
+}
+
+void MissileLauncher::CountDown(dm::GameObject& target, const glm::vec3& barrel) {
+  const dm::GameObject* muzzle = firePosTF.get();
+  if (muzzle == nullptr) return;
+  glm::vec3 toTarget = target.transform().position() - muzzle->transform().position();
+  toTarget.z = 0.0f;
+  if (DegreesBetween(toTarget, barrel) > lockAngle) {
+    haveLockTarget = false;
+    return;
+  }
+  curLockTime -= engine().time().deltaTime();
+  if (curLockTime <= 0.0f) {
+    haveLockTarget = false;
+    nextShoot = shootSpeed;
+    Launch();
+  }
+  GameManager* m = manager.get();
+  if (m == nullptr) return;
+  const float left = lockTime > 0.0f ? std::max(curLockTime, 0.0f) / lockTime : 0.0f;
+  m->callMissileTag(target.transform(),
+                    targetTagSizeMin + (targetTagSizeMax - targetTagSizeMin) * left);
+}
+
+// One missile per round; the unlimited marker launches without spending.
+void MissileLauncher::Launch() {
+  const bool unlimited = ammo == kUnlimited;
+  if (!unlimited && ammo <= 0.0f) {
+    RefuseEmpty();
+    return;
+  }
+  if (needammo && !unlimited) ammo = std::max(ammo - 1.0f, 0.0f);
+  if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
+  PlayShotSound();
+  FireLogic();
+  if (ammo > 0.0f || unlimited) {
+    if (GameManager* m = manager.get()) m->MainCameraWeaponShake(shakePower);
+  }
+}
+
+void MissileLauncher::FireLogic() {
+  GameManager* m = manager.get();
+  dm::GameObject* muzzle = firePosTF.get();
+  if (m == nullptr || muzzle == nullptr) return;
+  const glm::vec3 barrel = BarrelDirection(fireDirTF);
+  dm::GameObject* target = targetTag.get();
+  m->GenMissile(muzzle->transform(), barrel, damage,
+                target != nullptr ? &target->transform() : nullptr, radius);
+  Flash(4, barrel);
+  BlendArm(recoilAnim);
+}
+
+}  // namespace dunmarch

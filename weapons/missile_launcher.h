@@ -1,0 +1,35 @@
+#pragma once
+// The lock-on weapon. Holding fire looks straight along the barrel for a
+// robot (or a robot projectile) within `lockDis`; once one is found it stays
+// locked while the barrel points within `lockAngle` of it, and the lock
+// counts down while fire is held, a marker on the target shrinking as it
+// does. When the count runs out one homing missile is launched at it.
+// It replaces the base's request and never uses the after-update shot.
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+class MissileLauncher : public Gun {
+ public:
+  dm::ObjectRef fireDirTF;  // the aim reference behind the muzzle
+  float lockTime = 0.5f;
+  float curLockTime = 0.0f;
+  bool haveLockTarget = false;
+  float lockDis = 2.0f;
+  float lockAngle = 30.0f;
+  dm::ObjectRef targetTag;
+  float targetTagSizeMax = 0.5f;
+  float targetTagSizeMin = 0.2f;
+  int recoilAnim = 3;
+
+  void GunEnable() override;
+  void FireGun() override;
+  void FireLogic() override;
+
+ private:
+  void CountDown(dm::GameObject& target, const glm::vec3& barrel);
+  void Launch();
+  void LookForTarget(const glm::vec3& barrel);
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,14 @@
+#pragma once
+// The templates of the player's projectiles, from their records' values: the
+// machine gun's bullet and the launcher's missile. Both fly on `layer` (the
+// battle's player-shot layer) without gravity, nose along their forward.
+#include "platform/core/template.h"
+
+namespace dunmarch {
+
+struct ProjectileTuning;
+
+dm::Template MakePlayerBulletTemplate(const ProjectileTuning& tuning, int layer);
+dm::Template MakeMissileTemplate(const ProjectileTuning& tuning, int layer);
+
+}  // namespace dunmarch

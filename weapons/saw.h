@@ -1,0 +1,32 @@
+#pragma once
+// The melee kind: a spinning blade on the arm. Each granted cut hurts every
+// robot inside a small sphere around the blade and throws it forward and up
+// (the same change of speed whatever it weighs), spins the blade up and
+// throws sparks; between cuts the blade slows back to its idle spin.
+#include <string>
+#include <vector>
+
+#include "platform/animation/animation.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+class Saw : public Gun {
+ public:
+  static constexpr float kIdleSpin = 0.25f;
+
+  dm::ObjectRef bladeCenter;  // carries the blade's animation player
+  float bladeRadius = 0.15f;
+  std::string bladeRotadeName;
+  dm::AnimationStateRef bladeRotateAnim;
+  float bladeRatateSpeed = kIdleSpin;
+  std::vector<dm::Ref<dm::Collider>> sawEnemys;
+  std::vector<dm::ObjectRef> sparkPos;
+  int recoilAnim = 4;
+
+  void GunStart() override;
+  void GunUpdate() override;
+  void FireLogic() override;
+};
+
+}  // namespace dunmarch

@@ -1,0 +1,41 @@
+#include "weapons/shotgun.h"
+
+#include <algorithm>
+
+#include "game/game_manager.h"
+#include "platform/core/engine.h"
+
+namespace dunmarch {
+
+float Shotgun::FallOff(float distance) const {
+  return maxDis > 0.0f ? (maxDis - distance) / maxDis : 0.0f;
+}
+
+void Shotgun::FireLogic() {
+  const glm::vec3 barrel = BarrelDirection(fireDirTF.empty() ? dm::ObjectRef() : fireDirTF.front());
+  RayPass(barrel, true, 15, [&](const dm::RaycastHit& hit) {
+    const float k = FallOff(hit.distance);
+    return Blow{RollDamage() * k, barrel * power * k};
+  });
+  GameManager* m = manager.get();
+  dm::GameObject* muzzle = firePosTF.get();
+  if (m != nullptr && muzzle != nullptr) {
+    dm::Random& random = engine().random();
+    for (int i = 0; i < kLines; ++i) {
+      const glm::vec3 line = barrel + random.InsideUnitSphere() * spread;
+      m->CallGunLine(muzzle->transform(), line, maxDis * random.Range(0.8f, 1.0f));
+    }
+  }
+  Flash(1, barrel);
+  BlendArm(recoilAnim);
+  StartRoutine(ReloadLogic());
+}
+
+// Ends with the weapon's object: a shotgun put away pumps nothing.
+dm::Routine Shotgun::ReloadLogic() {
+  co_await dm::WaitSeconds{kReloadSeconds};
+  BlendArm(reloadAnim);
+  Shell(1);
+}
+
+}  // namespace dunmarch

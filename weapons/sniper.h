@@ -1,0 +1,18 @@
+#pragma once
+// The long rifle: its round pierces every robot on the line, and the ground,
+// to the end of the range; the drawn line scatters a little, the round never.
+#include <vector>
+
+#include "weapons/gun.h"
+
+namespace dunmarch {
+
+class Sniper : public Gun {
+ public:
+  std::vector<dm::ObjectRef> fireDirTF;  // entry 0: the aim reference
+  int recoilAnim = 1;
+
+  void FireLogic() override;
+};
+
+}  // namespace dunmarch
