@@ -53,10 +53,13 @@ for t in "${targets[@]}"; do
   esac
 done
 
+# The store target syncs files: on a memory file system that costs nothing.
+fuzz_tmp="${TMPDIR:-/tmp}"
+[ -d /dev/shm ] && [ -w /dev/shm ] && fuzz_tmp=/dev/shm
 pids=()
 for t in "${targets[@]}"; do
   # The content target reads every file of the game each run: give it room.
-  "$out/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+  TMPDIR="$fuzz_tmp" "$out/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
     -print_final_stats=1 -artifact_prefix="$out/crashes/$t-" "$out/corpus/$t" \
     >"$out/$t.log" 2>&1 &
   pids+=($!)

@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   const std::string path = (dir / "progress.db").string();
   std::mt19937_64 random(seed);
-  // Kill delays from 0 to 25 ms: inside the open, inside a save, between saves.
-  std::uniform_int_distribution<int> delayUs(0, 25000);
+  // Kill delays from 0 to 60 ms: inside the open, inside a save, between saves.
+  std::uniform_int_distribution<int> delayUs(0, 60000);
 
   long long acknowledged = 0, landedUnacknowledged = 0, killedBeforeFirstSave = 0;
   const auto start = std::chrono::steady_clock::now();

@@ -23,9 +23,14 @@ std::string StoreNotice::TextFor(const KeyValueStore& store, SystemLanguage lang
   const bool zh = Chinese(language);
   switch (store.openOutcome()) {
     case KeyValueStore::OpenOutcome::kReadOnly:
-      return zh ? "数据文件夹无法写入：进度已读取，但在可以写入之前不会保存。"
-                : "The data folder can't be written: your progress is loaded but won't be saved "
-                  "until it can.";
+      if (store.folderWritable()) {
+        return zh ? "存档无法写入（见 dunmarch.log）：进度已读取，但不会保存。"
+                  : "The saved progress can't be written (see dunmarch.log): it is loaded but "
+                    "won't be saved.";
+      }
+      return zh ? "数据文件夹无法写入：进度已读取，但不会保存。请让它可写，然后重新启动游戏。"
+                : "The data folder can't be written: your progress is loaded but won't be saved. "
+                  "Make it writable and restart the game.";
     case KeyValueStore::OpenOutcome::kMemoryOnly:
       return zh ? "没有可用的数据文件夹：进度不会被保存。"
                 : "There is no usable data folder: progress won't be saved.";

@@ -72,6 +72,7 @@ void KeyValueStore::OpenFiles() {
     return;
   }
   if (!store::FolderWritable(folder, why)) {
+    folderWritable_ = false;
     OpenReadOnly("the data folder " + folder + " cannot be written (" + why + ")", true);
     return;
   }

@@ -81,6 +81,8 @@ class KeyValueStore {
   // or unusable folder, or the last save failing. Empty when all is well.
   const std::string& trouble() const { return trouble_; }
   bool savesToDisk() const { return file_ != nullptr; }
+  // False when the data folder refused a new file at open (read-only).
+  bool folderWritable() const { return folderWritable_; }
 
  private:
   KeyValueStore() = default;
@@ -105,6 +107,7 @@ class KeyValueStore {
   std::string recoveredFrom_;
   std::string trouble_;
   bool troubleLogged_ = false;
+  bool folderWritable_ = true;
   mutable std::set<std::string> oddReads_;  // keys already logged as read with another type
 };
 

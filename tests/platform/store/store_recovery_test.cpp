@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/app/store_notice.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 
@@ -259,6 +260,10 @@ TEST_F(StoreRecovery, AReadOnlyFolderLoadsTheProgressAndSaysItWontBeSaved) {
     EXPECT_EQ(store->GetInt("money"), 5000) << "the progress, with its last save, not a fresh game";
     EXPECT_NE(store->trouble().find("cannot be written"), std::string::npos) << store->trouble();
     EXPECT_TRUE(LogSays("won't be saved"));
+    EXPECT_NE(
+        StoreNotice::TextFor(*store, SystemLanguage::kEnglish).find("folder can't be written"),
+        std::string::npos)
+        << "and says so on screen";
     store->SetInt("money", 1);
     EXPECT_FALSE(store->Save());
   }
@@ -358,6 +363,8 @@ TEST_F(StoreRecovery, LinksInTheDataFolderAreNotFollowed) {
       EXPECT_EQ(store->Save(), c.storeStillSaves);
       if (!c.storeStillSaves) {
         EXPECT_NE(store->trouble().find("symbolic link"), std::string::npos) << store->trouble();
+        EXPECT_NE(StoreNotice::TextFor(*store, SystemLanguage::kEnglish).find("can't be written"),
+                  std::string::npos);
       }
     }
     EXPECT_EQ(Bytes(victim), "someone else's file");
