@@ -13,6 +13,7 @@
 #include "player/player.h"
 #include "weapons/gun.h"
 #include "world/camera_controler.h"
+#include "world/slider.h"
 
 namespace dunmarch {
 
@@ -40,6 +41,7 @@ float PlayerControler::AngleDegrees(const glm::vec3& a, const glm::vec3& b) {
 
 void PlayerControler::Awake() {
   moveSpeedNormal = moveSpeed;
+  Slider::playerControler = this;
 }
 
 void PlayerControler::Update() {

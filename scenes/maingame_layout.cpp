@@ -45,9 +45,13 @@ bool ReadPiece(const nlohmann::json& j, const std::string& where, bool needsKind
     piece.name = "start";
   }
   ReadOutline(f, piece.points);
+  if (f.Has("slope")) f.Bool("slope", piece.slope);
   f.NoOthers();
   if (needsKind && !piece.points.empty() && piece.points.front() != glm::vec2(0.0f))
     f.Fail("points", "must start at [0, 0], where the previous piece ends");
+  const std::vector<glm::vec2>& p = piece.points;
+  if (piece.slope && (p.size() != 4 || p[0].y != p[1].y || p[2].y != p[3].y || p[1].y == p[2].y))
+    f.Fail("slope", "a slope piece has four points: a flat part, the slope, a flat part");
   return f.ok();
 }
 

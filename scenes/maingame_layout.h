@@ -24,6 +24,8 @@ struct GroundPieceLayout {
   // origin, so the previous piece's exit is this piece's entry; the last
   // point is the exit where the next piece attaches.
   std::vector<glm::vec2> points;
+  // A slope piece has four points: a flat part, the slope, a flat part.
+  bool slope = false;
 };
 
 struct BackgroundLayerLayout {

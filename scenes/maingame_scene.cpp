@@ -1,6 +1,7 @@
 #include "scenes/maingame_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@
 #include "world/ground_manager.h"
 #include "world/ground_surface.h"
 #include "world/render_links.h"
+#include "world/slider.h"
 #include "world/walking_stand_in.h"
 
 namespace dunmarch {
@@ -64,15 +66,10 @@ dm::MeshRenderer& AddRenderer(dm::GameObject& o, dm::MeshPtr mesh, dm::MaterialP
   return r;
 }
 
-// One ground piece: the soil body below the edge, the crust along it, and
-// the piece's chain data. Its collider is the same edge the crust is drawn
-// along, so the mech stands where the ground is seen.
-dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
-                           const MaingameLayout& layout, const SceneryArt& art) {
-  dm::GameObject& root = engine.CreateObject(piece.name);
-  root.setTag("Ground");
-  const std::vector<glm::vec2>& pts = piece.points;
-
+// The soil body below the walk line and the crust along it, with their
+// textures tiled by length; slope pieces redraw them after a stretch.
+void ShapeGround(dm::MeshRenderer& bodyDrawing, dm::MeshRenderer& crustDrawing,
+                 const std::vector<glm::vec2>& pts, const MaingameLayout& layout) {
   std::vector<glm::vec2> outline = pts;
   outline.push_back({pts.back().x, layout.groundBottom});
   outline.push_back({pts.front().x, layout.groundBottom});
@@ -80,26 +77,105 @@ dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
   for (const glm::vec2& p : pts) top = std::max(top, p.y);
   const float width = pts.back().x - pts.front().x;
   const float height = top - layout.groundBottom;
-
-  dm::GameObject& body = engine.CreateObject("body", &root);
-  body.transform().setLocalPosition({0, 0, kBodyDepth});
-  dm::MeshRenderer& bodyDrawing = AddRenderer(body, dm::Mesh::Polygon(outline), art.soil);
+  bodyDrawing.setMesh(dm::Mesh::Polygon(outline));
   bodyDrawing.material().mainTextureScale = {width / layout.bodyTile, height / layout.bodyTile};
 
   // The crust's top edge sits a little above the walk line, where its tufts grow.
   std::vector<glm::vec2> crustLine = pts;
   const float drop = layout.crustWidth * 0.5f - 0.12f;
   for (glm::vec2& p : crustLine) p.y -= drop;
-  dm::GameObject& crust = engine.CreateObject("crust", &root);
-  crust.transform().setLocalPosition({0, 0, kCrustDepth});
   float length = 0.0f;
   for (size_t i = 1; i < pts.size(); ++i) length += glm::length(pts[i] - pts[i - 1]);
-  dm::MeshRenderer& crustDrawing =
-      AddRenderer(crust, dm::Mesh::Strip(crustLine, layout.crustWidth), art.crust);
+  crustDrawing.setMesh(dm::Mesh::Strip(crustLine, layout.crustWidth));
   crustDrawing.material().mainTextureScale = {length / layout.crustTile, 1.0f};
+}
 
+// One ground piece's drawings, under its root.
+RendererTextureLink& DrawPiece(dm::Engine& engine, dm::GameObject& root,
+                               const std::vector<glm::vec2>& pts, const MaingameLayout& layout,
+                               const SceneryArt& art) {
+  dm::GameObject& body = engine.CreateObject("body", &root);
+  body.transform().setLocalPosition({0, 0, kBodyDepth});
+  dm::MeshRenderer& bodyDrawing = AddRenderer(body, nullptr, art.soil);
+  dm::GameObject& crust = engine.CreateObject("crust", &root);
+  crust.transform().setLocalPosition({0, 0, kCrustDepth});
+  dm::MeshRenderer& crustDrawing = AddRenderer(crust, nullptr, art.crust);
+  ShapeGround(bodyDrawing, crustDrawing, pts, layout);
   RendererTextureLink& tiling = root.AddComponent<RendererTextureLink>();
   tiling.renderers = {&bodyDrawing, &crustDrawing};
+  return tiling;
+}
+
+// A straight run of walkable edge from `from` to `to`, as a child of the
+// piece placed at `from` (a slope's part is placed at its middle).
+dm::GameObject& EdgePart(dm::Engine& engine, dm::GameObject& root, const char* name, glm::vec2 at,
+                         const std::vector<glm::vec2>& edge) {
+  dm::GameObject& part = engine.CreateObject(name, &root);
+  part.setTag("Ground");
+  part.transform().setLocalPosition(glm::vec3(at, 0.0f));
+  part.AddComponent<dm::EdgeChainCollider>().setPoints(edge);
+  return part;
+}
+
+// A slope between two flat parts. Each part carries its own edge so the
+// slope's surface can hand its direction to what walks on it; the drawings
+// span the whole piece and follow the parts when the slope is stretched.
+dm::GameObject& BuildSlopePiece(dm::Engine& engine, const GroundPieceLayout& piece,
+                                const MaingameLayout& layout, const SceneryArt& art) {
+  dm::GameObject& root = engine.CreateObject(piece.name);
+  root.setTag("Ground");
+  const std::vector<glm::vec2>& pts = piece.points;
+  const glm::vec2 rise = pts[2] - pts[1];
+  const float half = glm::length(rise) * 0.5f;
+  const float degrees = glm::degrees(std::atan2(rise.y, rise.x));
+  dm::GameObject& down = EdgePart(engine, root, "downPart", pts[0], {{0, 0}, pts[1] - pts[0]});
+  dm::GameObject& slope =
+      EdgePart(engine, root, "sliderPart", (pts[1] + pts[2]) * 0.5f, {{-half, 0}, {half, 0}});
+  slope.transform().setLocalEulerAngles({0, 0, degrees});
+  slope.AddComponent<Slider>();
+  const glm::vec2 upLength = pts[3] - pts[2];
+  dm::GameObject& up = EdgePart(engine, root, "upPart", pts[2], {{0, 0}, upLength});
+
+  RendererTextureLink& tiling = DrawPiece(engine, root, pts, layout, art);
+  root.AddComponent<GroundSurface>().points = pts;
+  SliderSet& element = root.AddComponent<SliderSet>();
+  element.preOffset = glm::vec3(pts.front(), 0.0f);
+  element.afterOffset = glm::vec3(pts.back() - pts.front(), 0.0f);
+  element.mrRenderer = &tiling;
+  element.downPart = &down;
+  element.upPart = &up;
+  element.sliderPart = &slope;
+  element.sliderHalfLength = half;
+  const MaingameLayout* l = &layout;
+  element.reshape = [l, upLength](SliderSet& set) {
+    dm::GameObject* d = set.downPart.get();
+    dm::GameObject* s = set.sliderPart.get();
+    dm::GameObject* u = set.upPart.get();
+    auto* drawing = dynamic_cast<RendererTextureLink*>(set.mrRenderer.get());
+    if (d == nullptr || s == nullptr || u == nullptr || drawing == nullptr) return;
+    if (drawing->renderers.size() < 2 || !drawing->renderers[0] || !drawing->renderers[1]) return;
+    const dm::Transform& t = s->transform();
+    const glm::vec2 mid(t.localPosition());
+    const glm::vec2 along = glm::vec2(t.right()) * (set.sliderHalfLength * t.localScale().x);
+    const glm::vec2 upAt(u->transform().localPosition());
+    ShapeGround(
+        *drawing->renderers[0], *drawing->renderers[1],
+        {glm::vec2(d->transform().localPosition()), mid - along, mid + along, upAt + upLength}, *l);
+    drawing->FitWholeRepeatsAlongU();
+  };
+  return root;
+}
+
+// One ground piece: the soil body below the edge, the crust along it, and
+// the piece's chain data. Its collider is the same edge the crust is drawn
+// along, so the mech stands where the ground is seen.
+dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
+                           const MaingameLayout& layout, const SceneryArt& art) {
+  if (piece.slope) return BuildSlopePiece(engine, piece, layout, art);
+  dm::GameObject& root = engine.CreateObject(piece.name);
+  root.setTag("Ground");
+  const std::vector<glm::vec2>& pts = piece.points;
+  RendererTextureLink& tiling = DrawPiece(engine, root, pts, layout, art);
   root.AddComponent<GroundSurface>().points = pts;
   root.AddComponent<dm::EdgeChainCollider>().setPoints(pts);
   Ground1& element = root.AddComponent<Ground1>();

@@ -75,11 +75,17 @@ glm::vec2 World(const dm::GameObject& o, const glm::vec2& local) {
   return glm::vec2(o.transform().TransformPoint(glm::vec3(local, 0.0f)));
 }
 
-// The piece's walk line in world units.
+// The piece's walk line in world units: its own edge, or its parts' edges
+// (a slope piece's flat parts and slope) joined in order.
 std::vector<glm::vec2> WalkLine(const GroundElement& piece) {
   std::vector<glm::vec2> line;
-  for (const glm::vec2& p : piece.gameObject().GetComponent<dm::EdgeChainCollider>()->points())
-    line.push_back(World(piece.gameObject(), p));
+  for (dm::EdgeChainCollider* edge :
+       piece.gameObject().GetComponentsInChildren<dm::EdgeChainCollider>()) {
+    for (const glm::vec2& p : edge->points()) {
+      const glm::vec2 at = World(edge->gameObject(), p);
+      if (line.empty() || glm::length(at - line.back()) > 1e-3f) line.push_back(at);
+    }
+  }
   return line;
 }
 
@@ -288,6 +294,10 @@ TEST_F(MaingameScene, ABrokenLayoutNamesTheFieldAndNeverCrashes) {
          d["pieces"][0]["points"][0] = {1, 0};
        },
        ": pieces row 0, field \"points\": must start at [0, 0]"},
+      {[](nlohmann::json& d) {
+         d["pieces"][6]["points"] = {{0, 0}, {3, 0}, {11, 2.2}};
+       },
+       ": pieces row 6, field \"slope\": a slope piece has four points"},
       {[](nlohmann::json& d) {
          for (auto& p : d["pieces"]) p["kind"] = "flat";
        },
