@@ -16,6 +16,7 @@
 #include "weapons/gun.h"
 #include "weapons/missile.h"
 #include "weapons/player_bullet.h"
+#include "world/slider.h"
 
 namespace dunmarch {
 
@@ -39,6 +40,7 @@ void ResetClassWideState() {
   LevelSelectManager::curLevel = 0;
   LevelSelectManager::controlphase = 0;
   SoundManager::control = nullptr;
+  Slider::ClearShared();  // Slider::playerControler, Slider::tempRB, Slider::tempEnemy
   dm::log::SetQuiet(false);
 }
 
