@@ -67,7 +67,7 @@ void Canon::DoAction() {
       Fire();
       GlobalData::Play2DSound(kCannonThumpSound);
       PlayLook(myAnims, fireAnimName, 0.0f);
-      StartRoutine(ShowShootFlare());
+      ShowShootFlare();
       LeaveCurAction();
       return;
     case 2:
@@ -105,11 +105,17 @@ void Canon::Die() {
   WalkerDeath();
 }
 
-dm::Routine Canon::ShowShootFlare() {
-  dm::ObjectRef flare = shootFlare;
-  if (dm::GameObject* f = flare.get()) f->SetActive(true);
-  co_await dm::WaitSeconds{kFlareSeconds};
-  if (dm::GameObject* f = flare.get()) f->SetActive(false);
+void Canon::ShowShootFlare() {
+  if (dm::GameObject* f = shootFlare.get()) f->SetActive(true);
+  flareLeft_ = kFlareSeconds;
+}
+
+void Canon::Update() {
+  Enemy::Update();
+  if (flareLeft_ <= 0.0f) return;
+  flareLeft_ -= engine().time().deltaTime();
+  if (flareLeft_ > 0.0f) return;
+  if (dm::GameObject* f = shootFlare.get()) f->SetActive(false);
 }
 
 }  // namespace dunmarch

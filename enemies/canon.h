@@ -39,11 +39,17 @@ class Canon : public Enemy {
   void LeaveCurAction() override;
   // A hit shakes the turret (its flinch clip).
   void HitMore() override;
-  dm::Routine ShowShootFlare();
+  void Update() override;
+  // Shows the muzzle flash for kFlareSeconds of game time. Counted down by
+  // the cannon itself rather than by a timed routine, so a shot allocates
+  // nothing.
+  void ShowShootFlare();
 
  private:
   bool StillIn(int row);
   void Fire();
+
+  float flareLeft_ = 0.0f;
 };
 
 }  // namespace dunmarch

@@ -10,6 +10,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
 #include "player/player.h"
 
 namespace dunmarch {
@@ -27,6 +28,8 @@ void EnemyBullet::Awake() {
   if (!myTF) myTF = &gameObject();
   if (!myBody) myBody = gameObject().GetComponent<dm::RigidBody>();
   startLightTime_ = lightTime;
+  for (dm::MeshRenderer* r : gameObject().GetComponentsInChildren<dm::MeshRenderer>())
+    pictures_.emplace_back(r);
 }
 
 void EnemyBullet::Arm(float d, float s, float p) {
@@ -36,6 +39,8 @@ void EnemyBullet::Arm(float d, float s, float p) {
   lightTime = startLightTime_;
   lifeLeft_ = life;
   exploded_ = false;
+  for (const dm::Ref<dm::MeshRenderer>& r : pictures_)
+    if (dm::MeshRenderer* picture = r.get()) picture->setEnabled(true);
   FaceInPlane();
   const glm::vec3 nose = myTF ? myTF->transform().forward() : transform().forward();
   if (dm::RigidBody* body = myBody.get()) {
@@ -115,11 +120,25 @@ void EnemyBullet::Explo() {
   const glm::vec3 at = (myTF ? myTF->transform() : transform()).position();
   GameManager* m = manager.get();
   if (explotype != -1 && m != nullptr) m->CallExplo(explotype, at, glm::vec3(0.0f));
-  if (m != nullptr) {
-    m->ParkEnemyBullet(*this);
+  if (m == nullptr) {
+    engine().Destroy(gameObject());
     return;
   }
-  engine().Destroy(gameObject());
+  Park();
+  m->ParkEnemyBullet(*this);
+}
+
+void EnemyBullet::Park() {
+  for (const dm::Ref<dm::MeshRenderer>& r : pictures_)
+    if (dm::MeshRenderer* picture = r.get()) picture->setEnabled(false);
+  if (dm::RigidBody* body = myBody.get()) {
+    body->setVelocity(glm::vec3(0.0f));
+    body->setAngularVelocity(0.0f);
+  }
+  dm::Transform& tf = myTF ? myTF->transform() : transform();
+  glm::vec3 at = tf.position();
+  at.y = kParkingDepth;
+  tf.setPosition(at);
 }
 
 }  // namespace dunmarch

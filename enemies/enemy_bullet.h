@@ -7,17 +7,23 @@
 // hurts the mech it touches and ends on any contact, when its life runs
 // out, or when a player weapon shoots it down (`Explo`).
 //
-// An ended projectile goes back to the manager's rack and is woken for a
-// later shot, so its life is counted here rather than by a timed routine,
-// and every arming starts again from the template's state.
+// An ended projectile parks itself (pictures off, its body stopped far
+// below the battle) and goes back to the manager's rack, to be armed again
+// for a later shot: so a steady battle makes no objects and no heap
+// allocations for its shots. Its life is counted here rather than by a timed
+// routine for the same reason, and every arming starts again from the
+// template's state.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "game/projectile_seams.h"
 #include "platform/core/ref.h"
 
 namespace dm {
+class MeshRenderer;
 class RigidBody;
-}
+}  // namespace dm
 
 namespace dunmarch {
 
@@ -58,14 +64,20 @@ class EnemyBullet : public EnemyBulletBase {
   void Arm(float damage, float speed, float power) override;
   void Explo() override;
 
+  // Ended and waiting in the rack.
   bool exploded() const { return exploded_; }
 
+  // Where parked projectiles wait, far below anything in the battle.
+  static constexpr float kParkingDepth = -1000.0f;
+
  private:
+  void Park();
   void Steer(float dt);
   // Its nose kept, turned about it so that its own x axis points out of the
   // screen: the steering turn about that axis stays in the playing plane.
   void FaceInPlane();
 
+  std::vector<dm::Ref<dm::MeshRenderer>> pictures_;
   float startLightTime_ = 0.0f;
   float lifeLeft_ = 0.0f;
   bool exploded_ = false;

@@ -13,11 +13,10 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
     while (!rack.empty()) {
       dm::GameObject* copy = rack.back().get();
       rack.pop_back();
-      if (copy == nullptr || copy->removalPending() || copy->activeSelf()) continue;
-      // Placed before it wakes, so its body is made where the shot starts.
+      if (copy == nullptr || copy->removalPending()) continue;
+      // Its body follows to the new place before the next physics step.
       copy->transform().setPosition(position);
       copy->transform().setRotation(rotation);
-      copy->SetActive(true);
       return *copy;
     }
   }
@@ -25,8 +24,7 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
 }
 
 void ProjectilePool::Park(dm::GameObject& copy, size_t kind) {
-  if (copy.removalPending() || !copy.activeSelf()) return;  // gone, or parked already
-  copy.SetActive(false);
+  if (copy.removalPending()) return;
   if (kind >= parked_.size()) parked_.resize(kind + 1);
   parked_[kind].emplace_back(&copy);
 }

@@ -87,7 +87,8 @@ void ContactEvents::BeginContact(b2Contact* contact) {
   e.a = pair.a;
   e.b = pair.b;
   if (!pair.trigger) {
-    std::vector<ContactPoint> points;
+    std::vector<ContactPoint>& points = scratchPoints_;
+    points.clear();
     AddPoints(*contact, ca, points);
     e.pointCount = static_cast<int>(std::min<size_t>(points.size(), 2));
     for (int i = 0; i < e.pointCount; ++i) e.points[i] = points[static_cast<size_t>(i)];

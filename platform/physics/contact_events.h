@@ -11,7 +11,11 @@
 // deactivated or removed) are delivered at once, while both colliders still
 // exist. Each side gets its events only while its object is active and not
 // being removed, and only its enabled components that are not being removed.
+//
+// The pairs live in a pool of their own, so a battle where things touch and
+// part every frame makes no heap allocation for them once it is warm.
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -59,12 +63,23 @@ class ContactEvents : public b2ContactListener {
     glm::vec3 velocity{0.0f};
   };
   struct Pair {
+    // Made inside the pair table with the table's memory.
+    using allocator_type = std::pmr::polymorphic_allocator<>;
+    explicit Pair(const allocator_type& memory) : contacts(memory) {}
+    Pair(const Pair& other, const allocator_type& memory)
+        : id(other.id),
+          bornStep(other.bornStep),
+          trigger(other.trigger),
+          a(other.a),
+          b(other.b),
+          contacts(other.contacts, memory) {}
+
     uint64_t id = 0;
     uint64_t bornStep = 0;
     bool trigger = false;
     Side a;
     Side b;
-    std::vector<b2Contact*> contacts;
+    std::pmr::vector<b2Contact*> contacts;
   };
   struct Event {
     Kind kind = Kind::kEnter;
@@ -87,7 +102,9 @@ class ContactEvents : public b2ContactListener {
   void Dispatch(GameObject& receiver, const Event& e, Collider& other);
   void DeliverStays();
 
-  std::unordered_map<PairKey, Pair, PairKeyHash> pairs_;
+  std::pmr::unsynchronized_pool_resource pairMemory_;
+  std::pmr::unordered_map<PairKey, Pair, PairKeyHash> pairs_{&pairMemory_};
+  std::vector<ContactPoint> scratchPoints_;
   std::vector<Event> queue_;
   std::vector<std::pair<PairKey, uint64_t>> stayList_;
   Collision scratch_;

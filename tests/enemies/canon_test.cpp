@@ -40,7 +40,7 @@ class CanonTest : public RobotArmsFixture {
   std::vector<EnemyBullet*> LiveShots() const {
     std::vector<EnemyBullet*> out;
     for (dm::GameObject* o : engine.FindObjectsWithTag("EnemyBullet"))
-      if (o->activeSelf()) out.push_back(o->GetComponent<EnemyBullet>());
+      if (EnemyBullet* b = o->GetComponent<EnemyBullet>(); !b->exploded()) out.push_back(b);
     return out;
   }
 };

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "enemies/enemy_cannon_ball.h"
+#include "platform/render/mesh_renderer.h"
 #include "tests/enemies/robot_arms_fixture.h"
 
 namespace dunmarch {
@@ -145,7 +146,7 @@ TEST_F(EnemyBulletFlight, SmokingShotsTrailSmokeBackwardExceptWhileTimeStandsSti
   Frames(400);
   EXPECT_EQ(smoke.particleCount(), 5);
   EXPECT_EQ(shot->transform().position(), at);
-  EXPECT_TRUE(shot->gameObject().activeSelf()) << "a frozen shot does not age";
+  EXPECT_FALSE(shot->exploded()) << "a frozen shot does not age";
 }
 
 TEST_F(EnemyBulletFlight, ItsLifeEndsInTheTemplatesExplosionOrSilently) {
@@ -159,15 +160,16 @@ TEST_F(EnemyBulletFlight, ItsLifeEndsInTheTemplatesExplosionOrSilently) {
     EnemyBullet* shot = Fire(0, {-3, 4, 0}, {-3, 9, 0}, 1.0f, 1.0f);
     ASSERT_NE(shot, nullptr);
     Frames(177);
-    EXPECT_TRUE(shot->gameObject().activeSelf()) << "explotype " << explotype;
+    EXPECT_FALSE(shot->exploded()) << "explotype " << explotype;
     Frames(4);
-    EXPECT_FALSE(shot->gameObject().activeSelf()) << "explotype " << explotype;
+    EXPECT_TRUE(shot->exploded()) << "explotype " << explotype;
     EXPECT_EQ(AllExplosions() - before, explotype == -1 ? 0 : 1) << "explotype " << explotype;
     if (explotype != -1) {
       EXPECT_EQ(Explosions(explotype), 1);
-      EXPECT_NEAR(glm::length(manager->exploPatEmitter[4]->particles().back().position -
-                              shot->transform().position()),
-                  0.0f, 0.3f);
+      // Where it was after three seconds climbing at 1 a second.
+      const glm::vec3 burst = manager->exploPatEmitter[4]->particles().back().position;
+      EXPECT_NEAR(burst.x, -3.0f, 0.3f);
+      EXPECT_NEAR(burst.y, 7.0f, 0.3f);
     }
     EXPECT_EQ(sound->Count(kExplosionSound) - booms, explotype == -1 ? 0 : 1);
   }
@@ -181,14 +183,14 @@ TEST_F(EnemyBulletFlight, ContactHurtsOnlyTheMechAndAlwaysEndsTheShot) {
   EnemyBullet* shot = Fire(0, {-4, 1, 0}, {-4, -1, 0}, 7.0f, 8.0f, 2.0f);
   ASSERT_NE(shot, nullptr);
   Frames(30);
-  EXPECT_FALSE(shot->gameObject().activeSelf());
+  EXPECT_TRUE(shot->exploded());
   EXPECT_EQ(Explosions(4), 1);
   EXPECT_FLOAT_EQ(player->shield, 100.0f);
 
   // Into the mech: damage and a push along the nose, then the burst.
   shot = Fire(0, {-4, 1, 0}, {0, 1, 0}, 7.0f, 8.0f, 2.0f);
   Frames(40);
-  EXPECT_FALSE(shot->gameObject().activeSelf());
+  EXPECT_TRUE(shot->exploded());
   EXPECT_EQ(Explosions(4), 2);
   EXPECT_FLOAT_EQ(player->shield, 93.0f);
   EXPECT_GT(mechBody->velocity().x, 1.0f) << "pushed along the shot's nose";
@@ -209,14 +211,21 @@ TEST_F(EnemyBulletFlight, AShellShotDownThroughItsCannonBallPartEndsOnceAndFlies
   hit->Explo();  // a second weapon in the same frame
   const int kind = bulletKinds->kinds[1].explotype;
   EXPECT_EQ(Explosions(kind), 1);
-  EXPECT_FALSE(shell->gameObject().activeSelf());
+  EXPECT_TRUE(shell->exploded());
+  // Parked out of play: not drawn, stopped, far below the battle.
+  for (dm::MeshRenderer* r : shell->gameObject().GetComponentsInChildren<dm::MeshRenderer>())
+    EXPECT_FALSE(r->enabled());
+  EXPECT_EQ(shell->myBody->velocity(), glm::vec3(0.0f));
+  EXPECT_LT(shell->transform().position().y, -500.0f);
 
   EnemyBullet* again = Fire(1, {-3, 4, 0}, {-3, 9, 0}, 1.0f, 1.0f);
   EXPECT_EQ(again, shell) << "the spent shell is woken for the next shot";
   EXPECT_FALSE(again->exploded());
   Frames(2);
   EXPECT_GT(again->transform().position().y, 4.0f);
-  EXPECT_TRUE(again->gameObject().activeSelf());
+  EXPECT_LT(again->transform().position().y, 4.5f);
+  for (dm::MeshRenderer* r : again->gameObject().GetComponentsInChildren<dm::MeshRenderer>())
+    EXPECT_TRUE(r->enabled());
 }
 
 TEST(EnemyBulletKinds, BrokenEntriesAreReportedWithFileEntryAndFieldAndLeftOut) {

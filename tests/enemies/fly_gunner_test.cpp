@@ -46,7 +46,8 @@ class FlyGunnerTest : public RobotArmsFixture {
   }
   int Shots() const {
     int n = 0;
-    for (dm::GameObject* o : engine.FindObjectsWithTag("EnemyBullet")) n += o->activeSelf() ? 1 : 0;
+    for (dm::GameObject* o : engine.FindObjectsWithTag("EnemyBullet"))
+      n += o->GetComponent<EnemyBullet>()->exploded() ? 0 : 1;
     return n;
   }
   int Scrap() const {

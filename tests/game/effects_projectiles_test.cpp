@@ -162,7 +162,6 @@ TEST_F(EffectsProjectiles, SpentRobotShotsAreWokenForTheNextShotOfTheirTemplate)
   EXPECT_EQ(first->templateIndex, 0);
   first->transform().setPosition({9, 9, 9});
   first->Explo();
-  EXPECT_FALSE(first->gameObject().activeSelf()) << "a spent shot is switched off, not drawn";
   const size_t objects = engine.objectCount();
 
   // Another template's shot does not take the parked copy.
@@ -172,7 +171,6 @@ TEST_F(EffectsProjectiles, SpentRobotShotsAreWokenForTheNextShotOfTheirTemplate)
   Shell* again = fire(0);
   EXPECT_EQ(again, first) << "the parked copy flies again";
   EXPECT_EQ(engine.objectCount(), objects + 1);
-  EXPECT_TRUE(again->gameObject().activeSelf());
   EXPECT_EQ(again->arms, 2);
   EXPECT_EQ(again->transform().position(), muzzle->position());
 
@@ -182,7 +180,7 @@ TEST_F(EffectsProjectiles, SpentRobotShotsAreWokenForTheNextShotOfTheirTemplate)
   engine.RunFrame(1.0f / 60.0f);
   Shell* fresh = fire(0);
   ASSERT_NE(fresh, nullptr);
-  EXPECT_TRUE(fresh->gameObject().activeSelf());
+  EXPECT_FALSE(fresh->gameObject().removalPending());
   EXPECT_EQ(fresh->arms, 1);
 }
 
