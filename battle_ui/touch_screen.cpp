@@ -1,5 +1,7 @@
 #include "battle_ui/touch_screen.h"
 
+#include <algorithm>
+
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/ui/screen_picture.h"
@@ -11,12 +13,12 @@ void TouchScreen::StartTouchScreen() {
   notonmob = platform != dm::Platform::kAndroid && platform != dm::Platform::kIPhone;
 }
 
-void TouchScreen::ReadTouches() {
+void TouchScreen::ReadTouches(bool firstTouchOnly) {
   const dm::Input& input = engine().input();
   if (notonmob) {
     ReadMouse(input);
   } else {
-    ReadFingers(input);
+    ReadFingers(input, firstTouchOnly);
   }
 }
 
@@ -35,8 +37,9 @@ void TouchScreen::ReadMouse(const dm::Input& input) {
   lasttouchpoint = touchpoint;
 }
 
-void TouchScreen::ReadFingers(const dm::Input& input) {
-  for (i = 0; i < input.touchCount(); ++i) {
+void TouchScreen::ReadFingers(const dm::Input& input, bool firstTouchOnly) {
+  const int count = firstTouchOnly ? std::min(input.touchCount(), 1) : input.touchCount();
+  for (i = 0; i < count; ++i) {
     const dm::Touch& touch = input.GetTouch(i);
     touchpoint = touch.position;
     touchphase = static_cast<int>(touch.phase);

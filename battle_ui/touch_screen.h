@@ -44,8 +44,9 @@ class TouchScreen : public dm::Component {
   // Sets `notonmob` from the platform: the mouse stands in on anything that
   // is neither an Android nor an iPhone device.
   void StartTouchScreen();
-  // Reads this frame's touches or mouse and calls dealcontrol for each.
-  void ReadTouches();
+  // Reads this frame's touches or mouse and calls dealcontrol for each
+  // (with `firstTouchOnly`, for the first finger of the frame only).
+  void ReadTouches(bool firstTouchOnly = false);
   // began -> 1, moved or stationary -> 2, ended -> 3, cancelled -> 0.
   void MapTouchPhase();
 
@@ -57,7 +58,7 @@ class TouchScreen : public dm::Component {
 
  private:
   void ReadMouse(const dm::Input& input);
-  void ReadFingers(const dm::Input& input);
+  void ReadFingers(const dm::Input& input, bool firstTouchOnly);
 };
 
 }  // namespace dunmarch

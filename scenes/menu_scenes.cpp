@@ -6,11 +6,14 @@
 #include "audio/sound_manager_setup.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/clip_loader.h"
 #include "platform/app/app_services.h"
 #include "platform/app/launch_options.h"
 #include "platform/content/content_check.h"
 #include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "scenes/game_content.h"
@@ -20,6 +23,10 @@
 #include "screens/level_select_manager.h"
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
+#include "screens/upgrade_manager.h"
+#include "weapons/standard_weapon_data.h"
+#include "weapons/weapon_icon.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -48,11 +55,20 @@ struct LevelSelectSettings {
   Pair helpPage1, helpPage2;
 };
 
+struct UpgradeSettings {
+  glm::vec2 stripAnchor{0.0f, 0.5f};  // the strip's middle, screen fractions
+  dm::Rect iconInset;                 // each icon's picture, from its place on the strip
+  float iconDepth = 14.0f;
+  Pair unlockInfoWithoutLevel;
+};
+
 }  // namespace
 
 // The screens' layouts, read once at start.
 struct MenuContent {
-  ScreenLayout title, menu, option, levelSelect;
+  ScreenLayout title, menu, option, levelSelect, upgrade;
+  UpgradeSettings upgradeSettings;
+  std::shared_ptr<const dm::AnimationClip> iconScroll;  // the strip's "weaponIconScroll"
   TitleSettings titleSettings;
   MenuSettings menuSettings;
   OptionSettings optionSettings;
@@ -94,6 +110,18 @@ void ReadOption(MenuContent& c, dm::ContentCheck& check) {
   f.StringPair("picLanguage", o.picLanguage);
   f.StringPair("picControl", o.picControl);
   f.StringPair("picControlChosen", o.picControlChosen);
+  f.NoOthers();
+}
+
+void ReadUpgrade(MenuContent& c, dm::ContentCheck& check) {
+  dm::JsonFields f = SettingsOf(c.upgrade, check);
+  UpgradeSettings& u = c.upgradeSettings;
+  f.Vec2("stripAnchor", u.stripAnchor, 0.0f, 1.0f);
+  glm::vec4 inset{0.0f};
+  if (f.Vec4("iconInset", inset, -4000.0f, 4000.0f))
+    u.iconInset = dm::Rect{inset.x, inset.y, inset.z, inset.w};
+  f.Float("iconDepth", u.iconDepth, -1000.0f, 1000.0f);
+  f.StringPair("unlockInfoWithoutLevel", u.unlockInfoWithoutLevel);
   f.NoOthers();
 }
 
@@ -233,6 +261,69 @@ void BuildLevelSelect(dm::Engine& engine, const ScreenRun& run) {
   l.awardText = s.Text("awardText");
 }
 
+// The strip's icons: one per weapon record, each placed by the strip's clip.
+void BuildStrip(dm::Engine& engine, const ScreenRun& run, const BuiltScreen& s, UpgradeManager& u) {
+  const UpgradeSettings& set = run.screens->upgradeSettings;
+  dm::GameObject& anchor = engine.CreateObject("stripAnchor", s.Group("strip"));
+  anchor.transform().setPosition(glm::vec3(set.stripAnchor, set.iconDepth));
+  for (const dm::Ref<StandardWeaponData>& record : u.gunData) {
+    const StandardWeaponData* d = record.get();
+    dm::GameObject& o = engine.CreateObject("gunIcon" + std::to_string(d->index), &anchor);
+    dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(d->icon, set.iconInset);
+    dm::Animation& animation = o.AddComponent<dm::Animation>();
+    if (run.screens->iconScroll) animation.AddClip(run.screens->iconScroll, WeaponIcon::kClip);
+    o.AddComponent<WeaponIcon>().myindex = d->index;
+    u.gunIcon.push_back(&picture);
+  }
+}
+
+void BuildUpgrade(dm::Engine& engine, const ScreenRun& run) {
+  StartScreen(engine, run);
+  const MenuContent& c = *run.screens;
+  BuiltScreen s(engine, c.upgrade);
+  // The weapon records first: their tables fill as they wake, before the shop.
+  dm::GameObject& records = engine.CreateObject("records", &s.root());
+  std::vector<StandardWeaponData*> data;
+  for (const WeaponRecordContent& r : run.game->weapons->records)
+    data.push_back(&AddWeaponRecord(engine, records, r));
+  UpgradeManager& u = s.root().AddComponent<UpgradeManager>();
+  for (StandardWeaponData* d : data) u.gunData.push_back(d);
+  u.levelData = run.game->levels.rows();
+  u.unlockInfoWithoutLevel = c.upgradeSettings.unlockInfoWithoutLevel;
+  u.haveWeaponGroup = s.Group("haveWeaponGroup");
+  u.noWeaponGroup = s.Group("noWeaponGroup");
+  u.tips = s.Group("tips");
+  u.gunIconZone = s.Picture("gunIconZone");
+  u.upgradeWithMoneyBut1 = s.Picture("upgradeWithMoneyBut1");
+  u.upgradeWithMoneyBut2 = s.Picture("upgradeWithMoneyBut2");
+  u.upgradeWithGemBut1 = s.Picture("upgradeWithGemBut1");
+  u.upgradeWithGemBut2 = s.Picture("upgradeWithGemBut2");
+  u.buyAmmoBut = s.Picture("buyAmmoBut");
+  u.unlockWeaponBut = s.Picture("unlockWeaponBut");
+  u.quitBut = s.Picture("quitBut");
+  u.moneyText = s.Text("moneyText");
+  u.gemText = s.Text("gemText");
+  u.gunName = s.Text("gunName");
+  u.gunNameShadow = s.Text("gunNameShadow");
+  u.gunInfo = s.Text("gunInfo");
+  u.propName1 = s.Text("propName1");
+  u.propName2 = s.Text("propName2");
+  u.infoText1 = s.Text("infoText1");
+  u.infoText2 = s.Text("infoText2");
+  u.ammoText = s.Text("ammoText");
+  u.lockText = s.Text("lockText");
+  u.lockText2 = s.Text("lockText2");
+  u.tipsText = s.Text("tipsText");
+  u.upgradeWithMoneyButText1 = s.Text("upgradeWithMoneyButText1");
+  u.upgradeWithMoneyButText2 = s.Text("upgradeWithMoneyButText2");
+  u.upgradeWithGemButText1 = s.Text("upgradeWithGemButText1");
+  u.upgradeWithGemButText2 = s.Text("upgradeWithGemButText2");
+  u.buyAmmoButText = s.Text("buyAmmoButText");
+  u.buyAmmoButText2 = s.Text("buyAmmoButText2");
+  u.unlockWeaponButText = s.Text("unlockWeaponButText");
+  BuildStrip(engine, run, s, u);
+}
+
 }  // namespace
 
 std::shared_ptr<const MenuContent> ReadMenuContent(const std::string& folder,
@@ -248,6 +339,9 @@ std::shared_ptr<const MenuContent> ReadMenuContent(const std::string& folder,
   read("menu", c->menu, ReadMenu);
   read("option", c->option, ReadOption);
   read("levelselect", c->levelSelect, ReadLevelSelect);
+  read("upgrade", c->upgrade, ReadUpgrade);
+  c->iconScroll = dm::LoadAnimationClip(folder + "/clips/weaponIconScroll.json",
+                                        shownFolder + "/clips/weaponIconScroll.json", check);
   return c;
 }
 
@@ -263,6 +357,7 @@ void SetUpMenuScenes(dm::Engine& engine, const dm::LaunchOptions& options,
   engine.RegisterScene("menu", [run](dm::Engine& e) { BuildMenu(e, *run); });
   engine.RegisterScene("option", [run](dm::Engine& e) { BuildOption(e, *run); });
   engine.RegisterScene("levelselect", [run](dm::Engine& e) { BuildLevelSelect(e, *run); });
+  engine.RegisterScene("upgrade", [run](dm::Engine& e) { BuildUpgrade(e, *run); });
 }
 
 }  // namespace dunmarch

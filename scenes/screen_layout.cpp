@@ -118,6 +118,7 @@ void ReadTexts(dm::JsonFields& top, const std::string& where, ScreenLayout& l) {
     if (f.Has("offset")) f.Vec2("offset", t.offset, -kBig, kBig);
     if (f.Has("anchor")) f.Choice("anchor", t.anchor, std::span<const char* const>(kAnchors));
     if (f.Has("size")) f.Int("size", t.size, 6, 200);
+    if (f.Has("wrap")) f.Int("wrap", t.wrap, 0, 4000);
     if (f.Has("bold")) f.Bool("bold", t.bold);
     if (f.Has("color")) f.Vec4("color", t.color, 0.0f, 1.0f);
     if (f.Has("depth")) f.Float("depth", t.depth, -kBig, kBig);
@@ -209,6 +210,7 @@ void BuiltScreen::MakeText(const ScreenTextSpec& spec) {
   dm::TextStyle style;
   style.face = spec.bold ? dm::FontFace::kSansBold : dm::FontFace::kSans;
   style.size = spec.size;
+  style.wrapWidth = spec.wrap;
   style.outline = 2;
   style.outlineColor = glm::vec4(0.08f, 0.07f, 0.06f, 1.0f);
   dm::ScreenText& text =

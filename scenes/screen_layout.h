@@ -55,6 +55,7 @@ struct ScreenTextSpec {
   glm::vec2 offset{0.0f};
   int anchor = 4;  // middle-center
   int size = 24;
+  int wrap = 0;  // pixels; 0 keeps one line
   bool bold = false;
   glm::vec4 color{1.0f};
   float depth = 1.0f;

@@ -83,8 +83,8 @@ void LevelSelectManager::RefreshLevel() {
   if (row == nullptr) return;
   const size_t at = static_cast<size_t>(lang);
   SetText(levelText, row->levelName[at]);
-  if (curLevel < static_cast<int>(diffTexture.size()) && diffGUI)
-    diffGUI->setTexture(diffTexture[static_cast<size_t>(curLevel)]);
+  if (curLevel < static_cast<int>(diffTexture.size()))
+    SetFace(diffGUI, diffTexture[static_cast<size_t>(curLevel)]);
   SetText(modeInfo[0],
           modeNameKillBegin[at] + std::to_string(row->killModeTotal) + modeNameKillEnd[at]);
   SetText(modeInfo[1], modeNameRunBegin[at] + ShortFloat(row->runModeTotal) + modeNameRunEnd[at]);
@@ -92,8 +92,7 @@ void LevelSelectManager::RefreshLevel() {
           modeNameTimeBegin[at] + ShortFloat(row->survModeTotal) + modeNameTimeEnd[at]);
   const int occupied = occupyLevel[static_cast<size_t>(curLevel)];
   SetText(occupyInfo, occupy[at] + std::to_string(occupied) + "%");
-  if (occupyStatusImage)
-    occupyStatusImage->setTexture(occupied == kFullyOccupied ? statusYes : statusNo);
+  SetFace(occupyStatusImage, occupied == kFullyOccupied ? statusYes : statusNo);
 }
 
 bool LevelSelectManager::CheckCurLevelCouldPlay() {

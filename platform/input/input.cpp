@@ -16,6 +16,7 @@ void Input::BeginFrame() {
   mouseDown_ = false;
   mouseUp_ = false;
   keysDown_.clear();
+  mouseScroll_ = 0.0f;
 
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
@@ -34,6 +35,9 @@ void Input::BeginFrame() {
         break;
       case InputEvent::Kind::kKeyDown:
         keysDown_.insert(e.key);
+        break;
+      case InputEvent::Kind::kMouseWheel:
+        mouseScroll_ += e.position.y;
         break;
       default:
         ApplyTouch(e);

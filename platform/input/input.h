@@ -31,7 +31,8 @@ struct InputEvent {
     kMouseMove,
     kMouseDown,
     kMouseUp,
-    kKeyDown
+    kKeyDown,
+    kMouseWheel  // position.y: notches turned, positive away from the player
   };
   Kind kind = Kind::kMouseMove;
   int fingerId = 0;
@@ -55,6 +56,8 @@ class Input {
   bool GetMouseButton() const { return mouseHeld_; }
   bool GetMouseButtonUp() const { return mouseUp_; }
   bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+  // Wheel notches turned this frame: positive away from the player (scroll up).
+  float mouseScroll() const { return mouseScroll_; }
 
   // Applies the queued events; called by the engine at the start of a frame.
   void BeginFrame();
@@ -69,6 +72,7 @@ class Input {
   bool mouseHeld_ = false;
   bool mouseUp_ = false;
   bool buttonIsDown_ = false;  // physical state after the last event
+  float mouseScroll_ = 0.0f;
   std::unordered_set<std::string> keysDown_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/input/scripted_input.h"
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +72,10 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
     if (verb == "key") {
       timed.event.kind = InputEvent::Kind::kKeyDown;
       if (!(in >> timed.event.key)) return fail("key needs a key name");
+    } else if (verb == "wheel") {
+      timed.event.kind = InputEvent::Kind::kMouseWheel;
+      if (!(in >> timed.event.position.y) || !std::isfinite(timed.event.position.y))
+        return fail("wheel needs the notches turned");
     } else {
       auto it = Verbs().find(verb);
       if (it == Verbs().end()) return fail("unknown event \"" + log::Printable(verb) + "\"");

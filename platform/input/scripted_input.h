@@ -11,7 +11,8 @@
 //   60 key f12
 //
 // Events: touch-down/touch-move FINGER X Y, touch-up FINGER [X Y],
-// touch-cancel FINGER, mouse-move/mouse-down/mouse-up X Y, key NAME.
+// touch-cancel FINGER, mouse-move/mouse-down/mouse-up X Y, key NAME,
+// wheel NOTCHES (positive scrolls up).
 // Positions are pixels from the lower-left corner.
 #include <cstdint>
 #include <string>

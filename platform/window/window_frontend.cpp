@@ -106,6 +106,13 @@ class WindowFrontend : public Frontend {
         in.fingerId = static_cast<int>(e.tfinger.fingerId);
         in.position = FingerToInput(e.tfinger.x, e.tfinger.y);
         break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+        in.kind = InputEvent::Kind::kMouseWheel;
+        in.position = glm::vec2(0.0f, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                          ? -static_cast<float>(e.wheel.y)
+                                          : static_cast<float>(e.wheel.y));
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat != 0) return;
         if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();

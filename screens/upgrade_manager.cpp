@@ -1,0 +1,424 @@
+#include "screens/upgrade_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/screen_picture.h"
+#include "platform/ui/screen_text.h"
+#include "screens/level_select_manager.h"
+#include "screens/saved_keys.h"
+#include "screens/screen_parts.h"
+#include "services/game_center_manager.h"
+#include "weapons/standard_weapon_data.h"
+
+namespace dunmarch {
+
+float UpgradeManager::iconpos = 0.0f;
+float UpgradeManager::iconCount = 0.0f;
+int UpgradeManager::controlphase = 0;
+
+namespace {
+constexpr float kSettleRate = 7.0f;
+constexpr int kFullyOccupied = 100;
+constexpr float kUnlockButtonHeight = 0.35f;
+constexpr int kUnlimitedWeapon = 1;  // the machine gun never runs dry
+constexpr int kUnlimited = -1;
+
+dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture) {
+  return picture ? picture->GetScreenRect() : dm::Rect{};
+}
+
+size_t At(int index) {
+  return static_cast<size_t>(index);
+}
+
+// "AMMO:  30/60".
+std::string AmmoCount(const std::string& label, int count, int most) {
+  std::string text = label;
+  text.append(":  ").append(std::to_string(count)).append("/").append(std::to_string(most));
+  return text;
+}
+}  // namespace
+
+int RoundHalfEven(float value) {
+  const float down = std::floor(value);
+  const float rest = value - down;
+  int whole = static_cast<int>(down);
+  if (rest > 0.5f || (rest == 0.5f && whole % 2 != 0)) ++whole;
+  return whole;
+}
+
+std::string PadDigits(int value, int digits) {
+  // One zero for each power of ten above the value, as the counter shows it.
+  long long power = 10;
+  size_t zeros = 0;
+  for (int i = 1; i < digits; ++i, power *= 10) {
+    if (power > value) ++zeros;
+  }
+  std::string text(zeros, '0');
+  text.append(std::to_string(value));
+  return text;
+}
+
+void UpgradeManager::Awake() {
+  controlphase = 0;
+  // The blank lines leave room for the level's name and the unlock button.
+  unlockInfoWithLevel = {
+      "\nUnlock it by completing\nstage\n\n\n\n\n by using gems\n\n\n             ",
+      "\n完全占领以下关卡解锁\n\n\n\n\n\n 宝石解锁\n\n\n\n"};
+  StartTouchScreen();
+  maxBeatLevel = 0;
+  for (int i = 0; i < maxLevel; ++i) {
+    if (SavedKeys::OccupyLevel(engine().store(), i) >= kFullyOccupied) maxBeatLevel = i;
+  }
+  MeasureRects();
+  gunIconScrollLength = static_cast<float>(WeaponCount() - 1);
+  iconCount = static_cast<float>(WeaponCount());
+  // A strip position from another shop table would select no weapon.
+  if (iconpos < -0.5f || iconpos - 0.5f >= gunIconScrollLength) iconpos = 0.0f;
+  LoadPerf();
+}
+
+void UpgradeManager::MeasureRects() {
+  gunIconRect = RectOf(gunIconZone);
+  upgradeWithMoneyRect1 = RectOf(upgradeWithMoneyBut1);
+  upgradeWithMoneyRect2 = RectOf(upgradeWithMoneyBut2);
+  upgradeWithGemRect1 = RectOf(upgradeWithGemBut1);
+  upgradeWithGemRect2 = RectOf(upgradeWithGemBut2);
+  buyAmmoRect = RectOf(buyAmmoBut);
+  unlockWeaponRect = RectOf(unlockWeaponBut);
+  quitRect = RectOf(quitBut);
+  screenMeasured_ = engine().app().screenSize();
+}
+
+const StandardWeaponData* UpgradeManager::Data(int index) const {
+  if (index < 0 || index >= WeaponCount()) return nullptr;
+  return gunData[At(index)].get();
+}
+
+void UpgradeManager::LoadPerf() {
+  dm::KeyValueStore& store = engine().store();
+  money = SavedKeys::Money(store);
+  gem = SavedKeys::Gem(store);
+  const float extra = SavedKeys::ReadFloat(store, SavedKeys::kExtraGem);
+  if (extra >= 1.0f && std::isfinite(extra)) {
+    const float whole = std::floor(extra);
+    store.SetFloat(SavedKeys::kExtraGem, extra - whole);
+    gem = static_cast<int>(std::min<double>(static_cast<double>(gem) + whole, INT32_MAX));
+    store.SetInt(SavedKeys::kGem, gem);
+  }
+  const int count = WeaponCount();
+  gunUpgrade1Level.assign(At(count), 0);
+  gunUpgrade2Level.assign(At(count), 0);
+  gunAmmo.assign(At(count), 0);
+  gunHave.assign(At(count), 0);
+  for (int i = 0; i < count; ++i) {
+    const StandardWeaponData* d = Data(i);
+    // A stored level past the weapon's table reads as its top level.
+    const int top1 = d ? std::max(0, static_cast<int>(d->firstUpgradePrice.size()) - 1) : 0;
+    const int top2 = d ? std::max(0, static_cast<int>(d->secondUpgradePrice.size()) - 1) : 0;
+    using SavedKeys::Indexed;
+    gunUpgrade1Level[At(i)] =
+        SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunUpgrade1Level, i), 0, top1);
+    gunUpgrade2Level[At(i)] =
+        SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunUpgrade2Level, i), 0, top2);
+    gunAmmo[At(i)] = SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunAmmo, i));
+    gunHave[At(i)] = SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunHave, i), 0, 1);
+    ShowIcon(i);
+  }
+  RefleshMoney();
+}
+
+void UpgradeManager::SavePerf() {
+  dm::KeyValueStore& store = engine().store();
+  store.SetInt(SavedKeys::kMoney, money);
+  store.SetInt(SavedKeys::kGem, gem);
+  for (int i = 0; i < WeaponCount(); ++i) {
+    using SavedKeys::Indexed;
+    store.SetInt(Indexed(SavedKeys::kGunUpgrade1Level, i), gunUpgrade1Level[At(i)]);
+    store.SetInt(Indexed(SavedKeys::kGunUpgrade2Level, i), gunUpgrade2Level[At(i)]);
+    store.SetInt(Indexed(SavedKeys::kGunAmmo, i), gunAmmo[At(i)]);
+    store.SetInt(Indexed(SavedKeys::kGunHave, i), gunHave[At(i)]);
+  }
+  if (!store.Save())
+    dm::log::Error("the shop's purchases could not be saved yet; they stay for this run");
+}
+
+void UpgradeManager::RefleshMoney() {
+  SetText(moneyText, PadDigits(money, 9));
+  SetText(gemText, PadDigits(gem, 4));
+}
+
+void UpgradeManager::Update() {
+  if (engine().app().screenSize() != screenMeasured_) MeasureRects();
+  if (engine().input().GetKeyDown("escape")) {
+    Quit();
+    return;
+  }
+  // On a desktop the wheel turns the strip a weapon per notch.
+  if (const float turned = engine().input().mouseScroll(); turned != 0.0f) {
+    iconpos -= turned;
+    Wrap();
+  }
+  ReadTouches(true);
+  UpdateStrip();
+}
+
+void UpgradeManager::UpdateStrip() {
+  gunIconSelect = std::clamp(RoundHalfEven(iconpos), 0, std::max(0, WeaponCount() - 1));
+  if (gunIconSelect != lastGunIconSelect) {
+    RefleshGunInfo(gunIconSelect);
+    lastGunIconSelect = gunIconSelect;
+  }
+  if (lastFrameInGunIconRect) return;
+  const float t = std::min(1.0f, kSettleRate * engine().time().deltaTime());
+  iconpos += (static_cast<float>(gunIconSelect) - iconpos) * t;
+}
+
+void UpgradeManager::dealcontrol() {
+  MapTouchPhase();
+  if (touchphasetoint == 1 && Shown(tips)) ShowGroup(tips, false);
+  if (isinguirect(gunIconRect)) {
+    Drag();
+    return;
+  }
+  lastFrameInGunIconRect = false;
+  if (touchphasetoint == 1) PressButtons();
+}
+
+void UpgradeManager::Drag() {
+  if (lastFrameInGunIconRect) {
+    const float height = static_cast<float>(std::max(1, engine().app().screenSize().y));
+    iconpos += gunIconScrollSpeed * (touchpoint.y - gunIconLastPos.y) / height;
+    Wrap();
+  }
+  gunIconLastPos = touchpoint;
+  // A finger that lands, moves or rests keeps the drag; lifting it lets go.
+  lastFrameInGunIconRect = touchphasetoint == 1 || touchphasetoint == 2;
+}
+
+void UpgradeManager::Wrap() {
+  if (iconpos - 0.5f >= gunIconScrollLength) {
+    iconpos -= iconCount;
+  } else if (iconpos + 0.5f < 0.0f) {
+    iconpos += iconCount;
+  }
+}
+
+void UpgradeManager::PressButtons() {
+  const auto on = [this](const dm::Rect& rect, const dm::Ref<dm::ScreenPicture>& button) {
+    return isinguirect(rect) && Shown(button);
+  };
+  if (on(upgradeWithMoneyRect1, upgradeWithMoneyBut1)) {
+    BuyUpgrade(1, false);
+  } else if (on(upgradeWithMoneyRect2, upgradeWithMoneyBut2)) {
+    BuyUpgrade(2, false);
+  } else if (on(upgradeWithGemRect1, upgradeWithGemBut1)) {
+    BuyUpgrade(1, true);
+  } else if (on(upgradeWithGemRect2, upgradeWithGemBut2)) {
+    BuyUpgrade(2, true);
+  } else if (on(buyAmmoRect, buyAmmoBut)) {
+    BuyAmmo();
+  } else if (Shown(unlockWeaponBut) && isingui(*unlockWeaponBut)) {
+    Unlock();
+  } else if (isinguirect(quitRect)) {
+    Quit();
+  }
+}
+
+void UpgradeManager::BuyUpgrade(int line, bool withGems) {
+  const StandardWeaponData* d = Data(gunIconSelect);
+  if (d == nullptr) return;
+  std::vector<int>& levels = line == 1 ? gunUpgrade1Level : gunUpgrade2Level;
+  const std::vector<glm::vec2>& prices = line == 1 ? d->firstUpgradePrice : d->secondUpgradePrice;
+  int& level = levels[At(gunIconSelect)];
+  // The buttons hide at the top level; a stray press there buys nothing.
+  if (level + 1 >= static_cast<int>(prices.size())) return;
+  const glm::vec2 price = prices[At(level + 1)];
+  const float cost = withGems ? price.y : price.x;
+  int& purse = withGems ? gem : money;
+  if (!withGems && cost <= 0.0f) return;  // a gem-only level has no money price
+  if (static_cast<float>(purse) < cost) {
+    withGems ? RefuseGems() : RefuseMoney();
+    return;
+  }
+  purse = static_cast<int>(static_cast<float>(purse) - cost);
+  ++level;
+  Press(line == 1 ? (withGems ? upgradeWithGemBut1 : upgradeWithMoneyBut1)
+                  : (withGems ? upgradeWithGemBut2 : upgradeWithMoneyBut2));
+  RefleshGunInfo(gunIconSelect);
+  RefleshMoney();
+  GlobalData::Play2DSound(kPurchaseSound);
+}
+
+void UpgradeManager::BuyAmmo() {
+  const StandardWeaponData* d = Data(gunIconSelect);
+  if (d == nullptr) return;
+  if (money < d->ammoPrice) {
+    RefuseMoney();
+    return;
+  }
+  money -= d->ammoPrice;
+  int& ammo = gunAmmo[At(gunIconSelect)];
+  ammo = std::min(ammo + d->ammoAmount, d->maxAmmo);
+  Press(buyAmmoBut);
+  RefleshGunInfo(gunIconSelect);
+  RefleshMoney();
+  GlobalData::Play2DSound(kPurchaseSound);
+}
+
+void UpgradeManager::Unlock() {
+  const StandardWeaponData* d = Data(gunIconSelect);
+  if (d == nullptr) return;
+  if (static_cast<float>(gem) < d->unlockNeed.y) {
+    RefuseGems();
+    return;
+  }
+  gem = static_cast<int>(static_cast<float>(gem) - d->unlockNeed.y);
+  gunHave[At(gunIconSelect)] = 1;
+  Press(unlockWeaponBut);
+  RefleshGunInfo(gunIconSelect);
+  RefleshMoney();
+  GlobalData::Play2DSound(kPurchaseSound);
+}
+
+void UpgradeManager::Quit() {
+  SavePerf();
+  Press(quitBut);
+  engine().LoadScene("levelselect");
+  GlobalData::Play2DSound(kTapSound);
+}
+
+void UpgradeManager::RefuseMoney() {
+  ShowTips(noMoney[At(Lang())]);
+  GlobalData::Play2DSound(kTapSound);
+}
+
+void UpgradeManager::RefuseGems() {
+  ShowTips(noGems[At(Lang())]);
+  GlobalData::Play2DSound(kTapSound);
+}
+
+void UpgradeManager::ShowTips(const std::string& str) {
+  SavePerf();
+  ShowGroup(tips, true);
+  SetText(tipsText, str);
+}
+
+void UpgradeManager::RefleshGunInfo(int index) {
+  const StandardWeaponData* d = Data(index);
+  if (d == nullptr) return;
+  const size_t lang = At(Lang());
+  SetText(gunName, d->weaponName[lang]);
+  SetText(gunNameShadow, d->weaponName[lang]);
+  SetText(gunInfo, d->weaponInfo[lang]);
+  if (d->unlockNeed.x != -1.0f && static_cast<float>(maxBeatLevel) >= d->unlockNeed.x)
+    gunHave[At(index)] = 1;
+  if (gunHave[At(index)] != 0) {
+    ShowGroup(haveWeaponGroup, true);
+    ShowGroup(noWeaponGroup, false);
+    ShowLine(1, *d, index);
+    ShowLine(2, *d, index);
+    ShowAmmo(*d, index);
+  } else {
+    ShowGroup(haveWeaponGroup, false);
+    ShowGroup(noWeaponGroup, true);
+    ShowLocked(*d);
+  }
+  ShowIcon(index);
+  ReportWeapons();
+}
+
+void UpgradeManager::ShowLine(int line, const StandardWeaponData& d, int index) {
+  const size_t lang = At(Lang());
+  const bool first = line == 1;
+  const int level = (first ? gunUpgrade1Level : gunUpgrade2Level)[At(index)];
+  const auto& names = first ? d.firstUpgradeName : d.secondUpgradeName;
+  const auto& info = first ? d.firstUpgradeInfo : d.secondUpgradeInfo;
+  const auto& prices = first ? d.firstUpgradePrice : d.secondUpgradePrice;
+  const auto& moneyBut = first ? upgradeWithMoneyBut1 : upgradeWithMoneyBut2;
+  const auto& gemBut = first ? upgradeWithGemBut1 : upgradeWithGemBut2;
+  SetText(first ? propName1 : propName2,
+          names[lang] + " " + levelString[lang] + std::to_string(level));
+  const int count = static_cast<int>(prices.size());
+  if (level >= count - 1) {
+    SetText(first ? infoText1 : infoText2, upgradeMaxed[lang]);
+    ShowPicture(moneyBut, false);
+    ShowPicture(gemBut, false);
+    return;
+  }
+  const auto text = [&](int l) {
+    return l < static_cast<int>(info.size()) ? info[At(l)] : std::string();
+  };
+  SetText(first ? infoText1 : infoText2, text(level) + " > " + text(level + 1));
+  const glm::vec2 next = prices[At(level + 1)];
+  // A gem-only level offers no money button at all.
+  ShowPicture(moneyBut, next.x > 0.0f);
+  SetText(first ? upgradeWithMoneyButText1 : upgradeWithMoneyButText2, ShortFloat(next.x));
+  ShowPicture(gemBut, true);
+  SetText(first ? upgradeWithGemButText1 : upgradeWithGemButText2, ShortFloat(next.y));
+}
+
+void UpgradeManager::ShowAmmo(const StandardWeaponData& d, int index) {
+  const size_t lang = At(Lang());
+  const int ammo = gunAmmo[At(index)];
+  const int most = d.maxAmmo;
+  if (most >= 1 && ammo >= kUnlimited) {
+    if (index == kUnlimitedWeapon) {
+      SetText(ammoText, ammoString[lang] + unlimited[lang]);
+    } else {
+      SetText(ammoText, AmmoCount(ammoString[lang], ammo, most));
+    }
+    const bool forSale = ammo < most && index != kUnlimitedWeapon && ammo >= 0;
+    ShowPicture(buyAmmoBut, forSale);
+    SetText(buyAmmoButText, std::to_string(d.ammoPrice));
+    SetText(buyAmmoButText2, std::string("+").append(std::to_string(d.ammoAmount)));
+    return;
+  }
+  SetText(ammoText, ammo < 0 ? AmmoCount(ammoString[lang], most, most) : std::string());
+  ShowPicture(buyAmmoBut, false);
+}
+
+void UpgradeManager::ShowLocked(const StandardWeaponData& d) {
+  const size_t lang = At(Lang());
+  const int level = static_cast<int>(d.unlockNeed.x);
+  if (d.unlockNeed.x != -1.0f) {
+    SetText(lockText, unlockInfoWithLevel[lang]);
+    if (dm::ScreenText* t = lockText2.get()) t->gameObject().SetActive(true);
+    if (level >= 0 && level < static_cast<int>(levelData.size()))
+      SetText(lockText2, levelData[At(level)].levelName[lang]);
+  } else {
+    SetText(lockText, unlockInfoWithoutLevel[lang]);
+    if (dm::ScreenText* t = lockText2.get()) t->gameObject().SetActive(false);
+  }
+  if (dm::ScreenPicture* button = unlockWeaponBut.get()) {
+    glm::vec3 at = button->transform().position();
+    at.y = kUnlockButtonHeight;
+    button->transform().setPosition(at);
+  }
+  SetText(unlockWeaponButText, ShortFloat(d.unlockNeed.y));
+}
+
+void UpgradeManager::ShowIcon(int index) {
+  const StandardWeaponData* d = Data(index);
+  if (d == nullptr || index >= static_cast<int>(gunIcon.size()) || !gunIcon[At(index)]) return;
+  const dm::TexturePtr& face = gunHave[At(index)] != 0 ? d->icon : d->lockIcon[At(Lang())];
+  if (face) gunIcon[At(index)]->setTexture(face);
+}
+
+void UpgradeManager::ReportWeapons() const {
+  const int owned =
+      static_cast<int>(std::count_if(gunHave.begin(), gunHave.end(), [](int h) { return h != 0; }));
+  if (owned <= 0) return;
+  GameCenterManager::ReportAchivement("Dunmarch_weapon_0", static_cast<float>(owned * 100 / 5));
+  GameCenterManager::ReportAchivement("Dunmarch_weapon_1", static_cast<float>(owned * 100 / 8));
+  GameCenterManager::ReportAchivement("Dunmarch_weapon_2", static_cast<float>(owned * 100 / 10));
+}
+
+}  // namespace dunmarch
