@@ -18,6 +18,7 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "presentation/texture_controler.h"
+#include "tests/support/class_wide_state.h"
 
 namespace dunmarch::testing {
 
@@ -39,7 +40,7 @@ class ScreenFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override {
-    GlobalData::ResetAll();
+    ResetClassWideState();
     dm::log::SetQuiet(true);
     namespace fs = std::filesystem;
     storeDir_ = fs::temp_directory_path() /
@@ -51,8 +52,7 @@ class ScreenFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
-    GlobalData::ResetAll();
-    dm::log::SetQuiet(false);
+    ResetClassWideState();
     std::filesystem::remove_all(storeDir_);
   }
 

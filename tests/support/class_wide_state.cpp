@@ -13,6 +13,7 @@
 #include "screens/level_select_manager.h"
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
+#include "screens/upgrade_manager.h"
 #include "weapons/gun.h"
 #include "weapons/missile.h"
 #include "weapons/player_bullet.h"
@@ -39,6 +40,9 @@ void ResetClassWideState() {
   OptionManager::controlphase = 0;
   LevelSelectManager::curLevel = 0;
   LevelSelectManager::controlphase = 0;
+  UpgradeManager::iconpos = 0.0f;
+  UpgradeManager::iconCount = 0.0f;
+  UpgradeManager::controlphase = 0;
   SoundManager::control = nullptr;
   Slider::ClearShared();  // Slider::playerControler, Slider::tempRB, Slider::tempEnemy
   dm::log::SetQuiet(false);
