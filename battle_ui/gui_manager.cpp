@@ -111,7 +111,18 @@ void GuiManager::Update() {
   RefreshRectsOnResize();
   ClearControls();
   phaseSeen_ = controlphase;
+  DealEscape();
   ReadTouches();
+}
+
+void GuiManager::DealEscape() {
+  // On a desktop Escape pauses the fight and, pressed again, resumes it.
+  if (!engine().input().GetKeyDown("escape")) return;
+  if (controlphase == Common::FIGHT_STATS) {
+    Pause();
+  } else if (controlphase == Common::PAUSED_STATS) {
+    Resume();
+  }
 }
 
 void GuiManager::ClearControls() {

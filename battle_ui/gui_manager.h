@@ -173,6 +173,7 @@ class GuiManager : public TouchScreen {
   void ShowHelpOnFirstBattle();
   bool DealHelp();
   void DealPaused();
+  void DealEscape();
   void DealExitConfirm();
   void DealRevive();
   void LeaveBattle();

@@ -397,6 +397,23 @@ TEST_F(GuiManagerTest, PauseFreezesTheFightUntilResumed) {
   EXPECT_FALSE(gui_->pauseGroup->activeSelf());
 }
 
+TEST_F(GuiManagerTest, EscapePausesTheFightAndResumesIt) {
+  Build(0);
+  const auto escape = [this] {
+    dm::InputEvent e;
+    e.kind = K::kKeyDown;
+    e.key = "escape";
+    engine_.input().Push(e);
+    Frame();
+  };
+  escape();
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  EXPECT_EQ(engine_.time().timeScale(), 0.0f);
+  escape();
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  EXPECT_EQ(engine_.time().timeScale(), 1.0f);
+}
+
 TEST_F(GuiManagerTest, HitAreasFollowTheWindowWhenItChangesSize) {
   Build(0);
   gui_->firePadBigGUI->transform().setPosition({0.5f, 0.0f, 0.0f});
