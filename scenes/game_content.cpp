@@ -4,6 +4,7 @@
 
 #include "audio/game_sounds.h"
 #include "enemies/enemy_bullet_kinds.h"
+#include "enemies/flyers_and_cannon.h"
 #include "enemies/ground_robots.h"
 #include "platform/content/json_fields.h"
 
@@ -48,6 +49,7 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   c.maingame.robotShots = robotShots;
   // The robots, then every enemy type number the levels name.
   RegisterGroundRobots();
+  RegisterFlyersAndCannon();
   auto robots = std::make_shared<EnemyCatalogue>();
   read("enemies/catalogue.json", [&](const json& d) {
     return EnemyCatalogue::FromJson(d, shown("enemies/catalogue.json"), root, *robots, check);
