@@ -8,6 +8,7 @@
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_weapon.h"
 #include "enemies/fly_bomb.h"
+#include "game/bonus.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -74,6 +75,7 @@ void GameManager::Awake() {
   EnemyBullet::manager = this;
   EnemyWeapon::manager = this;
   FlyBomb::enemyMask = enemyMask;
+  Bonus::manager = this;
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
@@ -92,6 +94,7 @@ void GameManager::GenPlayer() {
   Enemy::player = player;
   EnemyWeapon::playerTF = playerTF;
   EnemyBullet::player = player;
+  Bonus::player = player;
   if (Player* mech = player.get()) {
     LinkMechToBattle(*mech, this, playerStat.get(), guiManager.get(), mainCameraControler.get());
   }
@@ -173,8 +176,7 @@ void GameManager::OneDown(int money, const glm::vec3& pos) {
   if (GlobalData::curMode == kEndlessMode) {
     if (EnemySpawner* spawner = enemyCreater.get()) spawner->SurvModeDiffAdd();
   }
-  if (e.random().Value() < bonusRate && bonusTemplate != nullptr)
-    e.Instantiate(*bonusTemplate, pos);
+  if (e.random().Value() < bonusRate && bonusTemplate.build) e.Instantiate(bonusTemplate, pos);
 }
 
 void GameManager::GenEnemy(int enemyIndex, const glm::vec3& enemyPos) {

@@ -83,7 +83,7 @@ class GameManager : public dm::Component {
 
   float newEnemyZOffset = 0.1f;
 
-  const dm::Template* bonusTemplate = nullptr;
+  dm::Template bonusTemplate;  // without a build function nothing drops
   float bonusRate = 0.0f;
   int bonusMoney = 0;
 

@@ -127,6 +127,24 @@ void ReadBackground(dm::JsonFields& f, MaingameLayout& l) {
   f.NoOthers();
 }
 
+void ReadPickup(dm::JsonFields& f, MaingameLayout& l) {
+  if (const nlohmann::json* art = f.List("art", 1)) {
+    l.pickupArt.clear();
+    for (size_t i = 0; i < art->size(); ++i) {
+      const nlohmann::json& name = (*art)[i];
+      if (!name.is_string() || name.get<std::string>().empty()) {
+        f.Fail("art", "entry " + std::to_string(i) + " must be a picture name");
+        continue;
+      }
+      l.pickupArt.push_back(name.get<std::string>());
+    }
+  }
+  f.Float("size", l.pickupSize, 0.1f, 5.0f);
+  f.Float("radius", l.pickupRadius, 0.05f, 2.5f);
+  f.Float("lifeTime", l.pickupLifeTime, 0.1f, 600.0f);
+  f.NoOthers();
+}
+
 void ReadStandIn(dm::JsonFields& f, MaingameLayout& l) {
   f.Float("speed", l.standInSpeed, 0.1f, 50.0f);
   f.Vec2("size", l.standInSize, 0.1f, 20.0f);
@@ -166,6 +184,7 @@ bool MaingameLayout::FromJson(const nlohmann::json& doc, const std::string& show
     if (!anyFlat || !anyRough) top.Fail("pieces", "needs at least one flat and one rough piece");
   }
   good = ReadPart(top, "background", l, ReadBackground) && good;
+  good = ReadPart(top, "pickup", l, ReadPickup) && good;
   good = ReadPart(top, "standIn", l, ReadStandIn) && good;
   top.NoOthers();
   if (!good || !top.ok()) return false;

@@ -68,6 +68,11 @@ struct MaingameLayout {
   float buildingSpeedNormal = 0.5f;
   std::vector<int> buildings;
   std::array<glm::vec4, 3> tint{};
+  // Pickups: the picture of each kind (in kind order), size and life.
+  std::vector<std::string> pickupArt;
+  float pickupSize = 0.8f;
+  float pickupRadius = 0.3f;
+  float pickupLifeTime = 10.0f;
   // Development stand-in.
   float standInSpeed = 3.0f;
   glm::vec2 standInSize{1.0f, 2.0f};

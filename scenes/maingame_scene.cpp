@@ -11,6 +11,7 @@
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/enemy_catalogue.h"
 #include "game/battle_layers.h"
+#include "game/bonus.h"
 #include "game/effects_setup.h"
 #include "game/enemy_data.h"
 #include "game/game_manager.h"
@@ -18,6 +19,8 @@
 #include "platform/core/engine.h"
 #include "platform/physics/edge_chain_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_colliders.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -44,6 +47,7 @@ constexpr int kMissileRecord = 6;
 constexpr float kBodyDepth = 0.2f;
 constexpr float kCrustDepth = 0.1f;
 constexpr float kStandInDepth = -0.5f;
+constexpr float kPickupDepth = -0.6f;  // in front of the robots
 
 // The pictures of one scenery variant.
 struct SceneryArt {
@@ -289,6 +293,34 @@ dm::GameObject& BuildStandIn(dm::Engine& engine, const MaingameLayout& layout) {
   return o;
 }
 
+// A pickup: a small ball that falls and rests on the ground, drawn as the
+// picture of the kind it picks when it is made.
+dm::Template MakePickupTemplate(dm::Engine& engine, const MaingameLayout& layout, int layer) {
+  std::vector<dm::TexturePtr> pictures;
+  for (const std::string& name : layout.pickupArt)
+    pictures.push_back(engine.Get<dm::Textures>().Get("pickups/" + name + ".png"));
+  const float size = layout.pickupSize, radius = layout.pickupRadius;
+  const float life = layout.pickupLifeTime;
+  return {"bonus", [pictures, size, radius, life, layer](dm::Engine& e) -> dm::GameObject& {
+            dm::GameObject& o = e.CreateObject("bonus");
+            o.setTag("Bonus");
+            if (layer >= 0) o.setLayer(layer);
+            dm::RigidBody& body = o.AddComponent<dm::RigidBody>();
+            body.setFreezeRotation(true);
+            o.AddComponent<dm::CircleCollider>().setRadius(radius);
+            dm::GameObject& picture = e.CreateObject("picture", &o);
+            picture.transform().setLocalPosition({0, 0, kPickupDepth});
+            dm::MeshRenderer& drawing = picture.AddComponent<dm::MeshRenderer>(
+                dm::Mesh::Quad({size, size}), dm::Material::Make(nullptr));
+            Bonus& bonus = o.AddComponent<Bonus>();
+            bonus.myRB = &body;
+            bonus.lifeTime = life;
+            bonus.myTexture = pictures;
+            bonus.myRenderer = &drawing;
+            return o;
+          }};
+}
+
 }  // namespace
 
 void BuildMaingame(dm::Engine& engine, const GameContent& content, const MaingameOptions& options) {
@@ -349,6 +381,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
     manager.GenPlayerWeapon(manager.weaponIndexArray);
   }
   BuildEffects(engine, layout.effects, manager);
+  manager.bonusTemplate = MakePickupTemplate(engine, layout, physicsLayers.Layer("bonus"));
   if (layout.robotShots) {
     manager.enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(layout.robotShots);
     SetUpRobotShotLayers(engine.Get<dm::PhysicsWorld>(), *layout.robotShots);

@@ -211,7 +211,7 @@ TEST_F(Battle, APickupDropsWhereTheRobotDiedAtTheLevelsRate) {
                         return o;
                       }};
   GameManager& m = Start(GameManager::kKillMode);
-  m.bonusTemplate = &pickup;
+  m.bonusTemplate = pickup;
   m.bonusRate = 1.0f;
   m.OneDown(10, {4, 5, 6});
   auto dropped = engine->FindObjectsWithTag("Bonus");

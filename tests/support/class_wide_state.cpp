@@ -7,6 +7,7 @@
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_weapon.h"
 #include "enemies/fly_bomb.h"
+#include "game/bonus.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/log.h"
@@ -44,7 +45,9 @@ void ResetClassWideState() {
   UpgradeManager::iconCount = 0.0f;
   UpgradeManager::controlphase = 0;
   SoundManager::control = nullptr;
-  Slider::ClearShared();  // Slider::playerControler, Slider::tempRB, Slider::tempEnemy
+  Slider::ClearShared();
+  Bonus::ClearShared();  // Bonus::player, Bonus::manager  // Slider::playerControler,
+                         // Slider::tempRB, Slider::tempEnemy
   dm::log::SetQuiet(false);
 }
 
