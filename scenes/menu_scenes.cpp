@@ -220,16 +220,9 @@ void BuildLevelSelect(dm::Engine& engine, const ScreenRun& run) {
   LevelSelectManager& l = s.root().AddComponent<LevelSelectManager>();
   l.levelData = game.levels.rows();
   for (const std::string& art : set.diffTexture) l.diffTexture.push_back(s.Art(art));
-  dm::ScreenPicture* map = s.Picture("map");
-  if (map != nullptr) {
-    l.mapTF = &map->gameObject();
-    // The map position that puts each level's place under the sight.
-    const glm::vec2 screen = glm::vec2(engine.app().screenSize());
-    const dm::Rect inset = map->pixelInset();
-    for (const glm::vec2& site : set.mapSites) {
-      l.mapPos.push_back((set.sight * screen - glm::vec2(inset.x, inset.y) - site) / screen);
-    }
-  }
+  if (dm::ScreenPicture* map = s.Picture("map")) l.mapTF = &map->gameObject();
+  l.mapSites = set.mapSites;
+  l.sight = set.sight;
   l.mapDepth = set.mapDepth;
   l.levelUnlockGroup = s.Group("levelUnlockGroup");
   l.levelLockGroup = s.Group("levelLockGroup");

@@ -70,6 +70,18 @@ void LevelSelectManager::MeasureRects() {
   playRect = RectOf(playBut);
   toupgradeRect = RectOf(toupgradeBut);
   screenMeasured_ = engine().app().screenSize();
+  PlaceSites();
+}
+
+void LevelSelectManager::PlaceSites() {
+  const dm::GameObject* map = mapTF.get();
+  const dm::ScreenPicture* picture = map ? map->GetComponent<dm::ScreenPicture>() : nullptr;
+  if (mapSites.empty() || picture == nullptr) return;
+  const glm::vec2 screen = glm::max(glm::vec2(screenMeasured_), glm::vec2(1.0f));
+  const dm::Rect inset = picture->pixelInset();
+  mapPos.clear();
+  for (const glm::vec2& site : mapSites)
+    mapPos.push_back((sight * screen - glm::vec2(inset.x, inset.y) - site) / screen);
 }
 
 const LevelDiffData* LevelSelectManager::Row(int level) const {

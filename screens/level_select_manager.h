@@ -44,6 +44,11 @@ class LevelSelectManager : public TouchScreen {
   dm::ObjectRef mapTF;
   std::vector<glm::vec2> mapPos;
   float mapDepth = 10.0f;  // the map lies behind everything else of the screen
+  // When given, `mapPos` follows the window: each level's place on the map
+  // (pixels from the map's lower-left corner) is put under the sight (a
+  // screen fraction) whatever the window's size.
+  std::vector<glm::vec2> mapSites;
+  glm::vec2 sight{0.5f};
 
   dm::ObjectRef levelUnlockGroup;
   dm::ObjectRef levelLockGroup;
@@ -101,6 +106,7 @@ class LevelSelectManager : public TouchScreen {
  private:
   void LoadOccupation();
   void MeasureRects();
+  void PlaceSites();
   void RefreshLevel();
   void HandAward();
   void ShowFirstHelp();

@@ -217,6 +217,31 @@ TEST_F(LevelSelectTest, AChosenModeHandsTheBattleOnAndTheNextRunOpensThere) {
   EXPECT_EQ(LevelSelectManager::curLevel, 5);
 }
 
+TEST_F(LevelSelectTest, TheShownLevelStaysUnderTheSightWhenTheWindowChangesSize) {
+  SeenHelp();
+  engine().RegisterScene("levelselect_map", [&](dm::Engine&) {
+    LevelSelectManager& l = Build();
+    dm::GameObject& map = Group("mapPicture");
+    map.AddComponent<dm::ScreenPicture>(Art("map"), dm::Rect{0, 0, 4000, 2000});
+    l.mapTF = &map;
+    for (int n = 0; n < 10; ++n) l.mapSites.emplace_back(1000.0f + 100.0f * n, 500.0f);
+    l.sight = glm::vec2(0.5f, 0.5f);
+  });
+  engine().LoadSceneNow("levelselect_map");
+  Frame();
+  dm::ScreenPicture* map = engine().FindObject("mapPicture")->GetComponent<dm::ScreenPicture>();
+  const auto siteOnScreen = [&] {
+    const dm::Rect r = map->GetScreenRect();
+    return glm::vec2(r.x + 1000.0f, r.y + 500.0f);
+  };
+  EXPECT_NEAR(siteOnScreen().x, 640.0f, 0.5f);
+  EXPECT_NEAR(siteOnScreen().y, 360.0f, 0.5f);
+  engine().app().setScreenSize({1600, 900});
+  Frames(90);
+  EXPECT_NEAR(siteOnScreen().x, 800.0f, 0.5f);
+  EXPECT_NEAR(siteOnScreen().y, 450.0f, 0.5f);
+}
+
 TEST_F(LevelSelectTest, DamagedStoredValuesAreReadAsTheNearestValidOnes) {
   SeenHelp();
   store().SetInt("LastLevel", 42);
