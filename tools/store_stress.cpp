@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   const std::string path = (dir / "progress.db").string();
   std::mt19937_64 random(seed);
-  // Kill delays from 0 to 60 ms: inside the open, inside a save, between saves.
-  std::uniform_int_distribution<int> delayUs(0, 60000);
+  std::uniform_int_distribution<int> delayUs(0, 30000);
 
   long long acknowledged = 0, landedUnacknowledged = 0, killedBeforeFirstSave = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -113,6 +112,14 @@ int main(int argc, char** argv) {
       Writer(path, cycle, fds[1]);
     }
     close(fds[1]);
+    // Half the kills land anywhere from the start (inside the open and its
+    // good copy too), half once saving is under way.
+    int firstAck = 0;
+    if (random() % 2 == 0) {
+      if (read(fds[0], &firstAck, sizeof firstAck) != static_cast<ssize_t>(sizeof firstAck)) {
+        firstAck = 0;
+      }
+    }
     usleep(static_cast<useconds_t>(delayUs(random)));
     kill(child, SIGKILL);
     int status = 0;
@@ -121,7 +128,7 @@ int main(int argc, char** argv) {
       return Fail(
           cycle, "the writer stopped by itself with status " + std::to_string(WEXITSTATUS(status)));
     }
-    int lastAck = 0, n = 0;
+    int lastAck = firstAck, n = 0;
     while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) lastAck = n;
     close(fds[0]);
     acknowledged += lastAck;
