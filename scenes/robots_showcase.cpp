@@ -1,5 +1,6 @@
 #include "scenes/robots_showcase.h"
 
+#include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/game_manager.h"
 #include "platform/core/engine.h"

@@ -291,8 +291,15 @@ void Animation::Evaluate() {
     if (s.enabled && s.weight > 0.0f) scratchOrder_.push_back(static_cast<int>(i));
   }
   auto layerOf = [this](int i) { return states_[static_cast<size_t>(i)].state->layer; };
-  std::stable_sort(scratchOrder_.begin(), scratchOrder_.end(),
-                   [&](int a, int b) { return layerOf(a) > layerOf(b); });
+  // A stable insertion sort: a handful of states, and unlike std::stable_sort
+  // it needs no buffer, so a frame of animation allocates nothing.
+  for (size_t k = 1; k < scratchOrder_.size(); ++k) {
+    const int moving = scratchOrder_[k];
+    size_t j = k;
+    for (; j > 0 && layerOf(scratchOrder_[j - 1]) < layerOf(moving); --j)
+      scratchOrder_[j] = scratchOrder_[j - 1];
+    scratchOrder_[j] = moving;
+  }
   size_t i = 0;
   while (i < scratchOrder_.size()) {
     scratchGroup_.clear();

@@ -8,7 +8,42 @@ namespace {
 // Waits compare in double game time with a little slack, so that a wait of
 // one second at 60 frames per second ends on the 60th frame, not the 61st.
 constexpr double kTimeSlack = 1e-6;
+
+// Coroutine frames by size class of 64 bytes; larger ones go to the heap.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;
+
+// Never destroyed: frames of routines still running at exit go back here
+// after the lists would otherwise be gone.
+std::vector<void*>& FreeFrames(std::size_t sizeClass) {
+  static auto* lists = new std::vector<void*>[kFrameClasses];
+  return lists[sizeClass];
+}
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t sizeClass = (size + kFrameGrain - 1) / kFrameGrain;
+  if (sizeClass >= kFrameClasses) return ::operator new(size);
+  std::vector<void*>& list = FreeFrames(sizeClass);
+  if (list.empty()) return ::operator new(sizeClass* kFrameGrain);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t sizeClass = (size + kFrameGrain - 1) / kFrameGrain;
+  if (sizeClass >= kFrameClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  std::vector<void*>& list = FreeFrames(sizeClass);
+  try {
+    list.push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);
+  }
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -67,7 +102,14 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Handle owner, Routine routine) {
   auto top = routine.Release();
   if (!top) return RoutineHandle();
-  auto task = std::make_unique<RoutineTask>();
+  std::unique_ptr<RoutineTask> task;
+  if (spare_.empty()) {
+    task = std::make_unique<RoutineTask>();
+  } else {
+    task = std::move(spare_.back());
+    spare_.pop_back();
+    *task = RoutineTask{};
+  }
   task->scheduler = this;
   task->id = nextId_++;
   task->owner = owner;
@@ -152,7 +194,17 @@ void RoutineScheduler::ResumeReady(double gameTime, uint64_t frame) {
 
 void RoutineScheduler::Compact() {
   if (deadCount_ == 0 || running_ != nullptr) return;
-  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) { return !t->top; });
+  // Finished tasks wait in spare_ for the next Start; the rest keep their order.
+  size_t kept = 0;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (!tasks_[i]->top) {
+      spare_.push_back(std::move(tasks_[i]));
+      continue;
+    }
+    if (kept != i) tasks_[kept] = std::move(tasks_[i]);
+    ++kept;
+  }
+  tasks_.resize(kept);
   deadCount_ = 0;
 }
 

@@ -13,6 +13,7 @@
 // off, or when the component stops it. Keep references to other objects in a
 // routine as ObjectRef/Ref: after any wait they may have gone.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -43,6 +44,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // Frames come from a free list of their size, so a routine started
+    // every frame (a hit flash) allocates nothing once the battle is warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   Routine() = default;
@@ -144,6 +149,7 @@ class RoutineScheduler {
   void* context_;
   OwnerCheck ownerAlive_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished tasks, reused by Start
   RoutineTask* running_ = nullptr;
   size_t deadCount_ = 0;
   uint64_t nextId_ = 1;

@@ -1,6 +1,7 @@
 // Ray casts and overlap queries of the physics world.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -68,9 +69,15 @@ class RayCollector : public b2RayCastCallback {
   }
 
   std::vector<RaycastHit>& hits() { return hits_; }
+  const std::optional<RaycastHit>& nearest() const { return nearest_; }
 
  private:
   void Keep(const RaycastHit& hit) {
+    // The nearest alone needs no list, so a ray allocates nothing.
+    if (nearestOnly_) {
+      if (!nearest_ || hit.distance < nearest_->distance) nearest_ = hit;
+      return;
+    }
     for (RaycastHit& h : hits_) {
       if (h.collider != hit.collider) continue;
       if (hit.distance < h.distance) h = hit;  // a capsule's parts, a chain's edges
@@ -84,6 +91,7 @@ class RayCollector : public b2RayCastCallback {
   QueryTriggers triggers_;
   bool nearestOnly_;
   std::vector<RaycastHit> hits_;
+  std::optional<RaycastHit> nearest_;
 };
 
 class FixtureCollector : public b2QueryCallback {
@@ -128,10 +136,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   if (!ray.valid) return std::nullopt;
   RayCollector collector(ray, mask, triggers, true);
   world_.RayCast(&collector, ray.from, ray.to);
-  std::vector<RaycastHit>& hits = collector.hits();
-  if (hits.empty()) return std::nullopt;
-  return *std::min_element(hits.begin(), hits.end(),
-                           [](const auto& x, const auto& y) { return x.distance < y.distance; });
+  return collector.nearest();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
