@@ -24,7 +24,10 @@ std::vector<GameSound> Sounds() {
                                    {"cannon_thump", presets::CannonThump},
                                    {"rocket_whoosh", presets::RocketWhoosh},
                                    {"gunner_shot", presets::GunnerShot},
-                                   {"bomb_arming", presets::BombArming}};
+                                   {"bomb_arming", presets::BombArming},
+                                   {"arc_crackle", presets::ArcCrackle},
+                                   {"flame_roar", presets::FlameRoar},
+                                   {"hammer_smash", presets::HammerSmash}};
   for (int i = 0; i < presets::kExplosionVariants; ++i)
     sounds.push_back({"explosion" + std::to_string(i), [i] { return presets::Explosion(i); }});
   return sounds;

@@ -3,7 +3,8 @@
 // refers to them:
 //
 //   "click", "purchase", "pickup", "explosion0" .. "explosion3",
-//   "cannon_thump", "rocket_whoosh", "gunner_shot", "bomb_arming"
+//   "cannon_thump", "rocket_whoosh", "gunner_shot", "bomb_arming",
+//   "arc_crackle", "flame_roar", "hammer_smash"
 //
 // Registers them with the shared sound bank; safe to call any number of times.
 namespace dm {

@@ -6,7 +6,8 @@
 //
 // Effects by index: 0 click, 1 purchase, 2 explosion (a random variant),
 // 3 pickup, then the robots' 4 cannon thump, 5 rocket whoosh, 6 gunner shot,
-// 7 bomb arming. Music by index: 0-2 battle, 3 defeat, 4 victory, 5 menu.
+// 7 bomb arming, 8 arc crackle, 9 flame roar, 10 hammer smash. Music by index: 0-2 battle, 3
+// defeat, 4 victory, 5 menu.
 #include <future>
 #include <vector>
 

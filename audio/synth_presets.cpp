@@ -211,4 +211,91 @@ Signal BombArming() {
   return s;
 }
 
+Signal ArcCrackle() {
+  constexpr float kSeconds = 0.4f;
+  Signal s(Frames(kSeconds));
+  Noise noise(71);
+  Noise strikes(73);
+  Oscillator buzz(Wave::kSaw);
+  Oscillator hum(Wave::kSquare);
+  StateVariableFilter zap(StateVariableFilter::Mode::kBandPass, 3400.0f, 0.55f);
+  OnePoleHighPass noDc(40.0f);
+  float spark = 1.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    // Discharges strike at random and die within a couple of milliseconds.
+    if (strikes.Next() > 0.994f) spark = 1.0f;
+    spark *= 0.992f;
+    const float crackle = zap.Process(noise.Next()) * (0.2f + 1.6f * spark);
+    const float body = (buzz.Next(118.0f) * 0.55f + hum.Next(59.0f) * 0.3f) * (0.35f + spark);
+    const float env = std::min(1.0f, t / 0.002f) * Decay(t, 0.13f);
+    s[i] = noDc.Process(std::tanh((crackle * 1.5f + body * 0.7f) * 1.6f)) * env;
+  }
+  Normalize(s, kEffectPeak * 0.75f);
+  FadeEdges(s, 0.003f);
+  return s;
+}
+
+Signal FlameRoar() {
+  constexpr float kSeconds = 0.6f;
+  Signal s(Frames(kSeconds));
+  Noise noise(79);
+  Noise pops(83);
+  StateVariableFilter roar(StateVariableFilter::Mode::kLowPass, 380.0f, 0.25f);
+  StateVariableFilter air(StateVariableFilter::Mode::kBandPass, 1900.0f, 0.35f);
+  Oscillator flutter(Wave::kSine);
+  OnePoleHighPass noDc(30.0f);
+  float pop = 0.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / kSeconds;
+    const float n = noise.Next();
+    // The jet's body wavers; now and then the fuel pops.
+    const float body = roar.Process(n) * (0.75f + 0.25f * flutter.Next(14.0f));
+    if (pops.Next() > 0.9992f) pop = 1.0f;
+    pop *= 0.96f;
+    const float swell = std::min(1.0f, t / 0.035f) * (1.0f - u * u);
+    const float whoomph = Decay(t, 0.05f) * 0.8f;
+    s[i] = noDc.Process(std::tanh(
+               (body * (2.4f + whoomph) + air.Process(n) * 0.3f + pop * n * 0.8f) * 1.3f)) *
+           swell;
+  }
+  Normalize(s, kEffectPeak * 0.8f);
+  FadeEdges(s, 0.004f);
+  return s;
+}
+
+Signal HammerSmash() {
+  constexpr float kSeconds = 0.75f;
+  constexpr float kImpact = 0.32f;
+  Signal s(Frames(kSeconds));
+  Noise noise(89);
+  StateVariableFilter swish(StateVariableFilter::Mode::kBandPass, 900.0f, 0.5f);
+  Oscillator thud(Wave::kSine);
+  Oscillator ring1(Wave::kSine);
+  Oscillator ring2(Wave::kSine);
+  Oscillator ring3(Wave::kSine);
+  OnePoleHighPass noDc(25.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float n = noise.Next();
+    // The swing: air rushing past the hammer, rising to the blow.
+    if (i % 32 == 0) swish.Set(Glide(500.0f, 1600.0f, std::min(1.0f, t / kImpact)), 0.5f);
+    const float swing = t < kImpact ? swish.Process(n) * (t / kImpact) * (t / kImpact) : 0.0f;
+    // The blow: a deep thud and the ring of struck iron.
+    float blow = 0.0f;
+    if (t >= kImpact) {
+      const float h = t - kImpact;
+      blow = thud.Next(Glide(120.0f, 45.0f, std::min(1.0f, h / 0.2f))) * Decay(h, 0.12f) * 1.4f +
+             (ring1.Next(310.0f) * 0.5f + ring2.Next(737.0f) * 0.3f + ring3.Next(1163.0f) * 0.2f) *
+                 Decay(h, 0.09f) +
+             n * Decay(h, 0.01f) * 0.6f;
+    }
+    s[i] = noDc.Process(std::tanh((swing * 0.9f + blow) * 1.5f));
+  }
+  Normalize(s, kEffectPeak);
+  FadeEdges(s, 0.003f);
+  return s;
+}
+
 }  // namespace dunmarch::presets

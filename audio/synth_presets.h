@@ -26,5 +26,11 @@ Signal RocketWhoosh();
 Signal GunnerShot();
 // The flying bomb arming itself: two quick high beeps.
 Signal BombArming();
+// The spark walker's arc: a buzzing crackle of discharges.
+Signal ArcCrackle();
+// The flame walker's jet: a wavering roar with popping fuel.
+Signal FlameRoar();
+// The brute's hammer: a rising swish and a heavy iron blow.
+Signal HammerSmash();
 
 }  // namespace dunmarch::presets

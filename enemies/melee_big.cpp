@@ -1,5 +1,6 @@
 #include "enemies/melee_big.h"
 
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -38,6 +39,7 @@ void Melee_Big::ChangeToAction(int index) {
         anims->CrossFade(state->name());
       }
       EnableMeleeTrigerGroup(meleeType, true);
+      GlobalData::Play2DSound(kHammerSmashSound);
       break;
     }
     case kDyingAction:

@@ -1,6 +1,8 @@
 #include "enemies/melee_small.h"
 
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
+#include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -49,8 +51,10 @@ void Melee_Small::Strike() {
   curActionDelay = lightningSpeed;
   if (advanced) {
     StrikeFlame();
+    GlobalData::Play2DSound(kFlameRoarSound);
   } else {
     StrikeArc();
+    GlobalData::Play2DSound(kArcCrackleSound);
   }
 }
 

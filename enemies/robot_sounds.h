@@ -7,5 +7,8 @@ constexpr int kCannonThumpSound = 4;
 constexpr int kRocketWhooshSound = 5;
 constexpr int kGunnerShotSound = 6;
 constexpr int kBombArmingSound = 7;
+constexpr int kArcCrackleSound = 8;
+constexpr int kFlameRoarSound = 9;
+constexpr int kHammerSmashSound = 10;
 
 }  // namespace dunmarch

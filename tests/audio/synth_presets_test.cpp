@@ -33,6 +33,9 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
       {"rocket_whoosh", RocketWhoosh},
       {"gunner_shot", GunnerShot},
       {"bomb_arming", BombArming},
+      {"arc_crackle", ArcCrackle},
+      {"flame_roar", FlameRoar},
+      {"hammer_smash", HammerSmash},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,10 +56,10 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
 TEST(GameSounds, AreRegisteredWithTheBankUnderTheirNames) {
   dm::SoundBank bank;
   AddGameSounds(bank);
-  EXPECT_EQ(bank.Names(),
-            (std::vector<std::string>{"bomb_arming", "cannon_thump", "click", "explosion0",
-                                      "explosion1", "explosion2", "explosion3", "gunner_shot",
-                                      "pickup", "purchase", "rocket_whoosh"}));
+  EXPECT_EQ(bank.Names(), (std::vector<std::string>{
+                              "arc_crackle", "bomb_arming", "cannon_thump", "click", "explosion0",
+                              "explosion1", "explosion2", "explosion3", "flame_roar", "gunner_shot",
+                              "hammer_smash", "pickup", "purchase", "rocket_whoosh"}));
   dm::AudioClipPtr click = bank.Get("click");
   ASSERT_TRUE(click);
   EXPECT_EQ(click->frameCount(), Click().size());
