@@ -1,11 +1,12 @@
 #include "scenes/robots_showcase.h"
 
-#include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/store/kv_store.h"
 #include "scenes/game_content.h"
 #include "scenes/maingame_scene.h"
+#include "screens/saved_keys.h"
 
 namespace dunmarch {
 
@@ -92,6 +93,8 @@ void RegisterRobotShowcases(dm::Engine& engine, std::shared_ptr<const GameConten
     const int type = entry.type;
     engine.RegisterScene(
         "maingame_robot_" + std::to_string(type), [content, options, type](dm::Engine& e) {
+          // No first-battle help pages over the fight.
+          e.store().SetInt(SavedKeys::kRetardLookPlayTut, 1);
           BuildMaingame(e, *content, options);
           RobotShowcaseDirector& d =
               e.CreateObject("robot showcase").AddComponent<RobotShowcaseDirector>();
