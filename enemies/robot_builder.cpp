@@ -60,7 +60,10 @@ void BuildParts(dm::Engine& engine, dm::GameObject& root, const RobotRig& rig,
     o.transform().setLocalScale(glm::vec3(part.scale, 1.0f));
     if (part.art.empty()) continue;
     AddPicture(engine, o, part, rig.pixelsPerUnit);
-    if (!part.glow) flashing.emplace_back(o.GetComponent<dm::MeshRenderer>());
+    if (part.glow) continue;
+    dm::MeshRenderer* r = o.GetComponent<dm::MeshRenderer>();
+    r->material();  // its own copy now, not at the first hit's flash
+    flashing.emplace_back(r);
   }
 }
 

@@ -30,6 +30,16 @@ void ShapeSet::Clear() {
   chainLoop = false;
 }
 
+namespace {
+// One scratch set for every shape build: the shapes are copied into fixtures
+// at once, and reusing its lists keeps a volume switched on from allocating.
+ShapeSet& ScratchShapes() {
+  static ShapeSet scratch;
+  scratch.Clear();
+  return scratch;
+}
+}  // namespace
+
 size_t ShapeSet::FixtureCount() const {
   return polygons.size() + circles.size() + (chain.size() >= 2 ? 1 : 0);
 }
@@ -149,7 +159,7 @@ void Collider::CreateFixtures(b2Body* body) {
   keyRotation_ = t.localRotation();
   keyScale_ = t.localScale();
   toBody_ = MapIntoFrame(body->GetTransform(), t.localToWorldMatrix());
-  ShapeSet shapes;
+  ShapeSet& shapes = ScratchShapes();
   shapes.bodyFrame = body->GetTransform();
   BuildShapes(toBody_, shapes);
 
@@ -253,7 +263,7 @@ void Collider::ShapeChanged() {
 void Collider::UpdateShapes(const Affine2& toBody) {
   toBody_ = toBody;
   b2Body* body = box2dBody();
-  ShapeSet shapes;
+  ShapeSet& shapes = ScratchShapes();
   shapes.bodyFrame = body->GetTransform();
   BuildShapes(toBody, shapes);
   if (!CopyShapesInPlace(shapes)) {
