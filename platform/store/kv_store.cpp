@@ -240,7 +240,7 @@ void KeyValueStore::RefreshGoodCopy() {
 
 void KeyValueStore::NoteOddRead(const std::string& key, const char* what) const {
   if (!oddReads_.insert(key).second) return;
-  log::Warn("saved value \"" + key + "\" " + what);
+  log::Warn("saved value \"" + log::Printable(key) + "\" " + what);
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {

@@ -172,19 +172,9 @@ std::string Text(sqlite3_stmt* st, int column) {
                      static_cast<size_t>(sqlite3_column_bytes(st, column)));
 }
 
-// Escapes what a terminal would act on, for log lines naming stored keys.
+// Stored keys are outside text: shown with odd bytes escaped.
 std::string Shown(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
+  return log::Printable(text);
 }
 
 }  // namespace
