@@ -1,7 +1,9 @@
 #include "platform/physics/shape_colliders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -11,7 +13,7 @@ namespace dm {
 namespace {
 constexpr float kMinExtent = 0.005f;  // Box2D welds points closer than this
 
-float Area(const std::vector<b2Vec2>& pts) {
+float Area(std::span<const b2Vec2> pts) {
   float twice = 0.0f;
   for (size_t i = 0; i < pts.size(); ++i) {
     const b2Vec2& p = pts[i];
@@ -23,7 +25,7 @@ float Area(const std::vector<b2Vec2>& pts) {
 
 // A convex polygon through `pts`, or a tiny box where they have collapsed
 // (an object scaled to zero), so that the collider keeps a fixture.
-void AddPolygon(const std::vector<b2Vec2>& pts, ShapeSet& out) {
+void AddPolygon(std::span<const b2Vec2> pts, ShapeSet& out) {
   b2PolygonShape shape;
   if (pts.size() >= 3 && Area(pts) > kMinExtent * kMinExtent * 4.0f) {
     shape.Set(pts.data(), static_cast<int32>(pts.size()));
@@ -44,7 +46,8 @@ void AddCircle(const b2Vec2& center, float radius, ShapeSet& out) {
 }
 
 void AddBox(const Affine2& k, const glm::vec2& center, const glm::vec2& half, ShapeSet& out) {
-  std::vector<b2Vec2> pts{
+  // On the stack: a box switched on or moved every frame allocates nothing.
+  const std::array<b2Vec2, 4> pts{
       k.Apply(center.x - half.x, center.y - half.y), k.Apply(center.x + half.x, center.y - half.y),
       k.Apply(center.x + half.x, center.y + half.y), k.Apply(center.x - half.x, center.y + half.y)};
   AddPolygon(pts, out);
