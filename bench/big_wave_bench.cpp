@@ -22,6 +22,7 @@
 #include "bench/heap_counter.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
+#include "enemies/fly_bomb.h"
 #include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
@@ -69,10 +70,15 @@ class WaveDirector : public dm::Component {
     LandHits();
   }
 
+  // Shots flying now: spent ones wait parked in the manager's pool.
   int ShotsInFlight() {
     int n = 0;
     for (dm::GameObject* o : engine().FindObjectsWithTag("EnemyBullet"))
       n += o->activeSelf() ? 1 : 0;
+    if (GameManager* m = manager.get()) {
+      for (size_t kind = 0; kind < m->enemyBulletTemplate.size(); ++kind)
+        n -= static_cast<int>(m->enemyBulletPool.parked(kind));
+    }
     return n;
   }
 
@@ -178,9 +184,11 @@ struct BigWave {
     }
     for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
     // Settle the firing rate on 500 in flight.
-    const int inFlight = director->ShotsInFlight();
-    if (inFlight > 0) director->shotsPerFrame *= static_cast<float>(kShotsInFlight) / inFlight;
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
+    for (int round = 0; round < 3; ++round) {
+      const int inFlight = director->ShotsInFlight();
+      if (inFlight > 0) director->shotsPerFrame *= static_cast<float>(kShotsInFlight) / inFlight;
+      for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
+    }
   }
 
   dm::ParticleEmitter& MakeDust() {
@@ -221,6 +229,11 @@ struct BigWave {
         e->HP = 1e9f;
         e->HPMax = 1e9f;
         e->selfDestroyDis = 1000.0f;
+      }
+      // Flying bombs hover and never arm, so none is spent on the mech.
+      if (FlyBomb* bomb = r->GetComponent<FlyBomb>()) {
+        for (float& cd : bomb->coolDownTime) cd = 1e9f;
+        for (float& cd : bomb->coolDown) cd = 1e9f;
       }
     }
   }
