@@ -11,6 +11,11 @@ const char* const kAnchors[] = {"upper-left",  "upper-center",  "upper-right",
                                 "middle-left", "middle-center", "middle-right",
                                 "lower-left",  "lower-center",  "lower-right"};
 
+// A picture under the art folder's "ui/", checked against the art there.
+void UiArt(dm::JsonFields& f, const char* name, std::string& out) {
+  if (f.String(name, out)) f.Use(name, "picture", "ui/" + out);
+}
+
 bool ReadPlace(dm::JsonFields& f, glm::vec2& at, dm::Rect& inset) {
   glm::vec4 r{0.0f};
   const bool atRead = f.Vec2("at", at, 0.0f, 1.0f);
@@ -33,8 +38,8 @@ bool ReadPicture(const nlohmann::json& o, const std::string& where, HudPicture& 
   ReadGroup(f, p.group);
   ReadPlace(f, p.at, p.inset);
   f.Float("depth", p.depth, -kBig, kBig);
-  if (f.Has("art")) f.String("art", p.art);
-  if (f.Has("pressed")) f.String("pressed", p.pressed);
+  if (f.Has("art")) UiArt(f, "art", p.art);
+  if (f.Has("pressed")) UiArt(f, "pressed", p.pressed);
   if (f.Has("color")) f.Vec4("color", p.color, 0.0f, 1.0f);
   f.NoOthers();
   return f.ok();
@@ -63,9 +68,9 @@ bool ReadSlot(const nlohmann::json& o, const std::string& where, HudWeaponSlot& 
   dm::JsonFields f(o, where, check);
   f.Int("slot", s.slot, 0, 31);
   ReadPlace(f, s.at, s.inset);
-  f.String("icon", s.icon);
-  f.String("selected", s.selected);
-  f.String("locked", s.locked);
+  UiArt(f, "icon", s.icon);
+  UiArt(f, "selected", s.selected);
+  UiArt(f, "locked", s.locked);
   f.NoOthers();
   return f.ok();
 }
@@ -121,6 +126,16 @@ bool BattleHudLayout::FromJson(const nlohmann::json& doc, const std::string& sho
     for (size_t j = 0; j < i; ++j) {
       if (!l.pictures[i].id.empty() && l.pictures[i].id == l.pictures[j].id)
         top.Fail("pictures", "id \"" + l.pictures[i].id + "\" is used twice");
+    }
+  }
+  if (good) {
+    for (const char* id : kNeededPictures) {
+      if (l.Picture(id) == nullptr)
+        top.Fail("pictures", "has no picture \"" + std::string(id) + "\", which the HUD needs");
+    }
+    for (const char* id : kNeededTexts) {
+      if (l.Text(id) == nullptr)
+        top.Fail("texts", "has no text \"" + std::string(id) + "\", which the HUD needs");
     }
   }
   if (!good || !top.ok()) return false;

@@ -53,6 +53,15 @@ struct HudWeaponSlot {
 struct BattleHudLayout {
   static constexpr const char* kGroups[] = {"set0", "set1",   "hud",    "panel", "pause",
                                             "exit", "revive", "result", "help",  "loading"};
+  // The pictures and texts the HUD builder looks up by id: a layout without
+  // one of them is refused, or a control would silently be missing.
+  static constexpr const char* kNeededPictures[] = {
+      "leftBut",  "leftButLarger",    "rightBut",        "rightButLarger", "jumpBut",
+      "firePad",  "firePadBig",       "changeWeaponBut", "movePad",        "fireBut",
+      "jumpBut1", "changeWeaponBut1", "hpBar",           "shieldBar",      "shieldRect",
+      "ammoBar",  "pauseBut",         "resumeBut"};
+  static constexpr const char* kNeededTexts[] = {"goalKill",    "goalRun",         "goalSurv",
+                                                 "goalEndless", "bulletCountText", "progressText"};
 
   std::vector<HudPicture> pictures;
   std::vector<HudText> texts;

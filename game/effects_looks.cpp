@@ -70,7 +70,17 @@ class LookReader {
 bool ReadLook(const nlohmann::json& j, const std::string& where, bool isFlash, EffectLook& look,
               dm::ContentCheck& check) {
   LookReader r(j, where, check);
-  r.fields().String("texture", look.texture);
+  // A picture rasterised from content/art, named as the renderer loads it.
+  if (r.fields().String("texture", look.texture)) {
+    const std::string png = ".png";
+    const bool isPng = look.texture.size() > png.size() &&
+                       look.texture.compare(look.texture.size() - png.size(), png.size(), png) == 0;
+    if (isPng)
+      r.fields().Use("texture", "picture",
+                     look.texture.substr(0, look.texture.size() - png.size()));
+    else
+      r.fields().Fail("texture", "must name a .png picture (got \"" + look.texture + "\")");
+  }
   r.Mode(look);
   r.Float("lengthScale", look.lengthScale, 0.0f, 100.0f);
   r.Float("velocityScale", look.velocityScale, 0.0f, 1000.0f);

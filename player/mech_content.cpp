@@ -79,6 +79,9 @@ void ReadAnimation(dm::JsonFields& animations, const char* key, const std::strin
   f.NoOthers();
   for (const std::string& name : names) {
     const std::string shown = shownClipDir + "/" + name + ".json";
+    // The name stays defined when its file is broken: that file's own
+    // problems are reported, not every use of its name as well.
+    if (clipKind != nullptr) f.check().Define(clipKind, name);
     auto clip = dm::LoadAnimationClip(clipDir + "/" + name + ".json", shown, f.check());
     if (clip == nullptr) continue;
     if (clip->name() != name) {
@@ -91,7 +94,6 @@ void ReadAnimation(dm::JsonFields& animations, const char* key, const std::strin
       f.check().Use(kPart, path.empty() ? out.part : PathOf(out.part, path),
                     shown + ": tracks[" + std::to_string(t) + "], field \"path\"");
     }
-    if (clipKind != nullptr) f.check().Define(clipKind, name);
     out.clips.push_back(std::move(clip));
   }
   if (namesRead && !defaultState.empty() &&
