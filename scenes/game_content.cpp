@@ -70,6 +70,9 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   });
   auto weapons = std::make_shared<WeaponRecords>(
       WeaponRecords::Load(path("weapons/weapons.json"), shown("weapons/weapons.json")));
+  // The records stand in defaults for what is broken, for a run that must
+  // go on; at start-up every such problem stops the game like any other.
+  for (const std::string& problem : weapons->problems) check.Problem(problem);
   mech->weapons = weapons;
   c.weapons = weapons;
   c.menus = ReadMenuContent(path("screens"), "content/screens", check);

@@ -58,6 +58,8 @@ class Lenient {
     return v;
   }
   bool Has(const char* name) const { return fields_.Has(name); }
+  // A field read by the caller itself.
+  void Known(const char* name) { fields_.Raw(name); }
   void NoOthers() {
     if (!fields_.NoOthers()) Report("nothing; the field is ignored");
   }
@@ -239,6 +241,14 @@ WeaponRecords WeaponRecords::FromJson(const nlohmann::json& doc, const std::stri
                                 std::to_string(list->size()) + "); the missing ones use defaults";
     dm::log::Warn(message);
     out.problems.push_back(message);
+  }
+  {
+    // The file's own fields: the records and a note for designers.
+    Lenient top(doc, shownName, out.problems);
+    top.Known("records");
+    std::string comment;
+    if (top.Has("comment")) top.Text("comment", comment);
+    top.NoOthers();
   }
   for (size_t i = 0; i < list->size() && i < static_cast<size_t>(kRecordCount); ++i) {
     const nlohmann::json& j = (*list)[i];
