@@ -89,6 +89,8 @@ class HudBuilder {
     }
   }
 
+  // Every id looked up below by name is listed in BattleHudLayout's
+  // kNeededPictures or kNeededTexts, so a layout without it is refused at start.
   dm::ScreenPicture* Picture(const std::string& id) const {
     auto it = pictures_.find(id);
     return it == pictures_.end() ? nullptr : it->second;

@@ -56,12 +56,15 @@ struct BattleHudLayout {
   // The pictures and texts the HUD builder looks up by id: a layout without
   // one of them is refused, or a control would silently be missing.
   static constexpr const char* kNeededPictures[] = {
-      "leftBut",  "leftButLarger",    "rightBut",        "rightButLarger", "jumpBut",
-      "firePad",  "firePadBig",       "changeWeaponBut", "movePad",        "fireBut",
-      "jumpBut1", "changeWeaponBut1", "hpBar",           "shieldBar",      "shieldRect",
-      "ammoBar",  "pauseBut",         "resumeBut"};
+      "ammoBar",       "changeWeaponBut", "changeWeaponBut1", "exitBut",        "exitNoBut",
+      "exitYesBut",    "fireBut",         "firePad",          "firePadBig",     "giveUpBut",
+      "helpShower",    "hpBar",           "jumpBut",          "jumpBut1",       "leftBut",
+      "leftButLarger", "movePad",         "pauseBut",         "progressPanel",  "resumeBut",
+      "reviveBut",     "reviveCloseBut",  "rightBut",         "rightButLarger", "shieldBar",
+      "shieldRect"};
   static constexpr const char* kNeededTexts[] = {"goalKill",    "goalRun",         "goalSurv",
-                                                 "goalEndless", "bulletCountText", "progressText"};
+                                                 "goalEndless", "bulletCountText", "progressText",
+                                                 "winTitle"};
 
   std::vector<HudPicture> pictures;
   std::vector<HudText> texts;

@@ -34,6 +34,10 @@ class ContentCheck {
   // One problem for every use whose name no file or registration defined.
   void ResolveUses();
 
+  // The files read so far, by the names messages give them.
+  void NoteFile(const std::string& shownName) { files_.push_back(shownName); }
+  const std::vector<std::string>& files() const { return files_; }
+
   bool ok() const { return problems_.empty(); }
   const std::vector<std::string>& problems() const { return problems_; }
   // All problems, one per line, under a line saying how many there are.
@@ -49,6 +53,7 @@ class ContentCheck {
   std::vector<std::string> problems_;
   std::map<std::string, std::set<std::string>, std::less<>> defined_;
   std::vector<Use_> uses_;
+  std::vector<std::string> files_;
 };
 
 // Defines, as things of `kind`, the files under `folder` ending in

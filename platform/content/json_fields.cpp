@@ -141,6 +141,7 @@ bool ParseJsonText(const std::string& text, const std::string& shownName, json& 
 
 bool LoadJsonFile(const std::string& path, const std::string& shownName, json& out,
                   ContentCheck& check) {
+  check.NoteFile(shownName);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     check.Problem(shownName + ": cannot open the file (looked at " + path + ")");

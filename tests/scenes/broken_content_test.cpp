@@ -314,14 +314,19 @@ bool BuildsWholeBattle(const GameContent& content, std::string& why) {
   return whole;
 }
 
-// One test per shipped file, so the variants of different files run side by side.
+// One test per file the start-up reads, so the variants of different files
+// run side by side.
 std::vector<std::string> ShippedFiles() {
+  dm::ContentCheck check;
+  GameContent content;
+  LoadGameContent(ContentRoot(), content, check);
   std::vector<std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(ContentRoot())) {
-    if (e.path().extension() == ".json")
-      files.push_back(fs::relative(e.path(), ContentRoot()).generic_string());
+  const std::string prefix = "content/";
+  for (const std::string& shown : check.files()) {
+    if (shown.rfind(prefix, 0) == 0) files.push_back(shown.substr(prefix.size()));
   }
   std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;
 }
 
