@@ -167,8 +167,8 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
        "\"arm_aim_lazer\""},
       {"mech/mech.json", [](json& d) { d["parts"][3]["art"] = "shin_bak"; },
        "content/mech/mech.json: parts row 3, field \"art\": no picture called \"mech/shin_bak\""},
-      {"mech/mech.json", [](json& d) { d["slots"][0]["maxAmmo"] = 18446744073709551615u; },
-       "content/mech/mech.json: slots row 0, field \"maxAmmo\": must be from -1 to 100000"},
+      {"mech/mech.json", [](json& d) { d["slots"][0]["record"] = 18446744073709551615u; },
+       "content/mech/mech.json: slots row 0, field \"record\": must be from 1 to "},
       // The mech's clips.
       {"mech/clips/legs_walk.json", [](json& d) { d["tracks"][1]["path"] = "hip/thigh_frnt"; },
        "content/mech/clips/legs_walk.json: tracks[1], field \"path\": no mech part called "
