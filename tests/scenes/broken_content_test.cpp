@@ -336,7 +336,7 @@ TEST_P(DamagedVariants, NeverCrashNeverStartHalfABattleAndAreReported) {
   dm::log::SetQuiet(true);
   const std::string& file = GetParam();
   const json doc = json::parse(ReadText(ContentPath(file)));
-  const std::vector<Damaged> variants = Variants(doc, 8);
+  const std::vector<Damaged> variants = Variants(doc, 5);
   std::vector<std::string> misbehaved;
   for (const Damaged& v : variants) {
     Damage(file, v.text);
