@@ -20,6 +20,8 @@
 #include "player/player.h"
 #include "player/player_stat.h"
 #include "screens/saved_keys.h"
+#include "spawning/enemy_random_creater.h"
+#include "spawning/enemy_trigger.h"
 #include "weapons/gun.h"
 #include "weapons/missile.h"
 #include "weapons/player_bullet.h"
@@ -76,6 +78,8 @@ void GameManager::Awake() {
   EnemyWeapon::manager = this;
   FlyBomb::enemyMask = enemyMask;
   Bonus::manager = this;
+  EnemyRandomCreater::manager = this;
+  EnemyTrigger::gameManager = this;
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));

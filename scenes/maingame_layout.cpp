@@ -33,6 +33,25 @@ void ReadOutline(dm::JsonFields& f, std::vector<glm::vec2>& out) {
   }
 }
 
+void ReadTriggers(dm::JsonFields& f, const std::string& where, GroundPieceLayout& piece,
+                  dm::ContentCheck& check) {
+  const nlohmann::json* list = f.List("triggers", 1);
+  if (list == nullptr) return;
+  for (size_t i = 0; i < list->size(); ++i) {
+    dm::JsonFields t((*list)[i], where + ", trigger " + std::to_string(i), check);
+    SpawnTriggerLayout trigger;
+    t.Vec2("at", trigger.at, -kBig, kBig);
+    t.Vec2("size", trigger.size, 0.1f, 100.0f);
+    t.Vec2("brushAt", trigger.brushAt, -kBig, kBig);
+    t.IntArray("enemies", trigger.enemies, 0, 63, 1);
+    if (t.Has("oneTime")) t.Bool("oneTime", trigger.oneTime);
+    if (t.Has("delay")) t.Float("delay", trigger.delay, 0.0f, 60.0f);
+    t.NoOthers();
+    if (!t.ok()) f.Fail("triggers", "trigger " + std::to_string(i) + " is not usable");
+    piece.triggers.push_back(std::move(trigger));
+  }
+}
+
 bool ReadPiece(const nlohmann::json& j, const std::string& where, bool needsKind,
                GroundPieceLayout& piece, dm::ContentCheck& check) {
   dm::JsonFields f(j, where, check);
@@ -46,6 +65,7 @@ bool ReadPiece(const nlohmann::json& j, const std::string& where, bool needsKind
   }
   ReadOutline(f, piece.points);
   if (f.Has("slope")) f.Bool("slope", piece.slope);
+  if (f.Has("triggers")) ReadTriggers(f, where, piece, check);
   f.NoOthers();
   if (needsKind && !piece.points.empty() && piece.points.front() != glm::vec2(0.0f))
     f.Fail("points", "must start at [0, 0], where the previous piece ends");
@@ -127,6 +147,14 @@ void ReadBackground(dm::JsonFields& f, MaingameLayout& l) {
   f.NoOthers();
 }
 
+void ReadSpawner(dm::JsonFields& f, MaingameLayout& l) {
+  f.Float("cameraDis", l.spawnCameraDis, 0.0f, 100.0f);
+  f.Float("casterHeight", l.spawnCasterHeight, -kBig, kBig);
+  f.Float("groundDepth", l.spawnGroundDepth, -kBig, kBig);
+  f.Float("creatLeftRate", l.spawnLeftRate, 0.0f, 1.0f);
+  f.NoOthers();
+}
+
 void ReadPickup(dm::JsonFields& f, MaingameLayout& l) {
   if (const nlohmann::json* art = f.List("art", 1)) {
     l.pickupArt.clear();
@@ -184,6 +212,7 @@ bool MaingameLayout::FromJson(const nlohmann::json& doc, const std::string& show
     if (!anyFlat || !anyRough) top.Fail("pieces", "needs at least one flat and one rough piece");
   }
   good = ReadPart(top, "background", l, ReadBackground) && good;
+  good = ReadPart(top, "spawner", l, ReadSpawner) && good;
   good = ReadPart(top, "pickup", l, ReadPickup) && good;
   good = ReadPart(top, "standIn", l, ReadStandIn) && good;
   top.NoOthers();

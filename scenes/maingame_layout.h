@@ -17,6 +17,17 @@
 
 namespace dunmarch {
 
+// A placed spawn trigger: a volume on the piece that, once the mech walks
+// into it, releases `enemies` (entry 0 is never released) at `brushAt`.
+struct SpawnTriggerLayout {
+  glm::vec2 at{0.0f};  // the volume's centre, from the piece's origin
+  glm::vec2 size{1.0f};
+  glm::vec2 brushAt{0.0f};  // the spawn point on the ground, from the piece's origin
+  std::vector<int> enemies;
+  bool oneTime = true;
+  float delay = 0.1f;
+};
+
 struct GroundPieceLayout {
   std::string name;
   bool flat = true;
@@ -26,6 +37,7 @@ struct GroundPieceLayout {
   std::vector<glm::vec2> points;
   // A slope piece has four points: a flat part, the slope, a flat part.
   bool slope = false;
+  std::vector<SpawnTriggerLayout> triggers;
 };
 
 struct BackgroundLayerLayout {
@@ -68,6 +80,12 @@ struct MaingameLayout {
   float buildingSpeedNormal = 0.5f;
   std::vector<int> buildings;
   std::array<glm::vec4, 3> tint{};
+  // The random spawner: how far from the camera robots appear, and where
+  // its ground ray starts.
+  float spawnCameraDis = 11.5f;
+  float spawnCasterHeight = 40.0f;
+  float spawnGroundDepth = 0.0f;
+  float spawnLeftRate = 0.3f;
   // Pickups: the picture of each kind (in kind order), size and life.
   std::vector<std::string> pickupArt;
   float pickupSize = 0.8f;

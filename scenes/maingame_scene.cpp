@@ -27,6 +27,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/textures.h"
 #include "player/battle_mech.h"
+#include "spawning/enemy_random_creater.h"
+#include "spawning/enemy_trigger.h"
 #include "weapons/projectile_templates.h"
 #include "world/back_ground_manager.h"
 #include "world/camera_controler.h"
@@ -53,7 +55,8 @@ constexpr float kPickupDepth = -0.6f;  // in front of the robots
 struct SceneryArt {
   dm::MaterialPtr soil;
   dm::MaterialPtr crust;
-  std::string suffix;  // "_0", "_1" or "_2"
+  std::string suffix;     // "_0", "_1" or "_2"
+  int triggerLayer = -1;  // the physics layer of placed spawn triggers
 };
 
 std::string ArtPath(const std::string& name) {
@@ -170,12 +173,38 @@ dm::GameObject& BuildSlopePiece(dm::Engine& engine, const GroundPieceLayout& pie
   return root;
 }
 
+// The piece's spawn triggers: volumes only the mech touches, each with its
+// spawn point further on.
+void AddTriggers(dm::Engine& engine, dm::GameObject& root, const GroundPieceLayout& piece,
+                 int layer) {
+  for (const SpawnTriggerLayout& t : piece.triggers) {
+    dm::GameObject& volume = engine.CreateObject("spawnTrigger", &root);
+    if (layer >= 0) volume.setLayer(layer);
+    volume.transform().setLocalPosition(glm::vec3(t.at, 0.0f));
+    dm::BoxCollider& box = volume.AddComponent<dm::BoxCollider>();
+    box.setSize(t.size);
+    box.setIsTrigger(true);
+    dm::GameObject& at = engine.CreateObject("brushPos", &root);
+    at.transform().setLocalPosition(glm::vec3(t.brushAt, 0.0f));
+    EnemyTrigger& trigger = volume.AddComponent<EnemyTrigger>();
+    trigger.isOneTimeUse = t.oneTime;
+    trigger.brushPos = &at;
+    trigger.enemyArray = t.enemies;
+    trigger.brushDelay = t.delay;
+    trigger.curBrushDelay = t.delay;
+  }
+}
+
 // One ground piece: the soil body below the edge, the crust along it, and
 // the piece's chain data. Its collider is the same edge the crust is drawn
 // along, so the mech stands where the ground is seen.
 dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
                            const MaingameLayout& layout, const SceneryArt& art) {
-  if (piece.slope) return BuildSlopePiece(engine, piece, layout, art);
+  if (piece.slope) {
+    dm::GameObject& slope = BuildSlopePiece(engine, piece, layout, art);
+    AddTriggers(engine, slope, piece, art.triggerLayer);
+    return slope;
+  }
   dm::GameObject& root = engine.CreateObject(piece.name);
   root.setTag("Ground");
   const std::vector<glm::vec2>& pts = piece.points;
@@ -186,6 +215,7 @@ dm::GameObject& BuildPiece(dm::Engine& engine, const GroundPieceLayout& piece,
   element.preOffset = glm::vec3(pts.front(), 0.0f);
   element.afterOffset = glm::vec3(pts.back() - pts.front(), 0.0f);
   element.mrRenderer = &tiling;
+  AddTriggers(engine, root, piece, art.triggerLayer);
   return root;
 }
 
@@ -335,6 +365,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   art.suffix = {'_', static_cast<char>('0' + variant)};
   art.soil = MaterialFor(engine, std::string("soil").append(art.suffix));
   art.crust = MaterialFor(engine, std::string("top").append(art.suffix));
+  art.triggerLayer = content.layers.Layer("spawnTrigger");
 
   dm::GameObject* standIn = options.standIn ? &BuildStandIn(engine, layout) : nullptr;
 
@@ -352,6 +383,20 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   // A battle started on its own (during development) brings its own sound
   // player; it wakes before the manager asks it for the battle music.
   EnsureSoundManager(engine, content.sounds);
+  // The random spawner casts its ground ray straight down from high above
+  // the column where a robot is to stand.
+  dm::GameObject& caster = engine.CreateObject("GroundTestCaster");
+  caster.transform().setPosition({0.0f, layout.spawnCasterHeight, layout.spawnGroundDepth});
+  caster.transform().setEulerAngles({0.0f, 0.0f, 180.0f});
+  EnemyRandomCreater& spawner =
+      engine.CreateObject("EnemyCreater").AddComponent<EnemyRandomCreater>();
+  spawner.groundTestCaster = &caster;
+  const int groundLayer = content.layers.Layer("ground");
+  spawner.groundCastLayer = groundLayer >= 0 ? dm::LayerMask{1} << groundLayer : 1;
+  spawner.groundDepth = layout.spawnGroundDepth;
+  spawner.cameraTF = &camera.gameObject();
+  spawner.cameraDis = layout.spawnCameraDis;
+  spawner.creatLeftRate = layout.spawnLeftRate;
   dm::GameObject& managerObject = engine.CreateObject("GameManager");
   GameManager& manager = managerObject.AddComponent<GameManager>();
   manager.levelDiffDatas = content.levels.rows();
@@ -359,6 +404,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   manager.mainCameraControler = &camera;
   manager.enemyData = &enemies;
   manager.enemyParentTF = &enemyParent;
+  manager.enemyCreater = &spawner;
   // What the player's weapons hit and what blasts react to, from the
   // battle's physics layers; player shots never touch the mech.
   const BattleLayers& physicsLayers = content.layers;

@@ -57,6 +57,8 @@ TEST_P(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
     std::string error;
     ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
     engine.LoadSceneNow("maingame");
+    // A run of the mech alone: no robots come to push it off its course.
+    engine.FindObject("EnemyCreater")->SetActive(false);
     dm::GameObject* mech = engine.FindObject("Player");
     ASSERT_NE(mech, nullptr);
     Player* player = mech->GetComponent<Player>();

@@ -15,6 +15,8 @@
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
 #include "screens/upgrade_manager.h"
+#include "spawning/enemy_random_creater.h"
+#include "spawning/enemy_trigger.h"
 #include "weapons/gun.h"
 #include "weapons/missile.h"
 #include "weapons/player_bullet.h"
@@ -46,8 +48,10 @@ void ResetClassWideState() {
   UpgradeManager::controlphase = 0;
   SoundManager::control = nullptr;
   Slider::ClearShared();
-  Bonus::ClearShared();  // Bonus::player, Bonus::manager  // Slider::playerControler,
-                         // Slider::tempRB, Slider::tempEnemy
+  Bonus::ClearShared();               // Bonus::player, Bonus::manager
+  EnemyRandomCreater::ClearShared();  // EnemyRandomCreater::manager
+  EnemyTrigger::ClearShared();        // EnemyTrigger::gameManager  // Slider::playerControler,
+                                      // Slider::tempRB, Slider::tempEnemy
   dm::log::SetQuiet(false);
 }
 

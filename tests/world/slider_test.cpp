@@ -23,6 +23,7 @@
 #include "platform/store/kv_store.h"
 #include "player/player_controler.h"
 #include "scenes/battle_setup.h"
+#include "spawning/enemy_trigger.h"
 #include "tests/scenes/test_content.h"
 #include "weapons/gun.h"
 #include "world/ground_manager.h"
@@ -48,6 +49,7 @@ class SliderTest : public ::testing::Test {
     ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
     engine_.store().SetInt("RetardLookPlayTut", 1);
     engine_.LoadSceneNow("maingame");
+    engine_.FindObject("EnemyCreater")->SetActive(false);  // only the test's own walkers
     Frames(1);
     mech_ = engine_.FindObject("Player");
     ASSERT_NE(mech_, nullptr);
@@ -74,7 +76,11 @@ class SliderTest : public ::testing::Test {
       ground_->newGroundScaleArray.assign(1, stretch);
       ground_->curGroundIndex = 0;
       ground_->CreatAGround();
-      return dynamic_cast<SliderSet*>(ground_->newGround.get());
+      GroundElement* piece = ground_->newGround.get();
+      // Only the test's own walkers: the piece's spawn triggers go.
+      for (EnemyTrigger* t : piece->gameObject().GetComponentsInChildren<EnemyTrigger>())
+        engine_.Destroy(t->gameObject());
+      return dynamic_cast<SliderSet*>(piece);
     }
     ADD_FAILURE() << "no ground piece " << name;
     return nullptr;
