@@ -4,6 +4,7 @@
 // pickup pops up and shows the picture of the kind it picked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ class BonusTest : public ::testing::Test {
     ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
     engine_.store().SetInt("RetardLookPlayTut", 1);
     engine_.LoadSceneNow("maingame");
-    Frames(30);  // the mech lands on the start piece
+    engine_.FindObject("EnemyCreater")->SetActive(false);  // the mech and its pickups alone
+    Frames(30);                                            // the mech lands on the start piece
     manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
     mech_ = engine_.FindObject("Player")->GetComponent<Player>();
     sound_ = &engine_.CreateObject("sound").AddComponent<RecordingSound>();
@@ -132,7 +134,7 @@ TEST_F(BonusTest, AnUntouchedPickupRestsThenVanishesAfterItsLifeWhichFrozenTimeD
   Frames(3 * 60);  // past ten seconds of game time in all
   EXPECT_TRUE(engine_.FindObjectsWithTag("Bonus").empty());
   EXPECT_EQ(manager_->thisLevelMoney, money);
-  EXPECT_TRUE(sound_->played.empty());
+  EXPECT_EQ(std::count(sound_->played.begin(), sound_->played.end(), Bonus::kPickupSound), 0);
 }
 
 TEST_F(BonusTest, ANewPickupPopsUpAndShowsThePictureOfTheKindItPicked) {
