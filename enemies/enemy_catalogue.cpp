@@ -302,18 +302,17 @@ const std::vector<std::string>& RobotKinds::Names() {
   return names;
 }
 
-std::map<std::string, RobotKind>& RobotKinds::Table() {
-  static std::map<std::string, RobotKind> table;
+dm::KindRegistry<RobotKind>& RobotKinds::Table() {
+  static dm::KindRegistry<RobotKind> table;
   return table;
 }
 
 void RobotKinds::Register(const std::string& name, RobotKind kind) {
-  Table()[name] = std::move(kind);
+  Table().Register(name, std::move(kind));
 }
 
 const RobotKind* RobotKinds::Find(const std::string& name) {
-  auto it = Table().find(name);
-  return it == Table().end() ? nullptr : &it->second;
+  return Table().Find(name);
 }
 
 bool EnemyCatalogue::FromJson(const json& doc, const std::string& shownName,

@@ -22,6 +22,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/content/content_check.h"
 #include "platform/content/json_fields.h"
+#include "platform/content/kind_registry.h"
 #include "platform/core/template.h"
 
 namespace dm {
@@ -128,7 +129,7 @@ class RobotKinds {
   static const RobotKind* Find(const std::string& name);
 
  private:
-  static std::map<std::string, RobotKind>& Table();
+  static dm::KindRegistry<RobotKind>& Table();
 };
 
 class EnemyCatalogue {

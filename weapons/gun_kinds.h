@@ -17,8 +17,12 @@ namespace dunmarch {
 class Gun;
 struct GunTuning;
 
+// A point below `parent` facing along the barrel as drawn (muzzle, aim, ...).
+dm::GameObject& AddGunPoint(dm::Engine& engine, dm::GameObject& parent, const char* name,
+                            const glm::vec2& at);
+
 // The component of `kind` ("Machinegun", ...) added to `o`; null for a name
-// that is no weapon kind.
+// that is no weapon kind (see weapon_kinds.h).
 Gun* AddGunOfKind(dm::GameObject& o, const std::string& kind);
 
 // The kind of `tuning` on `o`, set up and given its points below `o`. A

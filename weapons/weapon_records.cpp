@@ -9,6 +9,7 @@
 #include "screens/weapon_price_change_lite.h"
 #include "screens/weapon_prop_change_lite.h"
 #include "weapons/standard_weapon_data.h"
+#include "weapons/weapon_kinds.h"
 
 namespace dunmarch {
 
@@ -86,14 +87,8 @@ class Lenient {
   size_t reported_ = 0;
 };
 
-const char* const kKinds[] = {"Machinegun", "Shotgun",         "Sniper", "Laser",
-                              "Gauss",      "MissileLauncher", "Saw"};
-
 bool KnownKind(const std::string& kind) {
-  for (const char* k : kKinds) {
-    if (kind == k) return true;
-  }
-  return false;
+  return WeaponKinds().Find(kind) != nullptr;
 }
 
 void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
