@@ -6,5 +6,7 @@
 namespace dm_bench {
 
 uint64_t HeapAllocations();
+// SDL's allocations (malloc, calloc, realloc through SDL's memory functions).
+uint64_t SdlAllocations();
 
 }  // namespace dm_bench

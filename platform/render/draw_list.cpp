@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace dm {
 
@@ -58,7 +60,9 @@ int ClipPolygon(const DrawVertex* in, int count, DrawVertex* out, Field field, i
 void DrawList::Begin(SDL_Renderer* target) {
   target_ = target;
   texture_ = nullptr;
+  texSize_ = glm::vec2(0.0f);
   texels_ = 0.0f;
+  opaque_ = false;
   int w = 0, h = 0;
   if (target != nullptr) SDL_GetRendererOutputSize(target, &w, &h);
   targetSize_ = w > 0 && h > 0 ? glm::vec2(w, h) : glm::vec2(1e9f);
@@ -69,13 +73,151 @@ void DrawList::Begin(SDL_Renderer* target) {
 
 void DrawList::SetState(SDL_Texture* texture, BlendMode blend) {
   SDL_BlendMode mode = blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  if (texture == texture_ && mode == blend_) return;
+  blend_ = mode;
+  if (texture == texture_) return;
   Flush();
   texture_ = texture;
-  blend_ = mode;
   int w = 0, h = 0;
   if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  texSize_ = glm::vec2(w, h);
   texels_ = static_cast<float>(std::max(w, h));
+  opaque_ = IsOpaque(texture);
+}
+
+namespace {
+// Any address will do: it only says "opaque" to IsOpaque.
+char opaqueMark;
+}  // namespace
+
+void DrawList::MarkOpaque(SDL_Texture* texture) {
+  SDL_SetTextureUserData(texture, &opaqueMark);
+}
+
+bool DrawList::IsOpaque(SDL_Texture* texture) {
+  return texture != nullptr && SDL_GetTextureUserData(texture) == &opaqueMark;
+}
+
+void DrawList::UseBlend(SDL_BlendMode mode) {
+  if (mode == batchBlend_) return;
+  Flush();
+  batchBlend_ = mode;
+}
+
+bool DrawList::AddRectQuad(const DrawVertex* v, const uint16_t* idx) {
+  // Corners within this much of each other count as one line: rounding in
+  // the transforms must not push an upright sprite off the fast path.
+  constexpr float kSlack = 1.0f / 64.0f;
+  glm::vec2 lo = v[0].position, hi = v[0].position;
+  for (int i = 1; i < 4; ++i) {
+    lo = glm::min(lo, v[i].position);
+    hi = glm::max(hi, v[i].position);
+  }
+  if (hi.x - lo.x <= kSlack || hi.y - lo.y <= kSlack) return false;
+  int corner[4] = {-1, -1, -1, -1};  // top-left, top-right, bottom-left, bottom-right
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 p = v[i].position;
+    const bool right = hi.x - p.x <= kSlack, bottom = hi.y - p.y <= kSlack;
+    if (!right && p.x - lo.x > kSlack) return false;
+    if (!bottom && p.y - lo.y > kSlack) return false;
+    const int c = (right ? 1 : 0) + (bottom ? 2 : 0);
+    if (corner[c] >= 0) return false;
+    corner[c] = i;
+  }
+  // The two triangles must be the two halves on either side of a diagonal.
+  int shared = 0, sharedCorners = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (idx[i] > 3 || idx[i + 3] > 3) return false;
+    for (int j = 3; j < 6; ++j) {
+      if (idx[i] != idx[j]) continue;
+      ++shared;
+      for (int c = 0; c < 4; ++c) sharedCorners += corner[c] == idx[i] ? c : 0;
+    }
+  }
+  if (idx[0] == idx[1] || idx[1] == idx[2] || idx[0] == idx[2] || idx[3] == idx[4] ||
+      idx[4] == idx[5] || idx[3] == idx[5] || shared != 2 || sharedCorners != 3)
+    return false;
+  const DrawVertex &tl = v[corner[0]], &tr = v[corner[1]], &bl = v[corner[2]], &br = v[corner[3]];
+  if (tl.uv.x != bl.uv.x || tr.uv.x != br.uv.x || tl.uv.y != tr.uv.y || bl.uv.y != br.uv.y)
+    return false;
+  if (tl.color != tr.color || tl.color != bl.color || tl.color != br.color) return false;
+
+  const SDL_Color color{Byte(tl.color.x), Byte(tl.color.y), Byte(tl.color.z), Byte(tl.color.w)};
+  UseBlend(opaque_ && color.a == 255 && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE
+                                                                      : blend_);
+  // Cut per texture repeat: u runs left to right from tl.uv.x to br.uv.x, v
+  // top to bottom from tl.uv.y to br.uv.y (either may run backwards).
+  const glm::vec2 uvA(tl.uv.x, tl.uv.y), uvB(br.uv.x, br.uv.y);
+  const glm::vec2 uvLo = glm::min(uvA, uvB), uvHi = glm::max(uvA, uvB);
+  const int u0 = static_cast<int>(std::floor(uvLo.x + kEdge));
+  const int v0 = static_cast<int>(std::floor(uvLo.y + kEdge));
+  const int u1 = std::min(u0 + 63, std::max(u0, static_cast<int>(std::ceil(uvHi.x - kEdge)) - 1));
+  const int v1 = std::min(v0 + 63, std::max(v0, static_cast<int>(std::ceil(uvHi.y - kEdge)) - 1));
+  ++stats_.triangles;
+  ++stats_.triangles;
+  // Where along the side (0..1) a texture coordinate lies.
+  auto along = [](float a, float b, float value) { return (value - a) / (b - a); };
+  for (int cv = v0; cv <= v1; ++cv) {
+    float va = std::clamp(uvA.y, static_cast<float>(cv), static_cast<float>(cv + 1));
+    float vb = std::clamp(uvB.y, static_cast<float>(cv), static_cast<float>(cv + 1));
+    const float ya = uvA.y == uvB.y ? lo.y : lo.y + (hi.y - lo.y) * along(uvA.y, uvB.y, va);
+    const float yb = uvA.y == uvB.y ? hi.y : lo.y + (hi.y - lo.y) * along(uvA.y, uvB.y, vb);
+    for (int cu = u0; cu <= u1; ++cu) {
+      float ua = std::clamp(uvA.x, static_cast<float>(cu), static_cast<float>(cu + 1));
+      float ub = std::clamp(uvB.x, static_cast<float>(cu), static_cast<float>(cu + 1));
+      const float xa = uvA.x == uvB.x ? lo.x : lo.x + (hi.x - lo.x) * along(uvA.x, uvB.x, ua);
+      const float xb = uvA.x == uvB.x ? hi.x : lo.x + (hi.x - lo.x) * along(uvA.x, uvB.x, ub);
+      EmitRect(glm::vec2(xa, ya), glm::vec2(xb, yb),
+               glm::vec2(ua - static_cast<float>(cu), 1.0f - (va - static_cast<float>(cv))),
+               glm::vec2(ub - static_cast<float>(cu), 1.0f - (vb - static_cast<float>(cv))), color);
+    }
+  }
+  return true;
+}
+
+void DrawList::EmitRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1,
+                        const SDL_Color& color) {
+  // Whole pixels, cut down as SDL's triangles cut their corners: SDL cuts a
+  // copy's position and size separately, which would open gaps between pieces.
+  const glm::vec2 pixLo = glm::floor(lo), pixHi = glm::floor(hi);
+  if (pixHi.x <= pixLo.x || pixHi.y <= pixLo.y) return;
+  if (texSize_.x > 0.0f && texSize_.y > 0.0f) {
+    // The texture where the snapped edges now fall, so the picture keeps its
+    // place on screen, in whole texels as SDL takes a copy's source.
+    const glm::vec2 perPixel = (st1 - st0) / (hi - lo);
+    glm::vec2 t0 = glm::round((st0 + (pixLo - lo) * perPixel) * texSize_);
+    glm::vec2 t1 = glm::round((st0 + (pixHi - lo) * perPixel) * texSize_);
+    t0 = glm::clamp(t0, glm::vec2(0.0f), texSize_);
+    t1 = glm::clamp(t1, glm::vec2(0.0f), texSize_);
+    for (int axis = 0; axis < 2; ++axis) {
+      // An empty source would make SDL fill the rectangle with plain colour.
+      if (t0[axis] != t1[axis]) continue;
+      const bool forward = st1[axis] >= st0[axis];
+      if (forward) {
+        t0[axis] = std::min(t0[axis], texSize_[axis] - 1.0f);
+        t1[axis] = t0[axis] + 1.0f;
+      } else {
+        t0[axis] = std::max(t0[axis], 1.0f);
+        t1[axis] = t0[axis] - 1.0f;
+      }
+    }
+    // SDL rounds the source down: a hair towards each coordinate's own texel
+    // keeps one meant to fall on a texel's edge from rounding into the one
+    // before (0 and 1 land exactly, and SDL refuses anything outside them).
+    const glm::vec2 hair(1e-3f);
+    const glm::vec2 end(t1.x >= t0.x ? t1.x + hair.x : t1.x - hair.x,
+                        t1.y >= t0.y ? t1.y + hair.y : t1.y - hair.y);
+    st0 = glm::clamp((t0 + hair) / texSize_, 0.0f, 1.0f);
+    st1 = glm::clamp(end / texSize_, 0.0f, 1.0f);
+  }
+  lo = pixLo;
+  hi = pixHi;
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{lo.x, lo.y}, color, SDL_FPoint{st0.x, st0.y}});
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{hi.x, lo.y}, color, SDL_FPoint{st1.x, st0.y}});
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{hi.x, hi.y}, color, SDL_FPoint{st1.x, st1.y}});
+  vertices_.push_back(SDL_Vertex{SDL_FPoint{lo.x, hi.y}, color, SDL_FPoint{st0.x, st1.y}});
+  // Top-left, top-right, bottom-right; top-left, bottom-left, bottom-right.
+  for (int i : {0, 1, 2, 0, 3, 2}) indices_.push_back(base + i);
 }
 
 float DrawList::MappingLoad(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) const {
@@ -134,6 +276,8 @@ void DrawList::Emit(const DrawVertex& v, const glm::vec2& cell) {
 void DrawList::AddMesh(const DrawVertex* vertices, int vertexCount, const uint16_t* indices,
                        int indexCount) {
   if (vertexCount <= 0) return;
+  if (vertexCount == 4 && indexCount == 6 && AddRectQuad(vertices, indices)) return;
+  UseBlend(blend_);
   glm::vec2 lo = vertices[0].uv, hi = vertices[0].uv;
   for (int i = 1; i < vertexCount; ++i) {
     lo = glm::min(lo, vertices[i].uv);
@@ -165,6 +309,7 @@ void DrawList::AddMesh(const DrawVertex* vertices, int vertexCount, const uint16
 }
 
 void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+  UseBlend(blend_);
   cutToGrid_ = MappingLoad(a.position, b.position, c.position) > kMaxMappingLoad;
   AddPiece(a, b, c);
 }
@@ -202,14 +347,20 @@ void DrawList::ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell) {
 
 void DrawList::Flush() {
   if (vertices_.empty()) return;
-  if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, blend_);
-  SDL_SetRenderDrawBlendMode(target_, blend_);
+  if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, batchBlend_);
+  SDL_SetRenderDrawBlendMode(target_, batchBlend_);
+  if (getenv("DMDBG")) {
+    for (auto& v : vertices_)
+      fprintf(stderr, "v %f %f c %d %d %d %d t %f %f\n", v.position.x, v.position.y, v.color.r,
+              v.color.g, v.color.b, v.color.a, v.tex_coord.x, v.tex_coord.y);
+    fprintf(stderr, "tex %p blend %d\n", (void*)texture_, batchBlend_);
+  }
   if (target_ != nullptr) {
     SDL_RenderGeometry(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
   }
   ++stats_.drawCalls;
-  if (recording_ != nullptr) recording_->push_back({texture_, blend_, vertices_, indices_});
+  if (recording_ != nullptr) recording_->push_back({texture_, batchBlend_, vertices_, indices_});
   vertices_.clear();
   indices_.clear();
 }

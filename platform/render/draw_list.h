@@ -7,7 +7,15 @@
 // list maps them onto SDL's (v down, clamped) by cutting every triangle that
 // spans several repeats of its texture into one piece per repeat.
 //
-// SDL's software renderer (the headless front end) maps a textured triangle
+// SDL's software renderer (the headless front end) draws a pair of indexed
+// triangles as one rectangle copy when they share the top-left to
+// bottom-right diagonal, each lists its right-angled corner second and the
+// corners have one colour; otherwise it walks every triangle's whole bounding
+// box. Axis-aligned quads (sprites, tiled layers cut per repeat, screen
+// pictures, upright particles) are therefore sent in exactly that form, snapped
+// to whole pixels, and unblended when the picture and its colour are opaque.
+//
+// The software renderer also maps a textured triangle
 // with 32-bit sums of its doubled fixed-point area times texel coordinates;
 // a triangle much larger than the screen overflows them and smears its
 // texture. Such triangles are cut into pieces that fit.
@@ -59,8 +67,20 @@ class DrawList {
   // tint brighter than neutral, an additive pass on top (alpha 0 when none).
   static void TintColors(const Material& m, glm::vec4& main, glm::vec4& extra);
   static glm::vec4 TintColors(const glm::vec4& color, TintMode mode, glm::vec4& extra);
+  // Marks a device texture whose every pixel is opaque: drawn with full
+  // alpha, it needs no blending.
+  static void MarkOpaque(SDL_Texture* texture);
+  static bool IsOpaque(SDL_Texture* texture);
 
  private:
+  // Makes the batch use `mode`, sending what is pending in another mode.
+  void UseBlend(SDL_BlendMode mode);
+  // An axis-aligned rectangle with uv along its sides and one colour: sent as
+  // rectangle pieces, one per texture repeat. False when the quad is not one.
+  bool AddRectQuad(const DrawVertex* vertices, const uint16_t* indices);
+  // One piece inside a single repeat; uv in SDL's convention (v down, 0..1),
+  // `st0` at the top-left corner and `st1` at the bottom-right.
+  void EmitRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1, const SDL_Color& color);
   void Emit(const DrawVertex& v, const glm::vec2& cell);
   SDL_Vertex Convert(const DrawVertex& v, const glm::vec2& cell) const;
   void ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell);
@@ -76,7 +96,10 @@ class DrawList {
   SDL_Renderer* target_ = nullptr;
   glm::vec2 targetSize_{1e9f};  // pixels
   SDL_Texture* texture_ = nullptr;
-  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;       // asked for by SetState
+  SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;  // of the pending triangles
+  bool opaque_ = false;                             // the current texture is opaque
+  glm::vec2 texSize_{0.0f};                         // texels, 0 when untextured
   float texels_ = 0.0f;     // the current texture's larger side, 0 when untextured
   bool cutToGrid_ = false;  // the current mesh is too large for the software renderer
   std::vector<SDL_Vertex> vertices_;

@@ -104,13 +104,50 @@ SDL_Texture* Renderer::DeviceTexture(const TexturePtr& texture) {
   if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
   entry.source = source;
   entry.revision = source->revision();
-  entry.texture = SDL_CreateTextureFromSurface(target_, source->surface());
+  entry.texture = Upload(source->surface());
   if (entry.texture == nullptr) {
     log::Error("cannot upload the picture " + source->name() + ": " + SDL_GetError());
     return nullptr;
   }
-  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  if (IsOpaque(source->surface())) DrawList::MarkOpaque(entry.texture);
   return entry.texture;
+}
+
+SDL_Texture* Renderer::Upload(SDL_Surface* surface) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(target_, &info);
+  if ((info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, surface);
+    if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+  }
+  // The software renderer copies fastest between surfaces of its own order,
+  // and its smoothed scaling goes through temporary surfaces on every copy;
+  // its triangles sample the nearest texel anyway, so pictures look the same.
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (native == nullptr) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, native);
+  SDL_FreeSurface(native);
+  if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  return texture;
+}
+
+bool Renderer::IsOpaque(SDL_Surface* surface) {
+  if (surface->format->Amask == 0) return true;
+  if (SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return opaque;
 }
 
 void Renderer::ReleaseDeviceTextures() {

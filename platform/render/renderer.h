@@ -59,6 +59,10 @@ class Renderer : public EngineSystem {
     uint32_t revision = 0;
   };
   void DrawLayerSorted(DrawLayer layer, DrawContext& context);
+  // A device copy of `surface` in the form the target draws fastest.
+  SDL_Texture* Upload(SDL_Surface* surface);
+  // Every pixel fully covers what is behind it (32-bit surfaces).
+  static bool IsOpaque(SDL_Surface* surface);
   void ReleaseDeviceTextures();
   void PruneDeviceTextures();
   std::vector<Drawable*>& ListOf(DrawLayer layer) { return layers_[static_cast<int>(layer)]; }

@@ -7,8 +7,10 @@
 namespace dm {
 
 std::unique_ptr<OffscreenTarget> OffscreenTarget::Create(glm::ivec2 size, std::string& error) {
+  // ARGB8888 is the software renderer's own order: its blended and scaled
+  // copies have fast loops for it and none for RGBA.
   SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) {
     error = std::string("cannot make an off-screen surface: ") + SDL_GetError();
     return nullptr;
@@ -30,8 +32,10 @@ OffscreenTarget::~OffscreenTarget() {
 glm::ivec4 OffscreenTarget::Pixel(int x, int y) const {
   SDL_RenderFlush(renderer_);
   if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return glm::ivec4(0);
-  const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-  return glm::ivec4(p[0], p[1], p[2], p[3]);
+  const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface_->format, &r, &g, &b, &a);
+  return glm::ivec4(r, g, b, a);
 }
 
 std::unique_ptr<Frontend> OffscreenFrontend::Create(Engine& engine, const LaunchOptions& options,
