@@ -1,6 +1,7 @@
 #include "platform/ui/text_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -14,27 +15,26 @@ namespace {
 constexpr size_t kCacheSoftLimit = 512;
 constexpr uint64_t kKeepFrames = 120;
 
-// Decodes UTF-8; malformed bytes read as U+FFFD.
-std::vector<uint32_t> Codepoints(std::string_view s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80           ? 0
-                : (c >> 5) == 0x6  ? 1
-                : (c >> 4) == 0xE  ? 2
-                : (c >> 3) == 0x1E ? 3
-                                   : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
+// Decodes the code point at `i` and moves past it; malformed bytes read as
+// U+FFFD.
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+    ++i;
+    return 0xFFFD;
   }
-  return out;
+  uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+void AppendNumber(std::string& out, long long value) {
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+  out.push_back('|');
 }
 
 std::string FirstExisting(const char* envName, std::initializer_list<const char*> paths) {
@@ -104,7 +104,8 @@ TTF_Font* TextCache::Font(FontFace face, int size, int outline) {
 FontFace TextCache::FaceFor(std::string_view utf8, FontFace wanted) {
   if (wanted == FontFace::kCjk) return wanted;
   TTF_Font* latin = Font(wanted, 16, 0);
-  for (uint32_t cp : Codepoints(utf8)) {
+  for (size_t i = 0; i < utf8.size();) {
+    const uint32_t cp = NextCodepoint(utf8, i);
     if (cp < 0x80 || cp == '\n') continue;
     if (latin == nullptr || !TTF_GlyphIsProvided32(latin, cp)) return FontFace::kCjk;
   }
@@ -114,13 +115,14 @@ FontFace TextCache::FaceFor(std::string_view utf8, FontFace wanted) {
 TexturePtr TextCache::Render(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return nullptr;
   const FontFace face = FaceFor(utf8, style.face);
-  std::string key = std::to_string(static_cast<int>(face)) + "|" + std::to_string(style.size) +
-                    "|" + std::to_string(style.outline) + "|" +
-                    std::to_string(static_cast<int>(style.outlineColor.x * 255)) + "," +
-                    std::to_string(static_cast<int>(style.outlineColor.y * 255)) + "," +
-                    std::to_string(static_cast<int>(style.outlineColor.z * 255)) + "," +
-                    std::to_string(static_cast<int>(style.outlineColor.w * 255)) + "|" +
-                    std::to_string(style.wrapWidth) + "|";
+  // Built in a kept string: a steady frame's texts look up without allocating.
+  std::string& key = keyScratch_;
+  key.clear();
+  AppendNumber(key, static_cast<int>(face));
+  AppendNumber(key, style.size);
+  AppendNumber(key, style.outline);
+  for (int c = 0; c < 4; ++c) AppendNumber(key, static_cast<int>(style.outlineColor[c] * 255));
+  AppendNumber(key, static_cast<long long>(style.wrapWidth));
   key.append(utf8);
   auto it = cache_.find(key);
   if (it != cache_.end()) {

@@ -59,6 +59,7 @@ class TextCache : public EngineSystem {
 
   std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;
   std::unordered_map<std::string, Entry> cache_;
+  std::string keyScratch_;
   uint64_t frame_ = 0;
   bool reportedMissing_[3] = {false, false, false};
 };
