@@ -43,7 +43,12 @@ void BM_PlainVirtualLoop10k(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> items;
   for (int i = 0; i < kObjects; ++i) items.push_back(std::make_unique<PlainTicker>());
   for (auto _ : state) {
-    for (auto& item : items) item->Update();
+    for (auto& item : items) {
+      // Hidden from the optimiser: a real virtual call each, as the engine makes.
+      PlainBase* p = item.get();
+      benchmark::DoNotOptimize(p);
+      p->Update();
+    }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
@@ -61,7 +66,11 @@ void BM_VirtualLoopOverSameComponents10k(benchmark::State& state) {
   for (int i = 0; i < kObjects; ++i)
     components.push_back(&engine.CreateObject("o").AddComponent<Ticker>());
   for (auto _ : state) {
-    for (dm::Component* c : components) c->Update();
+    for (dm::Component* c : components) {
+      // Hidden from the optimiser: a real virtual call each, as the engine makes.
+      benchmark::DoNotOptimize(c);
+      c->Update();
+    }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
