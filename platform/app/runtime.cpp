@@ -138,6 +138,8 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
       status = 1;
     }
   }
+  // The scene's removal hooks store progress too: they run before the last save.
+  engine.UnloadScene();
   if (!engine.store().Save()) {
     std::fprintf(stderr, "dunmarch: progress was not saved: %s\n",
                  log::Printable(engine.store().trouble()).c_str());

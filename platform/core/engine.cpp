@@ -302,6 +302,7 @@ void Engine::UnloadScene() {
   }
   CommitRemovals();
   CompactLists();
+  if (store_ && store_->hasUnsavedChanges()) store_->Save();
 }
 
 void Engine::LoadSceneNow(const std::string& name) {

@@ -80,6 +80,11 @@ class Engine {
   const std::string& currentScene() const { return currentScene_; }
   // Loads at once, outside a frame (start-up and tests).
   void LoadSceneNow(const std::string& name);
+  // Removes the scene's objects now (all but those kept across scenes),
+  // every OnDisable and OnDestroy included, then saves the store: removal
+  // hooks store progress (a battle's money, the weapons' rounds), and a save
+  // made before them would lose it. Quitting does this before it ends.
+  void UnloadScene();
 
   // --- the frame ---
   void RunFrame(float frameTime);
@@ -120,7 +125,6 @@ class Engine {
   void CommitRemovals();
   void RemoveObjectNow(GameObject& object);
   void RemoveComponentNow(Component& c);
-  void UnloadScene();
   void CompactLists();
   void StepPhysics();
   void ForEachSystem(const std::function<void(EngineSystem&)>& visit);
