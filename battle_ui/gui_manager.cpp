@@ -8,6 +8,8 @@
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
@@ -112,17 +114,124 @@ void GuiManager::Update() {
   ClearControls();
   phaseSeen_ = controlphase;
   DealEscape();
+  DealEnter();
+  phaseSeen_ = controlphase;
   ReadTouches();
+  if (controlphase == Common::FIGHT_STATS && phaseSeen_ == Common::FIGHT_STATS) DealKeys();
 }
 
 void GuiManager::DealEscape() {
-  // On a desktop Escape pauses the fight and, pressed again, resumes it.
-  if (!engine().input().GetKeyDown("escape")) return;
-  if (controlphase == Common::FIGHT_STATS) {
-    Pause();
-  } else if (controlphase == Common::PAUSED_STATS) {
-    Resume();
+  // Escape or P pauses the fight and, pressed again, resumes it; in a
+  // window it steps back out.
+  if (!engine().input().AnyKeyDown({"escape", "p"})) return;
+  switch (controlphase) {
+    case Common::FIGHT_STATS:
+      Pause();
+      return;
+    case Common::PAUSED_STATS:
+      Resume();
+      return;
+    case Common::IS_EXIT_STATS:
+      SetActive(exitConfirmGroup, false);
+      GlobalData::Play2DSound(kClickSound);
+      controlphase = Common::PAUSED_STATS;
+      return;
+    case Common::CHANGE_WEAPON_STATS:
+      controlphase = Common::CLOSE_WEAPON_STATS;
+      return;
+    default:
+      return;
   }
+}
+
+void GuiManager::DealEnter() {
+  // Enter takes the window's main answer: resume, leave when asked, go on
+  // from the result. The revive window costs something, so it wants a click.
+  if (!engine().input().AnyKeyDown({"return", "keypad enter"})) return;
+  switch (controlphase) {
+    case Common::PAUSED_STATS:
+      Resume();
+      return;
+    case Common::IS_EXIT_STATS:
+      GlobalData::Play2DSound(kClickSound);
+      LeaveBattle();
+      return;
+    case Common::RESULT_STATS:
+      LeaveBattle();
+      return;
+    default:
+      return;
+  }
+}
+
+void GuiManager::DealKeys() {
+  const dm::Input& in = engine().input();
+  const bool left = in.AnyKey({"a", "left"}) || in.AnyKeyDown({"a", "left"});
+  const bool right = in.AnyKey({"d", "right"}) || in.AnyKeyDown({"d", "right"});
+  const bool jump = in.AnyKeyDown({"w", "space", "up"});
+  if (controlButSetType == 1) {
+    // This set walks by its pad; the keys add jump and the weapon step.
+    if (jump) retard_jumpBut = 1;
+    if (in.AnyKeyDown({"e", "q"}) || in.mouseScroll() != 0.0f) retard_changeWeaponBut = 1;
+    return;
+  }
+  if (left && leftBut == 0) leftBut = 2;
+  if (right && rightBut == 0) rightBut = 2;
+  if (jump) jumpBut = 1;
+  if (controlButSetType == kDesktopControls) AimWithMouse();
+  DealWeaponKeys();
+}
+
+void GuiManager::AimWithMouse() {
+  // The left button held fires toward the pointer, measured from the mech.
+  const dm::Input& in = engine().input();
+  if (!in.GetMouseButton() && !in.GetMouseButtonDown()) return;
+  if (isinguirect(pauseButRect)) return;
+  Player* mech = player.get();
+  dm::Camera* camera = engine().Get<dm::Renderer>().mainCamera();
+  if (mech == nullptr || camera == nullptr) return;
+  const glm::vec2 at =
+      camera->WorldToScreenPoint(mech->transform().position(), engine().app().screenSize());
+  const glm::vec2 toPointer = in.mousePosition() - at;
+  // Exactly on the mech still fires, straight ahead.
+  shootDir =
+      toPointer == glm::vec2(0.0f) ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(toPointer, 0.0f);
+}
+
+void GuiManager::DealWeaponKeys() {
+  const dm::Input& in = engine().input();
+  Player* mech = player.get();
+  if (mech == nullptr || mech->gunSpt.empty()) return;
+  const int count = static_cast<int>(mech->gunSpt.size());
+  static constexpr const char* kSlotKeys[] = {"1", "2", "3", "4", "5", "6", "7"};
+  for (int slot = 0; slot < count && slot < 7; ++slot) {
+    if (in.GetKeyDown(kSlotKeys[slot])) {
+      TakeSlot(slot);
+      return;
+    }
+  }
+  int step = 0;
+  if (in.GetKeyDown("e") || in.mouseScroll() < 0.0f) step = 1;
+  if (in.GetKeyDown("q") || in.mouseScroll() > 0.0f) step = -1;
+  if (step == 0) return;
+  // Steps over the weapons the player has not bought.
+  for (int tries = 1; tries < count; ++tries) {
+    const int slot = ((mech->curGunIndex + step * tries) % count + count) % count;
+    if (TakeSlot(slot)) return;
+  }
+}
+
+bool GuiManager::TakeSlot(int slot) {
+  Player* mech = player.get();
+  if (mech == nullptr || slot < 0 || slot >= static_cast<int>(mech->gunSpt.size())) return false;
+  Gun* gun = mech->gunSpt[static_cast<size_t>(slot)].get();
+  if (gun == nullptr || gun->have == 0 || slot == mech->curGunIndex) return false;
+  mech->DontUseCurGun();
+  mech->UseThisGun(slot);
+  if (changeWeaponButGUI && gun->hameIcon) changeWeaponButGUI->setTexture(gun->hameIcon);
+  if (TextureControler* face = changeWeaponButSpt.get())
+    face->ShowWeapon(gun->hameIcon, gun->selectIcon);
+  return true;
 }
 
 void GuiManager::ClearControls() {
@@ -149,6 +258,8 @@ void GuiManager::dealcontrol() {
     case Common::FIGHT_STATS:
       if (controlButSetType == 1) {
         DealControlSet1();
+      } else if (controlButSetType == kDesktopControls) {
+        DealPause();
       } else {
         DealControlSet0();
       }
@@ -190,7 +301,8 @@ void GuiManager::DealControlSet0() {
     return;
   }
   if (isinguirect(jumpButRect)) {
-    jumpBut = touchphasetoint;
+    // A sub-frame click lands and lifts in one frame; the landing is the jump.
+    if (jumpBut != 1) jumpBut = touchphasetoint;
     Push(jumpButSpt);
     return;
   }

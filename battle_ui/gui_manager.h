@@ -5,7 +5,11 @@
 // the pause button. Two control sets exist; `GlobalData::controlType` picks
 // one when the battle starts:
 //   0: walk buttons, jump button, a fire pad and a weapon panel button;
-//   1: a move pad that both steers and aims, fire, jump and next-weapon buttons.
+//   1: a move pad that both steers and aims, fire, jump and next-weapon buttons;
+//   2: the desktop set: keys walk and jump, the mouse aims from the mech and
+//      fires, the wheel, Q/E and 1-7 change weapon; only the pause button shows.
+// The keys also walk, jump and change weapon in set 0, so one mouse can aim
+// on the fire pad while the keyboard walks.
 //
 // Button states are the finger's phase on the button this frame: 0 none,
 // 1 landed, 2 held, 3 lifted. They are rebuilt from scratch every frame.
@@ -45,6 +49,7 @@ class GuiManager : public TouchScreen {
   static constexpr int kPanelFrames = 18;
   static constexpr int kTapPushFrames = 5;
   static constexpr int kClickSound = 0;
+  static constexpr int kDesktopControls = 2;
 
   dm::Ref<Player> player;
   int controlButSetType = 0;
@@ -174,6 +179,11 @@ class GuiManager : public TouchScreen {
   bool DealHelp();
   void DealPaused();
   void DealEscape();
+  void DealEnter();
+  void DealKeys();
+  void AimWithMouse();
+  void DealWeaponKeys();
+  bool TakeSlot(int slot);
   void DealExitConfirm();
   void DealRevive();
   void LeaveBattle();

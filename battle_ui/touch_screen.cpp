@@ -27,8 +27,10 @@ void TouchScreen::ReadMouse(const dm::Input& input) {
   touchphase = kCanceled;
   if (input.GetMouseButton()) touchphase = touchpoint == lasttouchpoint ? kStationary : kMoved;
   if (input.GetMouseButtonDown()) touchphase = kBegan;
-  // A press and a release in the same frame count as the release.
+  // A click shorter than a frame (a touchpad tap) lands, then lifts, so a
+  // button that acts on landing still sees it once.
   if (input.GetMouseButtonUp()) {
+    if (touchphase == kBegan) dealcontrol();
     touchphase = kEnded;
     dealcontrol();
   } else if (touchphase != kCanceled) {

@@ -4,6 +4,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/store/kv_store.h"
 #include "screens/saved_keys.h"
 
 namespace dunmarch {
@@ -45,7 +46,13 @@ void GlobalData::Awake() {
 }
 
 void GlobalData::ResetData(dm::Engine& engine) {
-  controlType = SavedKeys::ControlType(engine.store());
+  // A desktop player who never chose plays with keyboard and mouse; phones
+  // start on the buttons and fire pad.
+  const dm::Platform platform = engine.app().platform();
+  const bool phone = platform == dm::Platform::kAndroid || platform == dm::Platform::kIPhone;
+  controlType = engine.store().HasKey(SavedKeys::kControlType) || phone
+                    ? SavedKeys::ControlType(engine.store())
+                    : kDesktopControlType;
   // The language the player chose wins over the device's; only a store that
   // never held a choice follows the system language.
   const std::optional<int> chosen = SavedKeys::ChosenLanguage(engine.store());

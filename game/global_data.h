@@ -18,6 +18,8 @@ class GlobalData : public dm::Component {
   static bool enableSound;
   static bool enableMusic;
   static int controlType;
+  // The keyboard-and-mouse set, the default on a desktop.
+  static constexpr int kDesktopControlType = 2;
   static bool playerFacingLeft;
   static float enemyHPModifer;
   static float enemyAttackModifer;
@@ -34,7 +36,8 @@ class GlobalData : public dm::Component {
 
   void Awake() override;
 
-  // "controlType" from the store; the language last chosen ("langType"),
+  // "controlType" from the store (on a desktop, the keyboard-and-mouse set
+  // until the player picks one); the language last chosen ("langType"),
   // or the device's when none was ever stored.
   static void ResetData(dm::Engine& engine);
   static void EnableMusic(bool isenable);

@@ -82,7 +82,7 @@ int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t 
 }
 
 int32_t ControlType(const dm::KeyValueStore& store) {
-  return ReadInt(store, kControlType, 0, 1);
+  return ReadInt(store, kControlType, 0, 2);
 }
 bool EnableSound(const dm::KeyValueStore& store) {
   return ReadInt(store, kEnableSound) != 0;

@@ -62,7 +62,7 @@ float ReadFloat(const dm::KeyValueStore& store, const std::string& key);
 // the log says which key held what.
 int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t lo, int32_t hi);
 
-int32_t ControlType(const dm::KeyValueStore& store);  // 0 or 1
+int32_t ControlType(const dm::KeyValueStore& store);  // 0, 1 or 2 (desktop)
 bool EnableSound(const dm::KeyValueStore& store);
 bool EnableMusic(const dm::KeyValueStore& store);
 int32_t Money(const dm::KeyValueStore& store);                   // never negative

@@ -35,6 +35,10 @@ void Input::BeginFrame() {
         break;
       case InputEvent::Kind::kKeyDown:
         keysDown_.insert(e.key);
+        keysHeld_.insert(e.key);
+        break;
+      case InputEvent::Kind::kKeyUp:
+        keysHeld_.erase(e.key);
         break;
       case InputEvent::Kind::kMouseWheel:
         mouseScroll_ += e.position.y;
@@ -46,6 +50,14 @@ void Input::BeginFrame() {
   }
   queued_.clear();
   mouseHeld_ = buttonIsDown_;
+}
+
+bool Input::AnyKeyDown(std::initializer_list<const char*> keys) const {
+  return std::any_of(keys.begin(), keys.end(), [this](const char* k) { return GetKeyDown(k); });
+}
+
+bool Input::AnyKey(std::initializer_list<const char*> keys) const {
+  return std::any_of(keys.begin(), keys.end(), [this](const char* k) { return GetKey(k); });
 }
 
 void Input::ApplyTouch(const InputEvent& e) {

@@ -5,6 +5,7 @@
 // Devices (the SDL window, a replay file, a test) push raw events; the engine
 // turns them into this frame's state once at the start of every frame.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,12 +33,13 @@ struct InputEvent {
     kMouseDown,
     kMouseUp,
     kKeyDown,
-    kMouseWheel  // position.y: notches turned, positive away from the player
+    kMouseWheel,  // position.y: notches turned, positive away from the player
+    kKeyUp
   };
   Kind kind = Kind::kMouseMove;
   int fingerId = 0;
   glm::vec2 position{0.0f};
-  std::string key;  // lower-case key name for kKeyDown ("f12", "space", "a")
+  std::string key;  // lower-case key name for kKeyDown/kKeyUp ("f12", "space", "a")
 };
 
 class Input {
@@ -55,7 +57,12 @@ class Input {
   bool GetMouseButtonDown() const { return mouseDown_; }
   bool GetMouseButton() const { return mouseHeld_; }
   bool GetMouseButtonUp() const { return mouseUp_; }
+  // Went down this frame; a key pressed and released inside one frame counts.
   bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+  // Held at the end of this frame.
+  bool GetKey(const std::string& key) const { return keysHeld_.count(key) != 0; }
+  bool AnyKeyDown(std::initializer_list<const char*> keys) const;
+  bool AnyKey(std::initializer_list<const char*> keys) const;
   // Wheel notches turned this frame: positive away from the player (scroll up).
   float mouseScroll() const { return mouseScroll_; }
 
@@ -74,6 +81,7 @@ class Input {
   bool buttonIsDown_ = false;  // physical state after the last event
   float mouseScroll_ = 0.0f;
   std::unordered_set<std::string> keysDown_;
+  std::unordered_set<std::string> keysHeld_;
 };
 
 }  // namespace dm

@@ -69,9 +69,10 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
     if (!(in >> verb)) return fail("missing event after the frame number");
 
     Timed timed{static_cast<uint64_t>(frame), InputEvent{}};
-    if (verb == "key") {
-      timed.event.kind = InputEvent::Kind::kKeyDown;
-      if (!(in >> timed.event.key)) return fail("key needs a key name");
+    const bool tap = verb == "key";
+    if (tap || verb == "key-down" || verb == "key-up") {
+      timed.event.kind = verb == "key-up" ? InputEvent::Kind::kKeyUp : InputEvent::Kind::kKeyDown;
+      if (!(in >> timed.event.key)) return fail(verb + " needs a key name");
     } else if (verb == "wheel") {
       timed.event.kind = InputEvent::Kind::kMouseWheel;
       if (!(in >> timed.event.position.y) || !std::isfinite(timed.event.position.y))
@@ -99,6 +100,11 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
       return fail("unexpected \"" + log::Printable(extra) + "\" at the end of the line");
     }
     events_.push_back(timed);
+    if (tap) {
+      // A tap lets go in the same frame, so the key is not left held.
+      timed.event.kind = InputEvent::Kind::kKeyUp;
+      events_.push_back(timed);
+    }
   }
   std::stable_sort(events_.begin(), events_.end(),
                    [](const Timed& a, const Timed& b) { return a.frame < b.frame; });

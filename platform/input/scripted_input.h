@@ -9,10 +9,13 @@
 //   50 mouse-down 640 360
 //   51 mouse-up 640 360
 //   60 key f12
+//   70 key-down d      # held until its key-up
+//   95 key-up d
 //
 // Events: touch-down/touch-move FINGER X Y, touch-up FINGER [X Y],
-// touch-cancel FINGER, mouse-move/mouse-down/mouse-up X Y, key NAME,
-// wheel NOTCHES (positive scrolls up).
+// touch-cancel FINGER, mouse-move/mouse-down/mouse-up X Y, key NAME (pressed
+// and released in that frame), key-down NAME, key-up NAME, wheel NOTCHES
+// (positive scrolls up).
 // Positions are pixels from the lower-left corner.
 #include <cstdint>
 #include <string>

@@ -119,6 +119,10 @@ class WindowFrontend : public Frontend {
         in.kind = InputEvent::Kind::kKeyDown;
         in.key = KeyName(e.key.keysym.sym);
         break;
+      case SDL_KEYUP:
+        in.kind = InputEvent::Kind::kKeyUp;
+        in.key = KeyName(e.key.keysym.sym);
+        break;
       default:
         return;
     }

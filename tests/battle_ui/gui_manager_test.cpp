@@ -17,6 +17,7 @@
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/texture.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
@@ -524,6 +525,119 @@ TEST_P(GuiManagerContent, BothSetsFitTheScreenAndNoControlHidesAnother) {
 INSTANTIATE_TEST_SUITE_P(GuiManagerScreens, GuiManagerContent,
                          ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
                                            glm::ivec2(960, 540)));
+
+// The desktop player: the mouse stands in for the finger, the keyboard walks,
+// jumps, pauses and changes weapon, and a camera puts the mech on screen.
+class DesktopControlsTest : public GuiManagerTest {
+ protected:
+  void BuildDesktop(int controlType) {
+    dm::GameObject& eye = engine_.CreateObject("camera");
+    eye.transform().setPosition({0.0f, 0.0f, -10.0f});
+    eye.AddComponent<dm::Camera>();  // 5 units up: 72 pixels a unit at 1280 x 720
+    Build(controlType);
+    gui_->notonmob = true;
+    mech_->transform().setPosition({2.0f, -1.0f, 0.0f});  // on screen at (784, 288)
+  }
+  void Key(K kind, const char* name) {
+    dm::InputEvent e;
+    e.kind = kind;
+    e.key = name;
+    engine_.input().Push(e);
+  }
+  void Tap(const char* name) {
+    Key(K::kKeyDown, name);
+    Key(K::kKeyUp, name);
+    Frame();
+  }
+  void Mouse(K kind, glm::vec2 at) { Touch(kind, at, 0); }
+};
+
+TEST_F(DesktopControlsTest, KeysWalkWhileTheMouseAimsFromTheMechAndFires) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  Key(K::kKeyDown, "d");
+  Mouse(K::kMouseDown, {884, 388});
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 2);
+  EXPECT_EQ(gui_->leftBut, 0);
+  EXPECT_FLOAT_EQ(gui_->shootDir.x, 100.0f);
+  EXPECT_FLOAT_EQ(gui_->shootDir.y, 100.0f);
+  Mouse(K::kMouseMove, {684, 288});
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 2) << "a held key walks on without new events";
+  EXPECT_FLOAT_EQ(gui_->shootDir.x, -100.0f);
+  EXPECT_FLOAT_EQ(gui_->shootDir.y, 0.0f);
+  Key(K::kKeyUp, "d");
+  Mouse(K::kMouseUp, {684, 288});
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 0);
+  EXPECT_EQ(gui_->shootDir, glm::vec3(0.0f)) << "the button let go stops firing";
+  // Jumps are edge-triggered: holding the key jumps once.
+  Key(K::kKeyDown, "space");
+  Frame();
+  EXPECT_EQ(gui_->jumpBut, 1);
+  Frame();
+  EXPECT_EQ(gui_->jumpBut, 0);
+  // The pause button still answers the mouse, and that click does not fire.
+  Mouse(K::kMouseDown, {1220, 660});
+  Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  EXPECT_EQ(gui_->shootDir, glm::vec3(0.0f));
+}
+
+TEST_F(DesktopControlsTest, AClickShorterThanAFrameOnJumpStillJumpsOnce) {
+  BuildDesktop(0);
+  Mouse(K::kMouseDown, {860, 100});
+  Mouse(K::kMouseUp, {860, 100});
+  Frame();
+  EXPECT_EQ(gui_->jumpBut, 1);
+  Frame();
+  EXPECT_EQ(gui_->jumpBut, 0);
+}
+
+TEST_F(DesktopControlsTest, SlotKeysWheelAndQETakeOnlyOwnedWeapons) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  struct Case {
+    const char* key;  // or nullptr for a wheel turn
+    float wheel;
+    int inHand;
+  };
+  for (Case c : {Case{"3", 0, 2}, Case{"2", 0, 2},  // slot 2 is not bought
+                 Case{"e", 0, 0}, Case{"e", 0, 2}, Case{"q", 0, 0}, Case{nullptr, -1, 2},
+                 Case{nullptr, 1, 0}, Case{"1", 0, 0}}) {
+    if (c.key != nullptr) {
+      Tap(c.key);
+    } else {
+      dm::InputEvent e;
+      e.kind = K::kMouseWheel;
+      e.position.y = c.wheel;
+      engine_.input().Push(e);
+      Frame();
+    }
+    EXPECT_EQ(mech_->curGunIndex, c.inHand) << (c.key ? c.key : "wheel");
+    EXPECT_TRUE(InHand(c.inHand));
+    EXPECT_FALSE(InHand(1));
+  }
+}
+
+TEST_F(DesktopControlsTest, EscapeAndPPauseEnterResumesAndEscapeBacksOutOfTheExitQuestion) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  dm::GameObject& confirm = engine_.CreateObject("confirm");
+  gui_->exitConfirmGroup = &confirm;
+  Tap("p");
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  Tap("return");
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  EXPECT_EQ(engine_.time().timeScale(), 1.0f);
+  Tap("escape");
+  GuiManager::controlphase = Common::IS_EXIT_STATS;
+  confirm.SetActive(true);
+  Tap("escape");
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  EXPECT_FALSE(confirm.activeSelf());
+  // Keys of the fight do nothing while paused.
+  Tap("3");
+  EXPECT_EQ(mech_->curGunIndex, 0);
+}
 
 }  // namespace
 }  // namespace dunmarch

@@ -73,11 +73,15 @@ TEST_F(TouchScreenTest, MouseStandsInForOneFingerOnDesktop) {
   EXPECT_TRUE(Frame().empty());
 }
 
-TEST_F(TouchScreenTest, PressAndReleaseInOneFrameIsASingleRelease) {
+// A touchpad tap shorter than a frame must still reach buttons that act on
+// landing, once, and then lift.
+TEST_F(TouchScreenTest, PressAndReleaseInOneFrameLandsThenLifts) {
   Use(dm::Platform::kOther);
   Push(K::kMouseDown, {5, 5});
   Push(K::kMouseUp, {5, 5});
-  EXPECT_EQ(Frame(), (std::vector<Call>{{{5, 5}, TouchScreen::kEnded, 3}}));
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{5, 5}, TouchScreen::kBegan, 1},
+                                        {{5, 5}, TouchScreen::kEnded, 3}}));
+  EXPECT_TRUE(Frame().empty());
 }
 
 TEST_F(TouchScreenTest, EachFingerGetsItsOwnCallOnAPhone) {

@@ -42,6 +42,7 @@ TEST(ControlTiming, WalkingAndJumpingFollowTheFrameOfThePressAndRelease) {
     std::string error;
     ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
     engine.store().SetInt("RetardLookPlayTut", 1);  // a player who has seen the help
+    engine.store().SetInt("controlType", 0);        // the on-screen buttons
     engine.LoadSceneNow("maingame");
     dm::GameObject* mech = engine.FindObject("Player");
     ASSERT_NE(mech, nullptr);

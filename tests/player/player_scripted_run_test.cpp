@@ -51,6 +51,7 @@ TEST_P(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
     config.platform = device.platform;
     engine.SetApp(std::make_unique<dm::AppServices>(config));
     engine.store().SetInt("RetardLookPlayTut", 1);  // a player who has seen the help
+    engine.store().SetInt("controlType", 0);        // the on-screen buttons
     dm::LaunchOptions options;
     options.level = 0;
     options.mode = 0;

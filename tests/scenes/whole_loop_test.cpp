@@ -43,6 +43,8 @@ class Game {
     config.dataFolder = folder.string();
     engine_->SetApp(std::make_unique<dm::AppServices>(config));
     engine_->SetStore(dm::KeyValueStore::Open((folder / "progress.db").string()));
+    // These runs click the on-screen buttons, not the desktop keys.
+    if (!engine_->store().HasKey("controlType")) engine_->store().SetInt("controlType", 0);
     const dm::GameSetup setup = MakeGameSetup();
     std::string error;
     ok_ = setup.setUp(*engine_, dm::LaunchOptions{}, error);

@@ -83,6 +83,15 @@ TEST(GlobalDataReset, LanguageFromTheDeviceAndControlSetFromTheStore) {
     engine.SetApp(std::make_unique<dm::AppServices>(config));
     engine.CreateObject("global").AddComponent<GlobalData>();
     EXPECT_EQ(GlobalData::langType, c.langType) << c.locale;
+    EXPECT_EQ(GlobalData::controlType, GlobalData::kDesktopControlType)
+        << "a desktop player who never chose gets the keyboard and mouse";
+  }
+  {
+    dm::Engine phone;
+    dm::AppConfig config;
+    config.platform = dm::Platform::kAndroid;
+    phone.SetApp(std::make_unique<dm::AppServices>(config));
+    GlobalData::ResetData(phone);
     EXPECT_EQ(GlobalData::controlType, 0);
   }
   dm::Engine engine;
@@ -135,7 +144,7 @@ TEST(SavedKeys, ValuesOutOfRangeReadAsTheNearestValidOneAndAreLogged) {
     int read;
   };
   for (Case c : {Case{"money", -5, 0}, Case{"gem", -1, 0}, Case{"occupyLevel3", 140, 100},
-                 Case{"occupyLevel3", -2, 0}, Case{"controlType", 4, 1}, Case{"langType", -3, 0}}) {
+                 Case{"occupyLevel3", -2, 0}, Case{"controlType", 4, 2}, Case{"langType", -3, 0}}) {
     store->SetInt(c.key, c.stored);
     dm::log::SetQuiet(true);
     int read = 0;

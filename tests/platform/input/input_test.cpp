@@ -80,6 +80,53 @@ TEST(Input, KeysCountOnlyInTheFrameTheyWentDown) {
   EXPECT_FALSE(in.GetKeyDown("f12"));
 }
 
+TEST(Input, HeldKeysLastUntilTheirReleaseAndATapInsideAFrameCountsOnce) {
+  Input in;
+  const auto key = [&](K kind, const char* name) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = name;
+    in.Push(e);
+  };
+  key(K::kKeyDown, "d");
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKeyDown("d"));
+  EXPECT_TRUE(in.GetKey("d"));
+  for (int frame = 0; frame < 3; ++frame) {
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown("d")) << "no second press while held";
+    EXPECT_TRUE(in.GetKey("d")) << "held across frames without new events";
+  }
+  key(K::kKeyUp, "d");
+  key(K::kKeyDown, "space");
+  key(K::kKeyUp, "space");
+  in.BeginFrame();
+  EXPECT_FALSE(in.GetKey("d"));
+  EXPECT_TRUE(in.GetKeyDown("space"));
+  EXPECT_FALSE(in.GetKey("space"));
+  EXPECT_TRUE(in.AnyKeyDown({"w", "space"}));
+  in.BeginFrame();
+  EXPECT_FALSE(in.GetKeyDown("space"));
+}
+
+TEST(ScriptedInput, KeyDownHoldsUntilKeyUpAndAPlainKeyIsATap) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(script.Parse("1 key-down left\n4 key-up left\n2 key q\n", "keys.txt", error))
+      << error;
+  Input in;
+  std::string held, pressed;
+  for (uint64_t frame = 0; frame < 6; ++frame) {
+    script.Feed(frame, in);
+    in.BeginFrame();
+    held += in.GetKey("left") ? '1' : '0';
+    pressed += in.GetKeyDown("q") ? '1' : '0';
+    EXPECT_FALSE(in.GetKey("q"));
+  }
+  EXPECT_EQ(held, "011100");
+  EXPECT_EQ(pressed, "001000");
+}
+
 TEST(ScriptedInput, DrivesTouchesFrameByFrame) {
   ScriptedInput script;
   std::string error;
@@ -113,7 +160,8 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileAndLine) {
                  Case{"\n3 jump", "s.txt:2: unknown event \"jump\""},
                  Case{"1 touch-down 1 20", "s.txt:1: touch-down needs a position"},
                  Case{"1 mouse-up 1 2 3", "s.txt:1: unexpected \"3\""},
-                 Case{"-4 key a", "s.txt:1: frame must be"}}) {
+                 Case{"-4 key a", "s.txt:1: frame must be"},
+                 Case{"2 key-up", "s.txt:1: key-up needs a key name"}}) {
     ScriptedInput script;
     std::string error;
     EXPECT_FALSE(script.Parse(c.text, "s.txt", error));
