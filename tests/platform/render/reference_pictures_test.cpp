@@ -82,13 +82,16 @@ TEST_P(ReferencePictures, MatchTheScreenshotsTakenBeforeTheFastPaths) {
   const fs::path dir = fs::temp_directory_path() / (std::string("pictures-") + c.name);
   fs::remove_all(dir);
   std::string out;
-  // A returning player's store, so no help page covers the battle.
+  // A returning player's store, so no help page covers the battle, playing
+  // the touch control set the pictures were taken with.
   ASSERT_EQ(RunGame("--headless --scene blank --frames 1 --data-dir " + dir.string(), &out), 0)
       << out;
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO kv VALUES('RetardLookPlayTut', 1)", nullptr,
-                         nullptr, nullptr),
+  EXPECT_EQ(sqlite3_exec(db,
+                         "INSERT OR REPLACE INTO kv VALUES('RetardLookPlayTut', 1);"
+                         "INSERT OR REPLACE INTO kv VALUES('controlType', 0);",
+                         nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
 
