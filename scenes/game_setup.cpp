@@ -7,6 +7,7 @@
 #include "scenes/battle_setup.h"
 #include "scenes/game_content.h"
 #include "scenes/menu_scenes.h"
+#include "scenes/service_scenes.h"
 
 namespace dunmarch {
 
@@ -30,6 +31,7 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
   // The battle scene; the sound player is made by the first scene that needs it.
   if (!SetUpBattle(engine, options, content, error)) return false;
   SetUpMenuScenes(engine, options, content);
+  RegisterServiceScenes(engine);
   // An empty scene: the quiet start for tools and benchmarks.
   engine.RegisterScene("blank", [](dm::Engine&) {});
   // The engine's drawing showcase.
