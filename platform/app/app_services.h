@@ -2,8 +2,11 @@
 // What the game may ask of the device it runs on: which platform it is, the
 // system language, the screen size, where saved data lives, opening a link,
 // quitting.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/app/ad_service.h"
 
 #include <glm/glm.hpp>
 
@@ -36,6 +39,10 @@ class AppServices {
   bool OpenURL(const std::string& url);
   const std::string& lastOpenedUrl() const { return lastUrl_; }
 
+  // The advertising network (this platform's has none; tests script one).
+  AdService& ads() { return *ads_; }
+  void SetAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
+
   // Reads a POSIX locale name ("zh_CN.UTF-8", "en_GB") into a language.
   static SystemLanguage LanguageFromLocale(const std::string& locale);
   // The locale from LC_ALL, LC_MESSAGES, then LANG.
@@ -47,6 +54,7 @@ class AppServices {
   AppConfig config_;
   SystemLanguage language_;
   std::string lastUrl_;
+  std::unique_ptr<AdService> ads_ = std::make_unique<DesktopAdService>();
   std::vector<int> children_;  // browsers started and not yet reaped
 };
 
