@@ -24,6 +24,9 @@
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
 #include "screens/upgrade_manager.h"
+#include "services/ad_control.h"
+#include "services/game_center_manager.h"
+#include "services/small_services.h"
 #include "weapons/standard_weapon_data.h"
 #include "weapons/weapon_icon.h"
 #include "weapons/weapon_records.h"
@@ -36,6 +39,8 @@ using Pair = std::array<std::string, 2>;
 
 struct TitleSettings {
   bool goStraightToMenu = true;
+  std::string adAppId;  // the advertising network's identifiers
+  std::string adUnitId;
 };
 
 struct MenuSettings {
@@ -91,6 +96,8 @@ dm::JsonFields SettingsOf(const ScreenLayout& l, dm::ContentCheck& check) {
 void ReadTitle(MenuContent& c, dm::ContentCheck& check) {
   dm::JsonFields f = SettingsOf(c.title, check);
   f.Bool("goStraightToMenu", c.titleSettings.goStraightToMenu);
+  f.String("adAppId", c.titleSettings.adAppId);
+  f.String("adUnitId", c.titleSettings.adUnitId);
   f.NoOthers();
 }
 
@@ -152,9 +159,24 @@ void StartScreen(dm::Engine& engine, const ScreenRun& run) {
   EnsureSoundManager(engine, run.game->sounds);
 }
 
+// The services object of the run: adverts and achievements, made by the
+// first screen and kept through every scene after it.
+void PlaceServices(dm::Engine& engine, const TitleSettings& settings) {
+  if (GameCenterManager::instance) return;
+  dm::GameObject& o = engine.CreateObject("services");
+  o.AddComponent<DontDelete>();
+  o.AddComponent<GameCenterManager>();
+  AdControl& ads = o.AddComponent<AdControl>();
+  ads.appId = settings.adAppId;
+  ads.unitId = settings.adUnitId;
+}
+
 void BuildTitle(dm::Engine& engine, const ScreenRun& run, bool waitForLanguage) {
   StartScreen(engine, run);
   const MenuContent& c = *run.screens;
+  engine.BeginBatch();
+  PlaceServices(engine, c.titleSettings);
+  engine.EndBatch();
   BuiltScreen s(engine, c.title);
   ChangeScene& screen = s.root().AddComponent<ChangeScene>();
   const FirstStartData& grants = run.game->firstStart;
@@ -175,6 +197,7 @@ void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
   const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.menu);
   MenuManager& m = s.root().AddComponent<MenuManager>();
+  s.root().AddComponent<AskForReview>();
   m.butStart = s.Picture("butStart");
   m.butOption = s.Picture("butOption");
   m.butService = s.Picture("butService");

@@ -415,10 +415,7 @@ void UpgradeManager::ShowIcon(int index) {
 void UpgradeManager::ReportWeapons() const {
   const int owned =
       static_cast<int>(std::count_if(gunHave.begin(), gunHave.end(), [](int h) { return h != 0; }));
-  if (owned <= 0) return;
-  GameCenterManager::ReportAchivement("Dunmarch_weapon_0", static_cast<float>(owned * 100 / 5));
-  GameCenterManager::ReportAchivement("Dunmarch_weapon_1", static_cast<float>(owned * 100 / 8));
-  GameCenterManager::ReportAchivement("Dunmarch_weapon_2", static_cast<float>(owned * 100 / 10));
+  GameCenterManager::ReportWeaponsOwned(owned);
 }
 
 }  // namespace dunmarch

@@ -15,6 +15,7 @@
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
 #include "screens/upgrade_manager.h"
+#include "services/game_center_manager.h"
 #include "spawning/enemy_random_creater.h"
 #include "spawning/enemy_trigger.h"
 #include "weapons/gun.h"
@@ -47,6 +48,7 @@ void ResetClassWideState() {
   UpgradeManager::iconCount = 0.0f;
   UpgradeManager::controlphase = 0;
   SoundManager::control = nullptr;
+  GameCenterManager::instance = nullptr;
   Slider::ClearShared();
   Bonus::ClearShared();               // Bonus::player, Bonus::manager
   EnemyRandomCreater::ClearShared();  // EnemyRandomCreater::manager
