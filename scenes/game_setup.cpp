@@ -32,6 +32,7 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
   if (!SetUpBattle(engine, options, content, error)) return false;
   SetUpMenuScenes(engine, options, content);
   RegisterServiceScenes(engine);
+  PlaceDevelopmentTools(engine, options);
   // An empty scene: the quiet start for tools and benchmarks.
   engine.RegisterScene("blank", [](dm::Engine&) {});
   // The engine's drawing showcase.

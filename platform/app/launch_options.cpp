@@ -44,7 +44,9 @@ std::string LaunchHelp() {
          "  --level N              development: battle on level N (0-10)\n"
          "  --mode M               development: battle mode (0 kill, 1 advance, 2 survive, 99 "
          "endless)\n"
-         "  --stand-in             development: the battle follows a walking stand-in\n";
+         "  --stand-in             development: the battle follows a walking stand-in\n"
+         "  --capture-keys         development: keys F, S, M, L, A-E save store screenshots\n"
+         "                         into the data folder\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -80,6 +82,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.fullscreen = true;
     } else if (flag == "--stand-in") {
       o.standIn = true;
+    } else if (flag == "--capture-keys") {
+      o.captureKeys = true;
     } else if (flag == "--scene") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) return bad(v, "a scene name");

@@ -24,6 +24,7 @@ struct LaunchOptions {
   int level = -1;                  // development: start a battle on this level
   int mode = -1;                   // development: in this mode
   bool standIn = false;            // development: the battle camera follows a walking stand-in
+  bool captureKeys = false;        // development: letter keys save store screenshots
 };
 
 // Parses argv. On a bad flag or value returns nullopt and sets `error` to a
