@@ -47,7 +47,7 @@ bool KnownGroup(const ScreenLayout& l, const std::string& id) {
 }
 
 bool KnownPicture(const ScreenLayout& l, const std::string& id) {
-  for (const ScreenPictureSpec& p : l.pictures) {
+  for (const ScreenPictureEntry& p : l.pictures) {
     if (p.id == id) return true;
   }
   return false;
@@ -82,7 +82,7 @@ void ReadPictures(dm::JsonFields& top, const std::string& where, ScreenLayout& l
   for (size_t i = 0; i < rows->size(); ++i) {
     const nlohmann::json& o = (*rows)[i];
     dm::JsonFields f(o, where + ": pictures row " + std::to_string(i), top.check());
-    ScreenPictureSpec p;
+    ScreenPictureEntry p;
     f.String("id", p.id);
     ReadGroupName(f, l, "group", p.group);
     ReadArt(f, o, "art", p.art);
@@ -91,7 +91,7 @@ void ReadPictures(dm::JsonFields& top, const std::string& where, ScreenLayout& l
     if (f.Has("depth")) f.Float("depth", p.depth, -kBig, kBig);
     if (f.Has("color")) f.Vec4("color", p.color, 0.0f, 1.0f);
     if (f.Has("shown")) f.Bool("shown", p.shown);
-    for (const ScreenPictureSpec& other : l.pictures) {
+    for (const ScreenPictureEntry& other : l.pictures) {
       if (other.id == p.id) f.Fail("id", "picture \"" + p.id + "\" is used twice");
     }
     f.NoOthers();
@@ -105,7 +105,7 @@ void ReadTexts(dm::JsonFields& top, const std::string& where, ScreenLayout& l) {
   if (rows == nullptr) return;
   for (size_t i = 0; i < rows->size(); ++i) {
     dm::JsonFields f((*rows)[i], where + ": texts row " + std::to_string(i), top.check());
-    ScreenTextSpec t;
+    ScreenTextEntry t;
     f.String("id", t.id);
     // A text may sit on a picture (a button's caption), shown and hidden with it.
     if (f.Has("group")) {
@@ -123,7 +123,7 @@ void ReadTexts(dm::JsonFields& top, const std::string& where, ScreenLayout& l) {
     if (f.Has("color")) f.Vec4("color", t.color, 0.0f, 1.0f);
     if (f.Has("depth")) f.Float("depth", t.depth, -kBig, kBig);
     if (f.Has("shown")) f.Bool("shown", t.shown);
-    for (const ScreenTextSpec& other : l.texts) {
+    for (const ScreenTextEntry& other : l.texts) {
       if (other.id == t.id) f.Fail("id", "text \"" + t.id + "\" is used twice");
     }
     f.NoOthers();
@@ -161,8 +161,8 @@ bool ScreenLayout::Load(const std::string& path, const std::string& shownName, S
 BuiltScreen::BuiltScreen(dm::Engine& engine, const ScreenLayout& layout) : engine_(engine) {
   root_ = &engine.CreateObject("Screen");
   MakeGroups(layout);
-  for (const ScreenPictureSpec& p : layout.pictures) MakePicture(p);
-  for (const ScreenTextSpec& t : layout.texts) MakeText(t);
+  for (const ScreenPictureEntry& p : layout.pictures) MakePicture(p);
+  for (const ScreenTextEntry& t : layout.texts) MakeText(t);
   // Hidden last, so that what they hold is made and wakes like the rest.
   for (const ScreenGroup& g : layout.groups) {
     if (!g.shown) groups_.at(g.id)->SetActive(false);
@@ -189,38 +189,38 @@ dm::TexturePtr BuiltScreen::Art(const std::array<std::string, 2>& byLanguage) co
   return Art(byLanguage[GlobalData::langType == 1 ? 1 : 0]);
 }
 
-void BuiltScreen::MakePicture(const ScreenPictureSpec& spec) {
-  dm::GameObject& o = engine_.CreateObject(spec.id, ParentFor(spec.group));
-  o.transform().setPosition(glm::vec3(spec.at, spec.depth));
-  dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(spec.art), spec.inset);
-  picture.SetColor(spec.art[0].empty() ? glm::vec4(0.0f) : spec.color);
-  pictures_[spec.id] = &picture;
-  if (!spec.pressed[0].empty()) {
+void BuiltScreen::MakePicture(const ScreenPictureEntry& entry) {
+  dm::GameObject& o = engine_.CreateObject(entry.id, ParentFor(entry.group));
+  o.transform().setPosition(glm::vec3(entry.at, entry.depth));
+  dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(entry.art), entry.inset);
+  picture.SetColor(entry.art[0].empty() ? glm::vec4(0.0f) : entry.color);
+  pictures_[entry.id] = &picture;
+  if (!entry.pressed[0].empty()) {
     TextureControler& faces = o.AddComponent<TextureControler>();
     faces.haveMutilLang = true;
-    faces.unPushedTexture = {Art(spec.art[0]), Art(spec.art[1])};
-    faces.pushedTexture = {Art(spec.pressed[0]), Art(spec.pressed[1])};
+    faces.unPushedTexture = {Art(entry.art[0]), Art(entry.art[1])};
+    faces.pushedTexture = {Art(entry.pressed[0]), Art(entry.pressed[1])};
   }
-  if (!spec.shown) o.SetActive(false);
+  if (!entry.shown) o.SetActive(false);
 }
 
-void BuiltScreen::MakeText(const ScreenTextSpec& spec) {
-  dm::GameObject& o = engine_.CreateObject(spec.id, ParentFor(spec.group));
-  o.transform().setPosition(glm::vec3(spec.at, spec.depth));
+void BuiltScreen::MakeText(const ScreenTextEntry& entry) {
+  dm::GameObject& o = engine_.CreateObject(entry.id, ParentFor(entry.group));
+  o.transform().setPosition(glm::vec3(entry.at, entry.depth));
   dm::TextStyle style;
-  style.face = spec.bold ? dm::FontFace::kSansBold : dm::FontFace::kSans;
-  style.size = spec.size;
-  style.wrapWidth = spec.wrap;
+  style.face = entry.bold ? dm::FontFace::kSansBold : dm::FontFace::kSans;
+  style.size = entry.size;
+  style.wrapWidth = entry.wrap;
   style.outline = 2;
   style.outlineColor = glm::vec4(0.08f, 0.07f, 0.06f, 1.0f);
   dm::ScreenText& text =
-      o.AddComponent<dm::ScreenText>(spec.text[GlobalData::langType == 1 ? 1 : 0], style);
-  text.SetColor(spec.color);
-  text.setAnchor(static_cast<dm::TextAnchor>(spec.anchor));
-  text.setPixelOffset(spec.offset);
+      o.AddComponent<dm::ScreenText>(entry.text[GlobalData::langType == 1 ? 1 : 0], style);
+  text.SetColor(entry.color);
+  text.setAnchor(static_cast<dm::TextAnchor>(entry.anchor));
+  text.setPixelOffset(entry.offset);
   text.setShadow(glm::vec2(2, 3), glm::vec4(0, 0, 0, 0.5f));
-  texts_[spec.id] = &text;
-  if (!spec.shown) o.SetActive(false);
+  texts_[entry.id] = &text;
+  if (!entry.shown) o.SetActive(false);
 }
 
 dm::GameObject* BuiltScreen::Group(const std::string& id) const {

@@ -35,7 +35,7 @@ struct ScreenGroup {
   bool shown = true;
 };
 
-struct ScreenPictureSpec {
+struct ScreenPictureEntry {
   std::string id;
   std::string group;
   std::array<std::string, 2> art;      // by language; "" = an invisible hit area
@@ -47,7 +47,7 @@ struct ScreenPictureSpec {
   bool shown = true;
 };
 
-struct ScreenTextSpec {
+struct ScreenTextEntry {
   std::string id;
   std::string group;  // a group, or a picture the text is a caption of
   std::array<std::string, 2> text;
@@ -65,8 +65,8 @@ struct ScreenTextSpec {
 struct ScreenLayout {
   std::string path;
   std::vector<ScreenGroup> groups;
-  std::vector<ScreenPictureSpec> pictures;
-  std::vector<ScreenTextSpec> texts;
+  std::vector<ScreenPictureEntry> pictures;
+  std::vector<ScreenTextEntry> texts;
   nlohmann::json settings = nlohmann::json::object();
 
   // Every problem goes to `check`; false when the file has any.
@@ -92,8 +92,8 @@ class BuiltScreen {
 
  private:
   void MakeGroups(const ScreenLayout& layout);
-  void MakePicture(const ScreenPictureSpec& spec);
-  void MakeText(const ScreenTextSpec& spec);
+  void MakePicture(const ScreenPictureEntry& entry);
+  void MakeText(const ScreenTextEntry& entry);
   dm::GameObject* ParentFor(const std::string& group);
 
   dm::Engine& engine_;
