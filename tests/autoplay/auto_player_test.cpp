@@ -1,0 +1,178 @@
+// The autoplayer plays real battles of the first level headless: it must
+// only ever make control states a finger could make, keep to the weapons
+// the player owns, get on with the mode's goal, answer the revive window as
+// its skill says, and play the same battle again from the same seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "autoplay/auto_player.h"
+#include "autoplay/battle_hash.h"
+#include "battle_ui/gui_manager.h"
+#include "game/common.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
+#include "player/player.h"
+#include "scenes/battle_setup.h"
+#include "screens/first_start.h"
+#include "tests/scenes/test_content.h"
+#include "tests/support/class_wide_state.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class AutoPlayed : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetClassWideState(); }
+
+  // A fresh install's first-level battle in `mode`, with the autoplayer on.
+  void Start(dm::Engine& engine, int mode, uint64_t seed, AutoPlayerSkill skill = {}) {
+    ResetClassWideState();
+    dm::log::SetQuiet(true);
+    dm::AppConfig config;
+    config.platform = dm::Platform::kAndroid;
+    engine.SetApp(std::make_unique<dm::AppServices>(config));
+    engine.random().Seed(seed);
+    RunFirstStart(engine.store(), TestContent()->firstStart, 0);
+    engine.store().SetInt("RetardLookPlayTut", 1);
+    GlobalData::controlType = 0;
+    dm::LaunchOptions options;
+    options.level = 0;
+    options.mode = mode;
+    std::string error;
+    ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
+    engine.LoadSceneNow("maingame");
+    engine.RunFrame(kFrame);
+    auto_ = AttachAutoPlayer(engine, skill, seed);
+    ASSERT_NE(auto_, nullptr);
+    manager_ = engine.FindObject("GameManager")->GetComponent<GameManager>();
+    gui_ = manager_->guiManager.get();
+    mech_ = manager_->player.get();
+  }
+
+  uint64_t PlayAndHash(int mode, uint64_t seed, int frames) {
+    dm::Engine engine;
+    Start(engine, mode, seed);
+    for (int i = 0; i < frames; ++i) engine.RunFrame(kFrame);
+    return BattleStateHash(engine);
+  }
+
+  AutoPlayer* auto_ = nullptr;
+  GameManager* manager_ = nullptr;
+  GuiManager* gui_ = nullptr;
+  Player* mech_ = nullptr;
+};
+
+// One button's states from frame to frame, as a finger makes them: it
+// lands (1) from nothing or a lift, holds (2) or lifts (3) only after a
+// landing or a hold.
+bool FingerCouldMake(int before, int now) {
+  if (now < 0 || now > 3) return false;
+  const bool wasDown = before == 1 || before == 2;
+  if (now == 1) return !wasDown;
+  if (now == 2 || now == 3) return wasDown;
+  return !wasDown;
+}
+
+TEST(AutoPlayerButtons, FollowAFingersPhases) {
+  struct Case {
+    int previous;
+    bool wanted;
+    int expected;
+  } cases[] = {{0, true, 1},  {1, true, 2},  {2, true, 2},  {3, true, 1},
+               {0, false, 0}, {1, false, 3}, {2, false, 3}, {3, false, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(AutoPlayer::NextButtonState(c.previous, c.wanted), c.expected)
+        << c.previous << (c.wanted ? " wanted" : " let go");
+  }
+}
+
+TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
+  struct Case {
+    int mode;
+    const char* name;
+  } cases[] = {{GameManager::kAdvanceMode, "advance"}, {GameManager::kKillMode, "kill"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm::Engine engine;
+    Start(engine, c.mode, 11);
+    int left = 0, right = 0, jump = 0;
+    int jumps = 0, aimedFrames = 0;
+    const float startX = mech_->transform().position().x;
+    for (int frame = 0; frame < 60 * 40 && !manager_->isWin; ++frame) {
+      engine.RunFrame(kFrame);
+      if (GuiManager::controlphase != Common::FIGHT_STATS) continue;
+      ASSERT_TRUE(FingerCouldMake(left, gui_->leftBut)) << left << "->" << gui_->leftBut;
+      ASSERT_TRUE(FingerCouldMake(right, gui_->rightBut)) << right << "->" << gui_->rightBut;
+      ASSERT_TRUE(FingerCouldMake(jump, gui_->jumpBut)) << jump << "->" << gui_->jumpBut;
+      ASSERT_NE(gui_->jumpBut, 2) << "the jump button is tapped, never held";
+      ASSERT_FALSE(gui_->leftBut > 0 && gui_->leftBut < 3 && gui_->rightBut > 0 &&
+                   gui_->rightBut < 3)
+          << "both walk buttons down at frame " << frame;
+      ASSERT_TRUE(std::isfinite(gui_->shootDir.x) && std::isfinite(gui_->shootDir.y));
+      ASSERT_EQ(gui_->shootDir.z, 0.0f);
+      const Gun* inHand = mech_->gunSpt[static_cast<size_t>(mech_->curGunIndex)].get();
+      ASSERT_NE(inHand, nullptr);
+      ASSERT_NE(inHand->have, 0) << "slot " << mech_->curGunIndex << " is not owned";
+      if (gui_->jumpBut == 1) ++jumps;
+      if (gui_->shootDir != glm::vec3(0.0f)) ++aimedFrames;
+      left = gui_->leftBut;
+      right = gui_->rightBut;
+      jump = gui_->jumpBut;
+    }
+    EXPECT_GT(aimedFrames, 0) << "it never aimed at a robot";
+    if (c.mode == GameManager::kAdvanceMode) {
+      EXPECT_GT(manager_->curRun, startX + 60.0f) << "it should get on toward the goal";
+      EXPECT_GT(jumps, 0) << "the ground has gaps and steps to jump";
+    } else {
+      EXPECT_GT(manager_->curKill, 3);
+      EXPECT_LT(std::abs(mech_->transform().position().x - startX), 6.0f) << "it holds its ground";
+    }
+  }
+}
+
+TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {
+  dm::Engine engine;
+  // It cannot hit a thing, so the robots get to it.
+  AutoPlayerSkill skill;
+  skill.aimError = 180.0f;
+  skill.revives = 1;
+  Start(engine, GameManager::kKillMode, 5, skill);
+  int windows = 0;
+  bool inWindow = false;
+  for (int frame = 0; frame < 60 * 120 && GuiManager::controlphase != Common::RESULT_STATS;
+       ++frame) {
+    // Made fragile so the robots' first blows end it.
+    if (GuiManager::controlphase == Common::FIGHT_STATS) {
+      mech_->shield = 0.0f;
+      mech_->HP = std::min(mech_->HP, 1.0f);
+    }
+    const bool open = GuiManager::controlphase == Common::IS_REVIVE_STATS;
+    if (open && !inWindow) ++windows;
+    inWindow = open;
+    engine.RunFrame(kFrame);
+  }
+  ASSERT_EQ(GuiManager::controlphase, Common::RESULT_STATS) << "the robots never got the mech";
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(auto_->revivesTaken, 1);
+  EXPECT_EQ(manager_->resultTitle, "YOU LOSE");
+}
+
+TEST_F(AutoPlayed, TheSameSeedPlaysTheSameBattle) {
+  const int frames = 60 * 25;
+  const uint64_t first = PlayAndHash(GameManager::kKillMode, 7, frames);
+  EXPECT_EQ(PlayAndHash(GameManager::kKillMode, 7, frames), first);
+  EXPECT_NE(PlayAndHash(GameManager::kKillMode, 8, frames), first)
+      << "another seed should play another battle";
+}
+
+}  // namespace
+}  // namespace dunmarch
