@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/shot_sounds.h"
 #include "audio/synth_presets.h"
 #include "platform/audio/sound_bank.h"
 
@@ -27,7 +28,14 @@ std::vector<GameSound> Sounds() {
                                    {"bomb_arming", presets::BombArming},
                                    {"arc_crackle", presets::ArcCrackle},
                                    {"flame_roar", presets::FlameRoar},
-                                   {"hammer_smash", presets::HammerSmash}};
+                                   {"hammer_smash", presets::HammerSmash},
+                                   {"shot_machinegun", presets::ShotMachinegun},
+                                   {"shot_shotgun", presets::ShotShotgun},
+                                   {"shot_sniper", presets::ShotSniper},
+                                   {"shot_laser", presets::ShotLaser},
+                                   {"shot_gauss", presets::ShotGauss},
+                                   {"shot_missile", presets::ShotMissile},
+                                   {"shot_saw", presets::SawLoop}};
   for (int i = 0; i < presets::kExplosionVariants; ++i)
     sounds.push_back({"explosion" + std::to_string(i), [i] { return presets::Explosion(i); }});
   return sounds;

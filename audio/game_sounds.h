@@ -4,7 +4,9 @@
 //
 //   "click", "purchase", "pickup", "explosion0" .. "explosion3",
 //   "cannon_thump", "rocket_whoosh", "gunner_shot", "bomb_arming",
-//   "arc_crackle", "flame_roar", "hammer_smash"
+//   "arc_crackle", "flame_roar", "hammer_smash",
+//   "shot_machinegun", "shot_shotgun", "shot_sniper", "shot_laser",
+//   "shot_gauss", "shot_missile", "shot_saw" (a loop)
 //
 // Registers them with the shared sound bank; safe to call any number of times.
 namespace dm {

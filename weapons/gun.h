@@ -108,8 +108,8 @@ class Gun : public dm::Component {
   // Muzzle position minus aim reference position, normalised; without a
   // reference, from the weapon's own origin at the shoulder.
   glm::vec3 BarrelDirection(const dm::ObjectRef& aimTF) const;
-  // The shot sound, when sound is on.
-  void PlayShotSound();
+  // The shot sound, when sound is on (the saw keeps a loop running instead).
+  virtual void PlayShotSound();
 
   // What a shot did to the body it met.
   enum class HitResult { kNothing, kRobot, kRobotShot };

@@ -4,6 +4,7 @@
 
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -21,6 +22,20 @@ void Saw::GunUpdate() {
   const float t = std::clamp(engine().time().deltaTime() * 3.0f, 0.0f, 1.0f);
   bladeRatateSpeed += (kIdleSpin - bladeRatateSpeed) * t;
   if (dm::AnimationState* spin = bladeRotateAnim.get()) spin->speed = bladeRatateSpeed;
+  // Real time: a pause mid-cut must not leave the motor droning.
+  dm::AudioSource* source = myAudio.get();
+  if (source != nullptr && source->isPlaying() &&
+      engine().time().unscaledTime() - lastCutSound_ > shootSpeed + kSoundHold)
+    source->Stop();
+}
+
+void Saw::PlayShotSound() {
+  dm::AudioSource* source = myAudio.get();
+  if (!GlobalData::enableSound || source == nullptr || !source->clip) return;
+  lastCutSound_ = engine().time().unscaledTime();
+  if (source->isPlaying()) return;
+  source->loop = true;
+  source->Play();
 }
 
 void Saw::FireLogic() {

@@ -14,6 +14,9 @@ namespace dunmarch {
 class Saw : public Gun {
  public:
   static constexpr float kIdleSpin = 0.25f;
+  // The motor's loop runs on this long (real seconds) after the last cut, so
+  // held cuts sound as one, and stops soon after the fire control is let go.
+  static constexpr float kSoundHold = 0.2f;
 
   dm::ObjectRef bladeCenter;  // carries the blade's animation player
   float bladeRadius = 0.15f;
@@ -27,6 +30,10 @@ class Saw : public Gun {
   void GunStart() override;
   void GunUpdate() override;
   void FireLogic() override;
+  void PlayShotSound() override;
+
+ private:
+  float lastCutSound_ = -1.0f;
 };
 
 }  // namespace dunmarch

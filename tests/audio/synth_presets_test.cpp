@@ -56,10 +56,13 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
 TEST(GameSounds, AreRegisteredWithTheBankUnderTheirNames) {
   dm::SoundBank bank;
   AddGameSounds(bank);
-  EXPECT_EQ(bank.Names(), (std::vector<std::string>{
-                              "arc_crackle", "bomb_arming", "cannon_thump", "click", "explosion0",
-                              "explosion1", "explosion2", "explosion3", "flame_roar", "gunner_shot",
-                              "hammer_smash", "pickup", "purchase", "rocket_whoosh"}));
+  EXPECT_EQ(bank.Names(),
+            (std::vector<std::string>{
+                "arc_crackle",  "bomb_arming",     "cannon_thump", "click",         "explosion0",
+                "explosion1",   "explosion2",      "explosion3",   "flame_roar",    "gunner_shot",
+                "hammer_smash", "pickup",          "purchase",     "rocket_whoosh", "shot_gauss",
+                "shot_laser",   "shot_machinegun", "shot_missile", "shot_saw",      "shot_shotgun",
+                "shot_sniper"}));
   dm::AudioClipPtr click = bank.Get("click");
   ASSERT_TRUE(click);
   EXPECT_EQ(click->frameCount(), Click().size());

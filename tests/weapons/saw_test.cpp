@@ -1,6 +1,9 @@
 // The saw: what a cut does with nothing, the ground or robots in reach, and
 // the blade's spin.
 #include "weapons/saw.h"
+#include "game/global_data.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_device.h"
 #include "platform/physics/rigid_body.h"
 #include "tests/weapons/weapon_fixture.h"
 
@@ -52,6 +55,30 @@ TEST_F(SawTest, HeavyAndLightRobotsCutTogetherAreThrownAlike) {
   EXPECT_NEAR(light.myBody->velocity().y - lightBefore.y, 1.0f, 1e-3f);
   EXPECT_NEAR(heavy.myBody->velocity().x - heavyBefore.x, 1.0f, 1e-3f);
   EXPECT_NEAR(heavy.myBody->velocity().y - heavyBefore.y, 1.0f, 1e-3f);
+}
+
+// The motor runs as one loop while cuts follow each other, and stops soon
+// after they end; with sound off it never starts.
+TEST_F(SawTest, TheMotorLoopsWhileCuttingAndStopsSoonAfter) {
+  for (bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn);
+    GlobalData::enableSound = soundOn;
+    Saw& saw = Arm<Saw>(kSaw);
+    dm::SilentAudioDevice& device = *engine->Get<dm::AudioSystem>().silentDevice();
+    device.ClearEvents();
+    for (int i = 0; i < 30; ++i) {
+      saw.FireGun();
+      Frames(1);
+    }
+    const dm::AudioSource& motor = *saw.myAudio.get();
+    EXPECT_EQ(motor.isPlaying(), soundOn);
+    int starts = 0;
+    for (const dm::AudioEvent& e : device.events())
+      starts += e.kind == dm::AudioEvent::Kind::kPlayEffect && e.clip == "shot_saw" && e.loop;
+    EXPECT_EQ(starts, soundOn ? 1 : 0);
+    Frames(30);
+    EXPECT_FALSE(motor.isPlaying());
+  }
 }
 
 }  // namespace

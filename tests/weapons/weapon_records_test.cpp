@@ -8,6 +8,7 @@
 #include "game/content_paths.h"
 #include "platform/content/json_fields.h"
 #include "platform/core/log.h"
+#include "tests/scenes/test_content.h"
 #include "weapons/weapon_records.h"
 
 namespace dunmarch {
@@ -37,6 +38,28 @@ TEST(WeaponRecords, TheGamesFileHoldsTheMechAndSevenWeaponsOfEveryKind) {
   EXPECT_EQ(kinds.size(), 7u);
   // The shop shows the machine gun (record 1) as unlimited.
   EXPECT_EQ(r.records[1].gun.kind, "Machinegun");
+}
+
+// A fresh install hands every weapon a count its capacity holds, and can
+// buy more of it; only the machine gun, which the shop shows as unlimited,
+// starts with the unlimited marker.
+TEST(WeaponRecords, FreshInstallCountsFitEachWeaponAndOnlyTheMachineGunIsUnlimited) {
+  const std::shared_ptr<const GameContent> content = TestContent();
+  ASSERT_NE(content, nullptr);
+  const auto& start = content->firstStart.intiAmmo;
+  for (const WeaponRecordContent& r : content->weapons->records) {
+    if (!r.isGun) continue;
+    SCOPED_TRACE(r.weaponName[0]);
+    const int count = start[static_cast<size_t>(r.index)];
+    if (r.gun.kind == "Machinegun") {
+      EXPECT_EQ(count, -1);
+      continue;
+    }
+    EXPECT_GE(count, 0);
+    EXPECT_LE(count, r.maxAmmo);
+    EXPECT_GT(r.ammoAmount, 0);
+    EXPECT_GT(r.ammoPrice, 0);
+  }
 }
 
 TEST(WeaponRecords, ABadFieldIsReportedOnceWithFileRecordAndFieldAndFallsBack) {

@@ -1,0 +1,65 @@
+// Every weapon sounds its own shot when it fires, through its own source,
+// and stays silent with sound switched off or when it refuses an empty shot.
+#include "game/global_data.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_device.h"
+#include "tests/weapons/weapon_fixture.h"
+#include "weapons/missile_launcher.h"
+
+namespace dunmarch {
+namespace {
+
+using WeaponSounds = WeaponFixture;
+
+TEST_F(WeaponSounds, EachWeaponPlaysItsOwnShotOnlyWhenItFires) {
+  struct Case {
+    int slot;
+    const char* sound;
+  };
+  const Case cases[] = {
+      {kShotgun, "shot_shotgun"}, {kSniper, "shot_sniper"},         {kLaser, "shot_laser"},
+      {kGauss, "shot_gauss"},     {kMachinegun, "shot_machinegun"}, {kMissile, "shot_missile"},
+      {kSaw, "shot_saw"}};
+  dm::SilentAudioDevice& device = *engine->Get<dm::AudioSystem>().silentDevice();
+  const auto played = [&](const char* sound) {
+    int n = 0;
+    for (const dm::AudioEvent& e : device.events())
+      n += e.kind == dm::AudioEvent::Kind::kPlayEffect && e.clip == sound;
+    return n;
+  };
+  for (const Case& c : cases) {
+    for (float ammo : {5.0f, 0.0f}) {
+      for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(std::string(c.sound) + (soundOn ? " on" : " off") + " ammo " +
+                     std::to_string(ammo));
+        GlobalData::enableSound = soundOn;
+        Gun& gun = Arm<Gun>(c.slot, ammo);
+        Frames(1);
+        TestRobot& robot = Robot(Muzzle(gun) + glm::vec3(3.0f, 0.0f, 0.0f));
+        Frames(1);
+        device.ClearEvents();
+        if (c.slot == kMissile) {
+          // Held until the lock completes and the missile leaves.
+          auto& launcher = static_cast<MissileLauncher&>(gun);
+          launcher.FireGun();
+          for (int i = 0; i < 200 && launcher.haveLockTarget; ++i) {
+            launcher.FireGun();
+            Frames(1);
+          }
+        } else {
+          Shoot(gun);
+        }
+        EXPECT_EQ(played(c.sound), soundOn && ammo > 0.0f ? 1 : 0);
+        for (const Case& other : cases) {
+          if (other.slot == c.slot) continue;
+          EXPECT_EQ(played(other.sound), 0) << other.sound;
+        }
+        engine->Destroy(robot.gameObject());
+        Frames(40);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dunmarch
