@@ -8,6 +8,7 @@
 #include "audio/shot_sounds.h"
 #include "audio/synth_presets.h"
 #include "platform/audio/sound_bank.h"
+#include "platform/content/content_check.h"
 
 namespace dunmarch {
 
@@ -49,6 +50,10 @@ void AddGameSounds(dm::SoundBank& bank) {
       return dm::AudioClip::FromMono(name, make());
     });
   }
+}
+
+void DefineGameSounds(dm::ContentCheck& check) {
+  for (const GameSound& s : Sounds()) check.Define("sound", s.name);
 }
 
 void RegisterGameSounds() {

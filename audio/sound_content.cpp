@@ -2,9 +2,7 @@
 
 #include <set>
 
-#include "audio/game_sounds.h"
 #include "audio/song_file.h"
-#include "platform/audio/sound_bank.h"
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {
@@ -20,8 +18,7 @@ bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
     dm::JsonFields f((*list)[i], top.where() + ": " + name + " entry " + std::to_string(i),
                      top.check());
     EffectClip e;
-    if (f.String("clip", e.clip) && !dm::SoundBank::Shared().Has(e.clip))
-      f.Fail("clip", "the sound bank has no sound called " + e.clip);
+    f.Ref("clip", "sound", e.clip);
     f.Float("volume", e.volume, 0.0f, 1.0f);
     f.NoOthers();
     good = f.ok() && good;
@@ -66,7 +63,6 @@ bool ReadMusic(dm::JsonFields& top, const std::string& folder, std::vector<Music
 
 bool SoundContent::FromJson(const nlohmann::json& doc, const std::string& shownName,
                             const std::string& folder, SoundContent& out, dm::ContentCheck& check) {
-  RegisterGameSounds();  // the clip names below are checked against the bank
   dm::JsonFields top(doc, shownName, check);
   SoundContent c;
   bool good = ReadEffects(top, "effects", kEffectCount, c.effects);

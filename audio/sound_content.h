@@ -14,7 +14,7 @@
 namespace dunmarch {
 
 struct EffectClip {
-  std::string clip;  // a sound of the game's (game_sounds.h)
+  std::string clip;  // a sound of the game's (game_sounds.h), checked as a "sound" name
   float volume = 1.0f;
 };
 

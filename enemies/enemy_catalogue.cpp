@@ -240,11 +240,13 @@ bool ReadEntry(const json& j, const std::string& where, const std::string& conte
   f.Int("type", e.type, 0, kMaxType);
   f.String("name", e.name);
   int kind = 0;
-  const std::vector<std::string>& kinds = RobotKinds::Names();
+  const std::vector<std::string> kinds = RobotKinds::Names();
   std::vector<const char*> kindChoices;
   for (const std::string& k : kinds) kindChoices.push_back(k.c_str());
-  if (f.Choice("kind", kind, kindChoices)) e.kind = kinds[static_cast<size_t>(kind)];
-  // A kind not built yet keeps its tuning; its rig is read once it exists.
+  if (kinds.empty())
+    f.Fail("kind", "no robot kind is registered");
+  else if (f.Choice("kind", kind, kindChoices))
+    e.kind = kinds[static_cast<size_t>(kind)];
   const RobotKind* builder = RobotKinds::Find(e.kind);
   if (f.String("rig", e.rigName) && builder != nullptr) {
     auto rig = std::make_shared<RobotRig>();
@@ -296,10 +298,8 @@ bool RobotRig::HasClip(const std::string& name) const {
       [&](const std::shared_ptr<const dm::AnimationClip>& c) { return c->name() == name; });
 }
 
-const std::vector<std::string>& RobotKinds::Names() {
-  static const std::vector<std::string> names{"Melee_Big", "Melee_Small", "Zombie",
-                                              "FlyBomb",   "FlyGunner",   "Canon"};
-  return names;
+std::vector<std::string> RobotKinds::Names() {
+  return Table().Names();
 }
 
 dm::KindRegistry<RobotKind>& RobotKinds::Table() {

@@ -123,8 +123,9 @@ struct RobotKind {
 
 class RobotKinds {
  public:
-  // The seven kinds the game knows; an entry naming another is refused.
-  static const std::vector<std::string>& Names();
+  // The registered kinds, sorted (`RegisterRobotKinds`); an entry naming
+  // another is refused.
+  static std::vector<std::string> Names();
   static void Register(const std::string& name, RobotKind kind);
   static const RobotKind* Find(const std::string& name);
 

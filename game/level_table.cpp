@@ -1,12 +1,15 @@
 #include "game/level_table.h"
 
+#include <limits>
+
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {
 
 namespace {
 
-constexpr int kMaxEnemyKind = 63;
+// Enemy type numbers are checked against the catalogue once it is read.
+constexpr int kAnyEnemyType = std::numeric_limits<int>::max();
 constexpr float kBig = 1e6f;
 
 bool ReadRow(const nlohmann::json& j, const std::string& where, LevelDiffData& row,
@@ -14,7 +17,7 @@ bool ReadRow(const nlohmann::json& j, const std::string& where, LevelDiffData& r
   dm::JsonFields f(j, where, check);
   f.StringPair("levelName", row.levelName);
   f.Int("levelTextureType", row.levelTextureType, 0, 2);
-  f.IntArray("randomEnemyArray", row.randomEnemyArray, 0, kMaxEnemyKind, 1);
+  f.IntArray("randomEnemyArray", row.randomEnemyArray, 0, kAnyEnemyType, 1);
   f.Float("enemyCreatDelay", row.enemyCreatDelay, 0.1f, 600.0f);
   f.Float("enemyHPMulit", row.enemyHPMulit, 0.0f, 100.0f);
   f.Float("enemySpeedMulit", row.enemySpeedMulit, 0.0f, 100.0f);
@@ -27,7 +30,7 @@ bool ReadRow(const nlohmann::json& j, const std::string& where, LevelDiffData& r
   const bool minRead = f.Int("occupyAddMin", row.occupyAddMin, 0, 100);
   const bool occupyRead = f.Int("occupyAddMax", row.occupyAddMax, 0, 101) && minRead;
   f.Bool("haveBigWave", row.haveBigWave);
-  f.IntArray("bigWaveType", row.bigWaveType, 0, kMaxEnemyKind, 1);
+  f.IntArray("bigWaveType", row.bigWaveType, 0, kAnyEnemyType, 1);
   f.Float("bigWaveTime", row.bigWaveTime, 1.0f, 3600.0f);
   f.Int("bigWaveCount", row.bigWaveCount, 0, 1000);
   f.StringPair("awardName", row.awardName);

@@ -4,8 +4,7 @@
 
 #include "audio/game_sounds.h"
 #include "enemies/enemy_bullet_kinds.h"
-#include "enemies/flyers_and_cannon.h"
-#include "enemies/ground_robots.h"
+#include "enemies/robot_kinds.h"
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {
@@ -19,6 +18,7 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   // the art sources at build time, sounds are synthesised by the game.
   dm::DefineFiles(check, "picture", root + "/art", ".svg");
   RegisterGameSounds();
+  DefineGameSounds(check);
   const auto path = [&](const char* relative) { return root + "/" + relative; };
   const auto shown = [](const char* relative) { return std::string("content/") + relative; };
 
@@ -48,8 +48,7 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   });
   c.maingame.robotShots = robotShots;
   // The robots, then every enemy type number the levels name.
-  RegisterGroundRobots();
-  RegisterFlyersAndCannon();
+  RegisterRobotKinds();
   auto robots = std::make_shared<EnemyCatalogue>();
   read("enemies/catalogue.json", [&](const json& d) {
     return EnemyCatalogue::FromJson(d, shown("enemies/catalogue.json"), root, *robots, check);

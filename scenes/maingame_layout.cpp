@@ -111,7 +111,11 @@ void ReadBackground(dm::JsonFields& f, MaingameLayout& l) {
     for (size_t i = 0; i < layers->size(); ++i) {
       dm::JsonFields lf((*layers)[i], f.where() + ", layer " + std::to_string(i), f.check());
       BackgroundLayerLayout layer;
-      lf.String("art", layer.art);
+      // Drawn as world/<art>_<scenery>, one picture per scenery.
+      if (lf.String("art", layer.art)) {
+        for (int v = 0; v < MaingameLayout::kSceneries; ++v)
+          lf.Use("art", "picture", "world/" + layer.art + "_" + std::to_string(v));
+      }
       lf.Float("speed", layer.speed, -1.0f, 1.0f);
       lf.Vec2("size", layer.size, 0.1f, kBig);
       lf.Vec3("position", layer.position, -kBig, kBig);
@@ -165,6 +169,7 @@ void ReadPickup(dm::JsonFields& f, MaingameLayout& l) {
         continue;
       }
       l.pickupArt.push_back(name.get<std::string>());
+      f.Use("art", "picture", "pickups/" + l.pickupArt.back());
     }
   }
   f.Float("size", l.pickupSize, 0.1f, 5.0f);

@@ -101,6 +101,7 @@ struct MaingameLayout {
   std::shared_ptr<const EnemyBulletKinds> robotShots;
 
   static constexpr int kBuildingKinds = 3;
+  static constexpr int kSceneries = 3;  // levelTextureType 0 to 2
 
   // False after reporting every problem (file, row, field) to `check`.
   static bool Load(const std::string& path, MaingameLayout& out, dm::ContentCheck& check);

@@ -1,11 +1,18 @@
 #include "platform/content/json_fields.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include "platform/core/log.h"
 
 namespace dm {
 
@@ -139,21 +146,54 @@ bool ParseJsonText(const std::string& text, const std::string& shownName, json& 
   return twice.empty();
 }
 
+bool ReadContentText(const std::string& path, const std::string& shownName, std::string& text,
+                     ContentCheck& check) {
+  // Non-blocking, so a pipe planted under a content name can't hang the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    check.Problem(shownName + ": cannot open the file (looked at " + log::Printable(path) + ": " +
+                  std::strerror(errno) + ")");
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    check.Problem(shownName + (S_ISDIR(st.st_mode)
+                                   ? ": is a folder, not a content file"
+                                   : ": is not a plain file (a pipe or a device?); not read"));
+    return false;
+  }
+  text.clear();
+  char buffer[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      check.Problem(shownName + ": the file could not be read to its end (" + std::strerror(errno) +
+                    ")");
+      return false;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    // Checked while reading: the file may grow after it was looked at.
+    if (text.size() > kMaxContentFileBytes) {
+      ::close(fd);
+      check.Problem(shownName + ": is larger than " + std::to_string(kMaxContentFileBytes >> 20) +
+                    " MiB, far more than any content file; not read");
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
 bool LoadJsonFile(const std::string& path, const std::string& shownName, json& out,
                   ContentCheck& check) {
   check.NoteFile(shownName);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    check.Problem(shownName + ": cannot open the file (looked at " + path + ")");
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    check.Problem(shownName + ": the file could not be read to its end");
-    return false;
-  }
-  return ParseJsonText(text.str(), shownName, out, check);
+  std::string text;
+  if (!ReadContentText(path, shownName, text, check)) return false;
+  return ParseJsonText(text, shownName, out, check);
 }
 
 bool ReadContentFile(const std::string& path, const std::string& shownName, ContentCheck& check,

@@ -33,7 +33,16 @@
 
 namespace dm {
 
-// Reads and parses a whole file; false after reporting why, naming
+// The largest content file read: every real one is a few dozen KiB, so a
+// bigger one is damage (or not ours), refused before it fills memory.
+inline constexpr size_t kMaxContentFileBytes = size_t{4} << 20;
+
+// Reads a whole content file into `text`: a plain file (a pipe, a device or
+// a folder is refused without waiting on it) of at most kMaxContentFileBytes.
+// False after reporting why, naming `shownName`.
+bool ReadContentText(const std::string& path, const std::string& shownName, std::string& text,
+                     ContentCheck& check);
+// Reads and parses a whole file (as ReadContentText); false after reporting why, naming
 // `shownName` (the path as the designer knows it, "content/levels/levels.json").
 bool LoadJsonFile(const std::string& path, const std::string& shownName, nlohmann::json& out,
                   ContentCheck& check);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/bgm_manager.h"
+#include "audio/game_sounds.h"
 #include "audio/music_renders.h"
 #include "audio/song_file.h"
 #include "audio/sound_content.h"
@@ -337,7 +338,7 @@ TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
   const Case cases[] = {
       {"a missing track", [](nlohmann::json& d) { d["music"].erase(5); }, "must hold 6 tracks"},
       {"an unknown clip", [](nlohmann::json& d) { d["effects"][1]["clip"] = "boing"; },
-       "no sound called boing"},
+       "no sound called \"boing\""},
       {"two explosions",
        [](nlohmann::json& d) {
          d["explosions"].erase(0);
@@ -355,8 +356,12 @@ TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
     nlohmann::json broken = doc;
     c.change(broken);
     check = dm::ContentCheck();
-    EXPECT_FALSE(
-        SoundContent::FromJson(broken, "content/audio/sounds.json", folder, content, check));
+    const bool read =
+        SoundContent::FromJson(broken, "content/audio/sounds.json", folder, content, check);
+    // Clip names are checked as names the game's sounds define, once all is read.
+    DefineGameSounds(check);
+    check.ResolveUses();
+    EXPECT_FALSE(read && check.ok());
     EXPECT_NE(check.Report().find(c.message), std::string::npos) << check.Report();
   }
 }

@@ -8,6 +8,7 @@
 
 #include "enemies/enemy_catalogue.h"
 #include "enemies/ground_robots.h"
+#include "enemies/robot_kinds.h"
 #include "game/content_paths.h"
 #include "game/level_table.h"
 #include "platform/content/json_fields.h"
@@ -45,7 +46,7 @@ json Doc(const std::vector<json>& entries) {
 
 class CatalogueTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterGroundRobots(); }
+  void SetUp() override { RegisterRobotKinds(); }
   bool Read(const json& doc) {
     return EnemyCatalogue::FromJson(doc, kShown, ContentRoot(), catalogue, check);
   }

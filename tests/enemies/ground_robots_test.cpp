@@ -7,6 +7,7 @@
 #include "enemies/ground_robots.h"
 #include "enemies/melee_big.h"
 #include "enemies/melee_small.h"
+#include "enemies/robot_kinds.h"
 #include "enemies/zombie.h"
 #include "game/content_paths.h"
 #include "platform/animation/animation.h"
@@ -23,7 +24,7 @@ class GroundRobots : public RobotFixture {
   void SetUp() override {
     RobotFixture::SetUp();
     player->shieldRecSpeed = 0.0f;
-    RegisterGroundRobots();
+    RegisterRobotKinds();
     dm::ContentCheck check;
     ASSERT_TRUE(EnemyCatalogue::Load(ContentRoot(), catalogue, check)) << check.Report();
   }

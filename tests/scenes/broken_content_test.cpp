@@ -113,7 +113,20 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
       {"levels/levels.json",
        [](json& d) { d["levels"][4]["maxEnemyCount"] = -9223372036854775807; },
        "row 4 (\"Cinder Plains\"), field \"maxEnemyCount\": must be from 0 to 1000"},
+      // A type number above any cap the rows once had: the catalogue decides.
+      {"levels/levels.json",
+       [](json& d) {
+         d["levels"][3]["bigWaveType"] = {0, 64};
+       },
+       "content/levels/levels.json: row 3 (\"Iron Gorge\"), field \"bigWaveType\": enemy type 64 "
+       "is not in the catalogue"},
       // The battle's layout.
+      {"scenes/maingame.json", [](json& d) { d["background"]["layers"][1]["art"] = "mountian"; },
+       "content/scenes/maingame.json: background, layer 1, field \"art\": no picture called "
+       "\"world/mountian_0\""},
+      {"scenes/maingame.json", [](json& d) { d["pickup"]["art"][2] = "bonus_amo"; },
+       "content/scenes/maingame.json: pickup, field \"art\": no picture called "
+       "\"pickups/bonus_amo\""},
       {"scenes/maingame.json", [](json& d) { d["background"]["layers"][0]["position"][1] = 1e308; },
        "content/scenes/maingame.json: background, layer 0, field \"position\": entry 1 is too "
        "large"},

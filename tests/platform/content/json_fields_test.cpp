@@ -2,7 +2,9 @@
 // range, every problem of a document reported (not just the first), unknown
 // keys refused, and names between files resolved after all are read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -172,6 +174,41 @@ TEST(JsonFields, FilesThatCannotBeOpenedOrThrowInTheirReaderAreReported) {
   EXPECT_NE(check.problems()[0].find("content/absent.json: cannot open the file"),
             std::string::npos);
   EXPECT_NE(check.problems()[1].find("content/sample.json: could not be read"), std::string::npos);
+}
+
+// A content name with something other than a small plain file behind it is
+// one clear problem, read without waiting (a pipe) or without end (a device).
+TEST(JsonFields, OnlySmallPlainFilesAreRead) {
+  const std::string dir = ::testing::TempDir() + "/json_fields_not_plain";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.json");
+  ASSERT_EQ(::mkfifo((dir + "/pipe.json").c_str(), 0600), 0);
+  std::ofstream(dir + "/huge.json")
+      << "{\"a\": \"" << std::string(kMaxContentFileBytes, 'x') << "\"}";
+  std::ofstream(dir + "/limit.json")
+      << "{\"a\": \"" << std::string(kMaxContentFileBytes - 9, 'x') << "\"}";
+  struct Case {
+    std::string path;
+    const char* expected;  // null: read
+  };
+  const Case cases[] = {
+      {dir + "/folder.json", "is a folder, not a content file"},
+      {dir + "/pipe.json", "is not a plain file (a pipe or a device?)"},
+      {"/dev/zero", "is not a plain file (a pipe or a device?)"},
+      {dir + "/huge.json", "is larger than 4 MiB"},
+      {dir + "/limit.json", nullptr},
+  };
+  for (const Case& c : cases) {
+    ContentCheck check;
+    nlohmann::json doc;
+    const bool read = LoadJsonFile(c.path, "content/sample.json", doc, check);
+    EXPECT_EQ(read, c.expected == nullptr) << c.path << "\n" << check.Report();
+    if (c.expected == nullptr) continue;
+    ASSERT_EQ(check.problems().size(), 1u) << c.path << "\n" << check.Report();
+    EXPECT_EQ(check.problems()[0].rfind("content/sample.json: ", 0), 0u) << check.problems()[0];
+    EXPECT_NE(check.problems()[0].find(c.expected), std::string::npos) << check.problems()[0];
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ContentCheck, UsesAreResolvedAfterEveryFileIsRead) {
