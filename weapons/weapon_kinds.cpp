@@ -27,6 +27,28 @@ constexpr float kBladeDepth = -0.012f;     // in front of the arm
 constexpr float kBladeTurnSeconds = 0.2f;  // one turn at full speed
 constexpr const char* kBladeSpin = "saw_blade_spin";
 
+// Each kind's own record fields, beside its set-up.
+void ReadMachinegun(WeaponFields& f, GunTuning& t) {
+  f.Int("gunfire", t.gunfire, 0, 31);
+  f.Int("gunshell", t.gunshell, 0, 31);
+}
+
+void ReadShotgun(WeaponFields& f, GunTuning& t) {
+  f.Int("reloadAnim", t.reloadAnim, -1, 31);
+}
+
+void ReadMissileLauncher(WeaponFields& f, GunTuning& t) {
+  f.Float("lockTime", t.lockTime, 0.0f, 10.0f);
+  f.Float("lockDis", t.lockDis, 0.1f, 100.0f);
+  f.Float("lockAngle", t.lockAngle, 0.0f, 180.0f);
+  f.Float("targetTagSizeMax", t.targetTagSizeMax, 0.0f, 10.0f);
+  f.Float("targetTagSizeMin", t.targetTagSizeMin, 0.0f, 10.0f);
+}
+
+void ReadSaw(WeaponFields& f, GunTuning& t) {
+  f.Float("bladeRadius", t.bladeRadius, 0.01f, 5.0f);
+}
+
 void SetUpMachinegun(Machinegun& g, const GunParts& p) {
   g.recoilAnim = p.tuning.recoilAnim;
   g.gunfire = p.tuning.gunfire;
@@ -94,13 +116,14 @@ void SetUpSaw(Saw& saw, const GunParts& p) {
 
 // The game's list: one line per kind.
 void RegisterWeaponKinds(dm::KindRegistry<WeaponKind>& kinds) {
-  kinds.Register("Machinegun", GunKind<Machinegun>(SetUpMachinegun));
-  kinds.Register("Shotgun", GunKind<Shotgun>(SetUpShotgun));
+  kinds.Register("Machinegun", GunKind<Machinegun>(SetUpMachinegun, ReadMachinegun));
+  kinds.Register("Shotgun", GunKind<Shotgun>(SetUpShotgun, ReadShotgun));
   kinds.Register("Sniper", GunKind<Sniper>(SetUpSniper));
   kinds.Register("Laser", GunKind<Laser>(SetUpLaser));
   kinds.Register("Gauss", GunKind<Gauss>(SetUpGauss));
-  kinds.Register("MissileLauncher", GunKind<MissileLauncher>(SetUpMissileLauncher));
-  kinds.Register("Saw", GunKind<Saw>(SetUpSaw));
+  kinds.Register("MissileLauncher",
+                 GunKind<MissileLauncher>(SetUpMissileLauncher, ReadMissileLauncher));
+  kinds.Register("Saw", GunKind<Saw>(SetUpSaw, ReadSaw));
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // and the kind's own set-up once the values every gun shares are set.
 //
 // Adding a kind: its class in weapons/ (a `Gun`), then one line in
-// `RegisterWeaponKinds` (weapon_kinds.cpp) with its set-up function.
+// `RegisterWeaponKinds` (weapon_kinds.cpp) with its set-up function and the
+// reader of the record fields only it has.
 #include <functional>
 #include <string>
 
@@ -20,6 +21,7 @@ class Engine;
 namespace dunmarch {
 
 class Gun;
+class WeaponFields;
 struct GunTuning;
 
 // What a kind's set-up gets: the slot's object, the gun on it, its record's
@@ -33,17 +35,23 @@ struct GunParts {
   glm::vec2 muzzle;
 };
 
+// Reads, from a record's "gun" object, the fields only this kind has.
+using ReadOwnFields = std::function<void(WeaponFields& fields, GunTuning& tuning)>;
+
 struct WeaponKind {
   std::function<Gun&(dm::GameObject& o)> add;
   std::function<void(const GunParts& parts)> setUp;  // may be empty
+  ReadOwnFields readOwn;                             // may be empty: no fields of its own
 };
 
-// A kind whose component is `G`, set up by `setUp`.
+// A kind whose component is `G`, set up by `setUp`, with its own fields read by `readOwn`.
 template <typename G>
-WeaponKind GunKind(std::function<void(G& gun, const GunParts& parts)> setUp = nullptr) {
+WeaponKind GunKind(std::function<void(G& gun, const GunParts& parts)> setUp = nullptr,
+                   ReadOwnFields readOwn = nullptr) {
   WeaponKind kind;
   kind.add = [](dm::GameObject& o) -> Gun& { return o.AddComponent<G>(); };
   if (setUp) kind.setUp = [setUp](const GunParts& p) { setUp(static_cast<G&>(p.gun), p); };
+  kind.readOwn = std::move(readOwn);
   return kind;
 }
 

@@ -24,79 +24,70 @@ std::string Shown(float v) {
   return text;
 }
 
-// One object's fields, read leniently: a field that is missing or out of
-// range is reported with what is used instead, and keeps its default.
-class Lenient {
- public:
-  Lenient(const nlohmann::json& object, std::string where, std::vector<std::string>& problems)
-      : fields_(object, std::move(where), check_), problems_(problems) {}
+}  // namespace
 
-  void Int(const char* name, int& out, int lo, int hi) {
-    if (!fields_.Int(name, out, lo, hi)) Report(std::to_string(out));
-  }
-  void Float(const char* name, float& out, float lo, float hi) {
-    if (!fields_.Float(name, out, lo, hi)) Report(Shown(out));
-  }
-  void Bool(const char* name, bool& out) {
-    if (!fields_.Bool(name, out)) Report(out ? "true" : "false");
-  }
-  // Any text; "" is allowed (a value text with nothing before or after it).
-  void Text(const char* name, std::string& out) {
-    if (!fields_.Text(name, out)) Report("\"" + out + "\"");
-  }
-  void Name(const char* name, std::string& out) {
-    if (!fields_.String(name, out)) Report("\"" + out + "\"");
-  }
-  void Pair(const char* name, std::array<std::string, 2>& out) {
-    if (!fields_.StringPair(name, out)) Report("\"" + out[0] + "\" / \"" + out[1] + "\"");
-  }
-  void Vec2(const char* name, glm::vec2& out, float lo, float hi) {
-    if (!fields_.Vec2(name, out, lo, hi)) Report("[" + Shown(out.x) + ", " + Shown(out.y) + "]");
-  }
-  const nlohmann::json* Child(const char* name) {
-    const nlohmann::json* v = fields_.Child(name, false);
-    if (v == nullptr) Report("defaults");
-    return v;
-  }
-  bool Has(const char* name) const { return fields_.Has(name); }
-  // A field read by the caller itself.
-  void Known(const char* name) { fields_.Raw(name); }
-  void NoOthers() {
-    if (!fields_.NoOthers()) Report("nothing; the field is ignored");
-  }
-  // A problem the caller found about a field it read.
-  void Problem(const char* name, const std::string& problem, const std::string& instead) {
-    fields_.Fail(name, problem);
-    Report(instead);
-  }
+WeaponFields::WeaponFields(const nlohmann::json& object, std::string where,
+                           std::vector<std::string>& problems)
+    : fields_(object, std::move(where), check_), problems_(problems) {}
 
- private:
-  // Each new problem of the loader, with what is used instead, logged once.
-  void Report(const std::string& instead) {
-    const std::vector<std::string>& found = check_.problems();
-    for (; reported_ < found.size(); ++reported_) {
-      const std::string message = found[reported_] + "; using " + instead;
-      dm::log::Warn(message);
-      problems_.push_back(message);
-    }
-  }
-
-  dm::ContentCheck check_;
-  dm::JsonFields fields_;
-  std::vector<std::string>& problems_;
-  size_t reported_ = 0;
-};
-
-bool KnownKind(const std::string& kind) {
-  return WeaponKinds().Find(kind) != nullptr;
+void WeaponFields::Int(const char* name, int& out, int lo, int hi) {
+  if (!fields_.Int(name, out, lo, hi)) Report(std::to_string(out));
 }
+void WeaponFields::Float(const char* name, float& out, float lo, float hi) {
+  if (!fields_.Float(name, out, lo, hi)) Report(Shown(out));
+}
+void WeaponFields::Bool(const char* name, bool& out) {
+  if (!fields_.Bool(name, out)) Report(out ? "true" : "false");
+}
+void WeaponFields::Text(const char* name, std::string& out) {
+  if (!fields_.Text(name, out)) Report("\"" + out + "\"");
+}
+void WeaponFields::Name(const char* name, std::string& out) {
+  if (!fields_.String(name, out)) Report("\"" + out + "\"");
+}
+void WeaponFields::Pair(const char* name, std::array<std::string, 2>& out) {
+  if (!fields_.StringPair(name, out)) Report("\"" + out[0] + "\" / \"" + out[1] + "\"");
+}
+void WeaponFields::Vec2(const char* name, glm::vec2& out, float lo, float hi) {
+  if (!fields_.Vec2(name, out, lo, hi)) Report("[" + Shown(out.x) + ", " + Shown(out.y) + "]");
+}
+const nlohmann::json* WeaponFields::Child(const char* name) {
+  const nlohmann::json* v = fields_.Child(name, false);
+  if (v == nullptr) Report("defaults");
+  return v;
+}
+bool WeaponFields::Has(const char* name) const {
+  return fields_.Has(name);
+}
+void WeaponFields::Known(const char* name) {
+  fields_.Raw(name);
+}
+void WeaponFields::NoOthers() {
+  if (!fields_.NoOthers()) Report("nothing; the field is ignored");
+}
+void WeaponFields::Problem(const char* name, const std::string& problem,
+                           const std::string& instead) {
+  fields_.Fail(name, problem);
+  Report(instead);
+}
+
+void WeaponFields::Report(const std::string& instead) {
+  const std::vector<std::string>& found = check_.problems();
+  for (; reported_ < found.size(); ++reported_) {
+    const std::string message = found[reported_] + "; using " + instead;
+    dm::log::Warn(message);
+    problems_.push_back(message);
+  }
+}
+
+namespace {
 
 void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
              std::vector<std::string>& problems) {
-  Lenient f(j, where, problems);
+  WeaponFields f(j, where, problems);
   f.Name("kind", g.kind);
-  const bool known = KnownKind(g.kind);
-  if (!known) {
+  const WeaponKind* kind = WeaponKinds().Find(g.kind);
+  if (kind == nullptr) {
     f.Problem("kind", "\"" + g.kind + "\" is not a weapon kind", "\"Machinegun\"");
     g.kind = "Machinegun";
   }
@@ -129,26 +120,14 @@ void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
   f.Vec2("shellAt", g.shellAt, -5.0f, 5.0f);
   f.Int("recoilAnim", g.recoilAnim, -1, 31);
   // The fields of an unknown kind cannot be told apart from misspellings.
-  if (!known) return;
-  if (g.kind == "Machinegun") {
-    f.Int("gunfire", g.gunfire, 0, 31);
-    f.Int("gunshell", g.gunshell, 0, 31);
-  }
-  if (g.kind == "Shotgun") f.Int("reloadAnim", g.reloadAnim, -1, 31);
-  if (g.kind == "MissileLauncher") {
-    f.Float("lockTime", g.lockTime, 0.0f, 10.0f);
-    f.Float("lockDis", g.lockDis, 0.1f, 100.0f);
-    f.Float("lockAngle", g.lockAngle, 0.0f, 180.0f);
-    f.Float("targetTagSizeMax", g.targetTagSizeMax, 0.0f, 10.0f);
-    f.Float("targetTagSizeMin", g.targetTagSizeMin, 0.0f, 10.0f);
-  }
-  if (g.kind == "Saw") f.Float("bladeRadius", g.bladeRadius, 0.01f, 5.0f);
+  if (kind == nullptr) return;
+  if (kind->readOwn) kind->readOwn(f, g);
   f.NoOthers();
 }
 
 void ReadProjectile(const nlohmann::json& j, const std::string& where, ProjectileTuning& p,
                     std::vector<std::string>& problems) {
-  Lenient f(j, where, problems);
+  WeaponFields f(j, where, problems);
   f.Float("flySpeed", p.flySpeed, 0.0f, 90.0f);
   f.Float("power", p.power, 0.0f, 1000.0f);
   f.Float("size", p.size, 0.02f, 2.0f);
@@ -160,7 +139,7 @@ void ReadProjectile(const nlohmann::json& j, const std::string& where, Projectil
 
 void ReadRecord(const nlohmann::json& j, const std::string& where, WeaponRecordContent& r,
                 std::vector<std::string>& problems) {
-  Lenient f(j, where, problems);
+  WeaponFields f(j, where, problems);
   int index = r.index;
   f.Int("index", index, 0, WeaponRecords::kRecordCount - 1);
   if (index != r.index) {
@@ -239,7 +218,7 @@ WeaponRecords WeaponRecords::FromJson(const nlohmann::json& doc, const std::stri
   }
   {
     // The file's own fields: the records and a note for designers.
-    Lenient top(doc, shownName, out.problems);
+    WeaponFields top(doc, shownName, out.problems);
     top.Known("records");
     std::string comment;
     if (top.Has("comment")) top.Text("comment", comment);

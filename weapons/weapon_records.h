@@ -16,6 +16,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/json_fields.h"
+
 namespace dm {
 class Engine;
 class GameObject;
@@ -24,6 +26,40 @@ class GameObject;
 namespace dunmarch {
 
 class StandardWeaponData;
+
+// One object of a weapon record, read leniently: a field that is missing or
+// out of range is reported (file, record, field) with what is used instead,
+// logged once and kept in `problems`, and keeps its default. A weapon kind
+// reads the fields only it has through one (`WeaponKind::readOwn`).
+class WeaponFields {
+ public:
+  WeaponFields(const nlohmann::json& object, std::string where, std::vector<std::string>& problems);
+
+  void Int(const char* name, int& out, int lo, int hi);
+  void Float(const char* name, float& out, float lo, float hi);
+  void Bool(const char* name, bool& out);
+  // Any text; "" is allowed (a value text with nothing before or after it).
+  void Text(const char* name, std::string& out);
+  void Name(const char* name, std::string& out);
+  void Pair(const char* name, std::array<std::string, 2>& out);
+  void Vec2(const char* name, glm::vec2& out, float lo, float hi);
+  const nlohmann::json* Child(const char* name);
+  bool Has(const char* name) const;
+  // A field read by the caller itself.
+  void Known(const char* name);
+  void NoOthers();
+  // A problem the caller found about a field it read.
+  void Problem(const char* name, const std::string& problem, const std::string& instead);
+
+ private:
+  // Each new problem of the loader, with what is used instead, logged once.
+  void Report(const std::string& instead);
+
+  dm::ContentCheck check_;
+  dm::JsonFields fields_;
+  std::vector<std::string>& problems_;
+  size_t reported_ = 0;
+};
 
 // The scene values of a weapon kind; each kind reads the ones it uses.
 struct GunTuning {
@@ -44,8 +80,10 @@ struct GunTuning {
   glm::vec2 shellAt{0.5f, 0.1f};  // where shells leave, along the arm
   // Arm motions (indexes into the mech's special arm clips) and effect types.
   int recoilAnim = 0;
-  int reloadAnim = 1;
-  int gunfire = 0;
+  // The fields below belong to one kind each, read by that kind's reader
+  // (weapon_kinds.cpp); a record of another kind naming one is refused.
+  int reloadAnim = 1;  // shotgun
+  int gunfire = 0;     // machine gun
   int gunshell = 0;
   // Missile launcher.
   float lockTime = 0.5f;

@@ -107,6 +107,42 @@ TEST(WeaponRecords, ABadFieldIsReportedOnceWithFileRecordAndFieldAndFallsBack) {
   dm::log::SetQuiet(false);
 }
 
+// Fields that only one kind has are read by that kind: checked there, and
+// refused in a record of another kind, where they would do nothing.
+TEST(WeaponRecords, EachKindReadsTheFieldsOnlyItHas) {
+  struct Case {
+    size_t record;
+    const char* field;
+    nlohmann::json value;
+    const char* message;  // null: read without a problem
+  };
+  const Case cases[] = {
+      {1, "gunshell", 3, nullptr},
+      {1, "gunshell", 99, "record 1 (\"MACHINE GUN\"), gun, field \"gunshell\": must be from 0"},
+      {2, "reloadAnim", 40, "gun, field \"reloadAnim\": must be from -1 to 31 (got 40); using 1"},
+      {6, "lockAngle", 500, "gun, field \"lockAngle\": must be from 0 to 180 (got 500); using 30"},
+      {7, "bladeRadius", 0, "gun, field \"bladeRadius\": must be from 0.01"},
+      {3, "lockTime", 0.2, "record 3 (\"SNIPER RIFLE\"), gun, field \"lockTime\": is not a known"},
+      {1, "bladeRadius", 0.3, "gun, field \"bladeRadius\": is not a known field"},
+      {7, "gunfire", 1, "gun, field \"gunfire\": is not a known field"},
+  };
+  dm::log::SetQuiet(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.record) + " " + c.field);
+    nlohmann::json doc = GameFile();
+    doc["records"][c.record]["gun"][c.field] = c.value;
+    const WeaponRecords r = WeaponRecords::FromJson(doc, kFile);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+      EXPECT_EQ(r.records[c.record].gun.gunshell, 3);
+      continue;
+    }
+    ASSERT_EQ(r.problems.size(), 1u) << r.problems.back();
+    EXPECT_NE(r.problems[0].find(c.message), std::string::npos) << r.problems[0];
+  }
+  dm::log::SetQuiet(false);
+}
+
 TEST(WeaponRecords, AMissingFileGivesEveryRecordSafeDefaults) {
   dm::log::SetQuiet(true);
   const WeaponRecords r = WeaponRecords::Load("/nonexistent/weapons.json", kFile);
