@@ -75,8 +75,8 @@ struct Battle {
     EffectLooks::Load(ContentPath("effects/emitters.json"), looks, check);
     auto kinds = std::make_shared<EnemyBulletKinds>();
     EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, check,
-                           static_cast<int>(looks.exploPat.size()),
-                           static_cast<int>(looks.butPat.size()));
+                           static_cast<int>(looks.Count(&GameManager::exploPatEmitter)),
+                           static_cast<int>(looks.Count(&GameManager::butPatEmitter)));
     engine.BeginBatch();
     manager = &engine.CreateObject("manager").AddComponent<GameManager>();
     BuildEffects(engine, looks, *manager);

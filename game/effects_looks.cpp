@@ -112,21 +112,22 @@ bool ReadLook(const nlohmann::json& j, const std::string& where, bool isFlash, E
   return r.fields().ok();
 }
 
-bool ReadOne(dm::JsonFields& top, const char* name, EffectLook& look) {
-  const nlohmann::json* j = top.Child(name, false);
-  return j != nullptr && ReadLook(*j, top.where() + ": " + name, false, look, top.check());
+bool ReadOne(dm::JsonFields& top, const EffectKind& kind, std::vector<EffectLook>& looks) {
+  const nlohmann::json* j = top.Child(kind.name, false);
+  if (j == nullptr) return false;
+  looks.assign(1, EffectLook());
+  return ReadLook(*j, top.where() + ": " + kind.name, false, looks[0], top.check());
 }
 
-bool ReadMany(dm::JsonFields& top, const char* name, size_t atLeast, bool isFlash,
-              std::vector<EffectLook>& looks) {
-  const nlohmann::json* list = top.List(name, atLeast);
+bool ReadMany(dm::JsonFields& top, const EffectKind& kind, std::vector<EffectLook>& looks) {
+  const nlohmann::json* list = top.List(kind.name, kind.leastVariants);
   if (list == nullptr) return false;
   looks.clear();
   bool good = true;
   for (size_t i = 0; i < list->size(); ++i) {
     EffectLook look;
-    good = ReadLook((*list)[i], top.where() + ": " + name + " " + std::to_string(i), isFlash, look,
-                    top.check()) &&
+    good = ReadLook((*list)[i], top.where() + ": " + kind.name + " " + std::to_string(i),
+                    kind.flashStrip, look, top.check()) &&
            good;
     looks.push_back(std::move(look));
   }
@@ -164,27 +165,28 @@ void EffectLook::ApplyTo(dm::ParticleEmitter& e, dm::Textures& textures) const {
   e.sortingOrder = sortingOrder;
 }
 
+const std::vector<EffectLook>& EffectLooks::Of(std::string_view name) const {
+  static const std::vector<EffectLook> none;
+  auto it = byName.find(name);
+  return it == byName.end() ? none : it->second;
+}
+
+size_t EffectLooks::Count(EffectKind::ManyEmitters emitters) const {
+  for (const EffectKind& kind : EffectKinds()) {
+    if (kind.emitters == emitters) return Of(kind.name).size();
+  }
+  return 0;
+}
+
 bool EffectLooks::FromJson(const nlohmann::json& doc, const std::string& shownName,
                            EffectLooks& out, dm::ContentCheck& check) {
   dm::JsonFields top(doc, shownName, check);
   EffectLooks l;
-  bool good = ReadOne(top, "gunLinePat", l.gunLinePat);
-  good = ReadMany(top, "gunFirePat", kFlashKinds, true, l.gunFirePat) && good;
-  good = ReadOne(top, "gunHitSparkPat", l.gunHitSparkPat) && good;
-  good = ReadOne(top, "missileSmokePat", l.missileSmokePat) && good;
-  good = ReadOne(top, "missileExploPat", l.missileExploPat) && good;
-  good = ReadOne(top, "missileTagPat", l.missileTagPat) && good;
-  good = ReadMany(top, "gunShellPat", kShellKinds, false, l.gunShellPat) && good;
-  good = ReadMany(top, "scrapPat", 1, false, l.scrapPat) && good;
-  good = ReadOne(top, "damageSparkPat", l.damageSparkPat) && good;
-  good = ReadMany(top, "exploPat", kExplosionKinds, false, l.exploPat) && good;
-  good = ReadOne(top, "sawPat", l.sawPat) && good;
-  good = ReadOne(top, "laserPat", l.laserPat) && good;
-  good = ReadOne(top, "gaussPat", l.gaussPat) && good;
-  good = ReadMany(top, "butPat", 1, false, l.butPat) && good;
-  good = ReadOne(top, "enemyMissilePat", l.enemyMissilePat) && good;
-  good = ReadOne(top, "enemyFlame", l.enemyFlame) && good;
-  good = ReadOne(top, "bonusPat", l.bonusPat) && good;
+  bool good = true;
+  for (const EffectKind& kind : EffectKinds()) {
+    std::vector<EffectLook>& looks = l.byName[kind.name];
+    good = (kind.HasVariants() ? ReadMany(top, kind, looks) : ReadOne(top, kind, looks)) && good;
+  }
   top.NoOthers();
   if (!good || !top.ok()) return false;
   out = std::move(l);

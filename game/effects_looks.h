@@ -1,17 +1,22 @@
 #pragma once
 // How each battle effect looks, read from content/effects/emitters.json: the
 // picture, blending, drawing mode, particle sizes, lives, speeds, colours over
-// life and texture frames of every emitter the battle manager moves around.
+// life and texture frames of every emitter the battle manager moves around,
+// one entry for each effect of `EffectKinds()` (effect_kinds.h).
 // The file is checked at start; a broken entry stops the game with a message
 // naming the emitter and the field.
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include <nlohmann/json.hpp>
 
+#include "game/effect_kinds.h"
 #include "platform/content/content_check.h"
 #include "platform/render/material.h"
 
@@ -56,30 +61,15 @@ struct EffectLook {
   void ApplyTo(dm::ParticleEmitter& emitter, dm::Textures& textures) const;
 };
 
+// The looks of every effect of `EffectKinds()`, by its name: one look for a
+// single emitter, one per variant otherwise.
 struct EffectLooks {
-  // The fewest variants the callers rely on (flash 7 is the saw, explosion
-  // 5 the flying bomb, shell 4 the sniper rifle).
-  static constexpr size_t kFlashKinds = 8;
-  static constexpr size_t kExplosionKinds = 6;
-  static constexpr size_t kShellKinds = 5;
+  std::map<std::string, std::vector<EffectLook>, std::less<>> byName;
 
-  EffectLook gunLinePat;
-  std::vector<EffectLook> gunFirePat;
-  EffectLook gunHitSparkPat;
-  EffectLook missileSmokePat;
-  EffectLook missileExploPat;
-  EffectLook missileTagPat;
-  std::vector<EffectLook> gunShellPat;
-  std::vector<EffectLook> scrapPat;
-  EffectLook damageSparkPat;
-  std::vector<EffectLook> exploPat;
-  EffectLook sawPat;
-  EffectLook laserPat;
-  EffectLook gaussPat;
-  std::vector<EffectLook> butPat;
-  EffectLook enemyMissilePat;
-  EffectLook enemyFlame;
-  EffectLook bonusPat;
+  // The looks of the effect called `name`; empty when there is none.
+  const std::vector<EffectLook>& Of(std::string_view name) const;
+  // How many variants the effect whose emitters go to `emitters` has.
+  size_t Count(EffectKind::ManyEmitters emitters) const;
 
   // False after reporting every problem (file, entry, field) to `check`.
   static bool Load(const std::string& path, EffectLooks& out, dm::ContentCheck& check);

@@ -5,6 +5,7 @@
 #include "audio/game_sounds.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/robot_kinds.h"
+#include "game/game_manager.h"
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {
@@ -42,9 +43,10 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   // The robots' shots name explosion and light kinds of the effects above.
   auto robotShots = std::make_shared<EnemyBulletKinds>();
   read("enemies/projectiles.json", [&](const json& d) {
-    return EnemyBulletKinds::FromJson(d, shown("enemies/projectiles.json"), *robotShots, check,
-                                      static_cast<int>(c.maingame.effects.exploPat.size()),
-                                      static_cast<int>(c.maingame.effects.butPat.size()));
+    return EnemyBulletKinds::FromJson(
+        d, shown("enemies/projectiles.json"), *robotShots, check,
+        static_cast<int>(c.maingame.effects.Count(&GameManager::exploPatEmitter)),
+        static_cast<int>(c.maingame.effects.Count(&GameManager::butPatEmitter)));
   });
   c.maingame.robotShots = robotShots;
   // The robots, then every enemy type number the levels name.

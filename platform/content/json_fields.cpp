@@ -151,8 +151,7 @@ bool ReadContentText(const std::string& path, const std::string& shownName, std:
   // Non-blocking, so a pipe planted under a content name can't hang the start.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    check.Problem(shownName + ": cannot open the file (looked at " + log::Printable(path) + ": " +
-                  std::strerror(errno) + ")");
+    check.Problem(shownName + ": cannot open the file (looked at " + log::Printable(path) + ")");
     return false;
   }
   struct stat st {};

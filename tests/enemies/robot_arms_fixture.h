@@ -61,8 +61,8 @@ class RobotArmsFixture : public ::testing::Test {
         << check.Report();
     auto kinds = std::make_shared<EnemyBulletKinds>();
     ASSERT_TRUE(EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, check,
-                                       static_cast<int>(looks.exploPat.size()),
-                                       static_cast<int>(looks.butPat.size())))
+                                       static_cast<int>(looks.Count(&GameManager::exploPatEmitter)),
+                                       static_cast<int>(looks.Count(&GameManager::butPatEmitter))))
         << check.Report();
     bulletKinds = kinds;
 

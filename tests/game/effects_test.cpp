@@ -5,6 +5,7 @@
 // damage before their first frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <set>
 
 #include "game/content_paths.h"
+#include "game/effect_kinds.h"
 #include "game/effects_looks.h"
 #include "game/effects_setup.h"
 #include "game/game_manager.h"
@@ -114,7 +116,7 @@ TEST_F(Effects, MuzzleFlashRunsAlongTheBarrelWhicheverWayTheMechFaces) {
 
 TEST_F(Effects, FlashShowsAFrameOfItsOwnStripChosenByTextureOffset) {
   const size_t kinds = manager->gunFirePatType.size();
-  ASSERT_GE(kinds, EffectLooks::kFlashKinds);
+  ASSERT_GE(kinds, kFlashKinds);
   dm::Transform& muzzle = Point({0, 0, 0});
   for (size_t t = 0; t < kinds; ++t) {
     const int frames = manager->gunFirePatType[t];
@@ -189,7 +191,7 @@ TEST_F(Effects, LockMarkerShowsAtMostOncePerTenthOfASecondOfGameTime) {
 TEST_F(Effects, EachExplosionKindBlastsFromItsOwnEmitterWithASound) {
   const glm::vec3 at(5, 1, -0.2f);
   const size_t kinds = manager->exploPatEmitter.size();
-  ASSERT_GE(kinds, EffectLooks::kExplosionKinds);
+  ASSERT_GE(kinds, kExplosionKinds);
   for (size_t k = 0; k < kinds; ++k) {
     std::vector<int> before;
     for (const auto& e : manager->exploPatEmitter) before.push_back(Count(e));
@@ -316,16 +318,23 @@ TEST_F(Effects, EffectsCreateNoObjects) {
   EXPECT_EQ(engine.objectCount(), objects);
 }
 
-TEST_F(Effects, EveryLookNamesAPictureOfTheArtFolder) {
-  std::vector<const EffectLook*> all = {
-      &looks.gunLinePat,    &looks.gunHitSparkPat,  &looks.missileSmokePat, &looks.missileExploPat,
-      &looks.missileTagPat, &looks.damageSparkPat,  &looks.sawPat,          &looks.laserPat,
-      &looks.gaussPat,      &looks.enemyMissilePat, &looks.enemyFlame,      &looks.bonusPat};
-  for (const auto* list :
-       {&looks.gunFirePat, &looks.gunShellPat, &looks.scrapPat, &looks.exploPat, &looks.butPat})
-    for (const EffectLook& l : *list) all.push_back(&l);
-  for (const EffectLook* l : all)
-    EXPECT_TRUE(std::filesystem::exists(dm::Textures::ArtRoot() + "/" + l->texture)) << l->texture;
+TEST_F(Effects, EveryEffectHasItsEmittersAndEveryLookNamesAPictureOfTheArtFolder) {
+  for (const EffectKind& kind : EffectKinds()) {
+    SCOPED_TRACE(kind.name);
+    const std::vector<EffectLook>& variants = looks.Of(kind.name);
+    ASSERT_GE(variants.size(), std::max<size_t>(kind.leastVariants, 1));
+    for (const EffectLook& l : variants)
+      EXPECT_TRUE(std::filesystem::exists(dm::Textures::ArtRoot() + "/" + l.texture)) << l.texture;
+    if (!kind.HasVariants()) {
+      ASSERT_NE((manager->*kind.emitter).get(), nullptr);
+      EXPECT_EQ((manager->*kind.tf).get(), &(manager->*kind.emitter)->gameObject());
+      continue;
+    }
+    ASSERT_EQ((manager->*kind.emitters).size(), variants.size());
+    ASSERT_EQ((manager->*kind.tfs).size(), variants.size());
+    for (size_t i = 0; i < variants.size(); ++i)
+      EXPECT_EQ((manager->*kind.tfs)[i].get(), &(manager->*kind.emitters)[i]->gameObject());
+  }
 }
 
 TEST(EffectsContent, ABrokenLookStopsTheStartNamingEmitterAndField) {
