@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle_ui/control_bindings.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "game/common.h"
 #include "game/global_data.h"
@@ -28,6 +29,17 @@ namespace {
 constexpr float kOpenTarget = 1.2f;
 constexpr float kCloseTarget = -0.2f;
 constexpr float kEaseRate = 0.1f;
+// How far past its dead zone the left stick must lean to walk.
+constexpr float kStickWalk = 0.2f;
+// The move pad's set steers by a finger's offset in pixels; the stick stands in for one.
+constexpr float kStickToPadPixels = 100.0f;
+
+bool Down(const dm::Input& in, const char* action) {
+  return ControlBindings::Current().Down(in, action);
+}
+bool Held(const dm::Input& in, const char* action) {
+  return ControlBindings::Current().Held(in, action);
+}
 }  // namespace
 
 void GuiManager::Start() {
@@ -112,21 +124,37 @@ void GuiManager::RefreshRectsOnResize() {
 void GuiManager::Update() {
   RefreshRectsOnResize();
   ClearControls();
-  phaseSeen_ = controlphase;
+  const int before = controlphase;
+  PauseWhenAway();
   DealEscape();
   DealEnter();
+  // A key that changed the state was meant for the state before: the pad's
+  // A that resumes must not also jump.
+  const bool keysChangedState = controlphase != before;
   phaseSeen_ = controlphase;
   ReadTouches();
-  if (controlphase == Common::FIGHT_STATS && phaseSeen_ == Common::FIGHT_STATS) DealKeys();
+  if (controlphase == Common::FIGHT_STATS && phaseSeen_ == Common::FIGHT_STATS && !keysChangedState)
+    DealKeys();
+}
+
+void GuiManager::PauseWhenAway() {
+  // The fight stops while the player is elsewhere (the window in the
+  // background or minimised, the gamepad unplugged) and waits for them to
+  // resume it.
+  if (controlphase != Common::FIGHT_STATS) return;
+  const dm::Input& in = engine().input();
+  if (!in.focused() || in.padLostThisFrame()) Pause();
 }
 
 void GuiManager::DealEscape() {
-  // Escape or P pauses the fight and, pressed again, resumes it; in a
-  // window it steps back out.
-  if (!engine().input().AnyKeyDown({"escape", "p"})) return;
+  // Pause (Escape, P, Start) pauses the fight and, pressed again, resumes
+  // it; in a window it and back (Escape, B) step out.
+  const dm::Input& in = engine().input();
+  const bool pause = Down(in, ControlBindings::kPause);
+  if (!pause && !Down(in, ControlBindings::kBack)) return;
   switch (controlphase) {
     case Common::FIGHT_STATS:
-      Pause();
+      if (pause) Pause();
       return;
     case Common::PAUSED_STATS:
       Resume();
@@ -147,7 +175,7 @@ void GuiManager::DealEscape() {
 void GuiManager::DealEnter() {
   // Enter takes the window's main answer: resume, leave when asked, go on
   // from the result. The revive window costs something, so it wants a click.
-  if (!engine().input().AnyKeyDown({"return", "keypad enter"})) return;
+  if (!Down(engine().input(), ControlBindings::kConfirm)) return;
   switch (controlphase) {
     case Common::PAUSED_STATS:
       Resume();
@@ -166,26 +194,49 @@ void GuiManager::DealEnter() {
 
 void GuiManager::DealKeys() {
   const dm::Input& in = engine().input();
-  const bool left = in.AnyKey({"a", "left"}) || in.AnyKeyDown({"a", "left"});
-  const bool right = in.AnyKey({"d", "right"}) || in.AnyKeyDown({"d", "right"});
-  const bool jump = in.AnyKeyDown({"w", "space", "up"});
+  const glm::vec2 stick = in.padLeftStick();
+  const bool left = Held(in, ControlBindings::kWalkLeft) || stick.x < -kStickWalk;
+  const bool right = Held(in, ControlBindings::kWalkRight) || stick.x > kStickWalk;
+  const bool jump = Down(in, ControlBindings::kJump);
   if (controlButSetType == 1) {
-    // This set walks by its pad; the keys add jump and the weapon step.
+    // This set walks and aims by its pad, which the left stick can lean;
+    // the keys and buttons add fire, jump and the weapon step.
+    if (stick != glm::vec2(0.0f) && shootDir == glm::vec3(0.0f))
+      shootDir = glm::vec3(stick * kStickToPadPixels, 0.0f);
+    if (retard_fireBut == 0 && ControlBindings::HeldOnPad(in, ControlBindings::kFire))
+      retard_fireBut = 2;
     if (jump) retard_jumpBut = 1;
-    if (in.AnyKeyDown({"e", "q"}) || in.mouseScroll() != 0.0f) retard_changeWeaponBut = 1;
+    if (Down(in, ControlBindings::kNextWeapon) || Down(in, ControlBindings::kPreviousWeapon))
+      retard_changeWeaponBut = 1;
     return;
   }
   if (left && leftBut == 0) leftBut = 2;
   if (right && rightBut == 0) rightBut = 2;
   if (jump) jumpBut = 1;
+  AimWithPad(left != right ? (left ? -1.0f : 1.0f) : 0.0f);
   if (controlButSetType == kDesktopControls) AimWithMouse();
   DealWeaponKeys();
 }
 
-void GuiManager::AimWithMouse() {
-  // The left button held fires toward the pointer, measured from the mech.
+void GuiManager::AimWithPad(float walking) {
+  // The right stick aims; the trigger fires where it last pointed, or
+  // where the mech walks when the stick was never used.
   const dm::Input& in = engine().input();
-  if (!in.GetMouseButton() && !in.GetMouseButtonDown()) return;
+  const glm::vec2 stick = in.padRightStick();
+  if (stick != glm::vec2(0.0f)) {
+    padAim_ = stick;
+    padAimed_ = true;
+  } else if (!padAimed_ && walking != 0.0f) {
+    padAim_ = glm::vec2(walking, 0.0f);
+  }
+  if (!ControlBindings::HeldOnPad(in, ControlBindings::kFire)) return;
+  if (shootDir == glm::vec3(0.0f)) shootDir = glm::vec3(padAim_, 0.0f);
+}
+
+void GuiManager::AimWithMouse() {
+  // Fire held (the left button) shoots toward the pointer, measured from the mech.
+  const dm::Input& in = engine().input();
+  if (!ControlBindings::HeldOffPad(in, ControlBindings::kFire)) return;
   if (isinguirect(pauseButRect)) return;
   Player* mech = player.get();
   dm::Camera* camera = engine().Get<dm::Renderer>().mainCamera();
@@ -203,16 +254,15 @@ void GuiManager::DealWeaponKeys() {
   Player* mech = player.get();
   if (mech == nullptr || mech->gunSpt.empty()) return;
   const int count = static_cast<int>(mech->gunSpt.size());
-  static constexpr const char* kSlotKeys[] = {"1", "2", "3", "4", "5", "6", "7"};
   for (int slot = 0; slot < count && slot < 7; ++slot) {
-    if (in.GetKeyDown(kSlotKeys[slot])) {
+    if (Down(in, ControlBindings::kWeaponSlots[slot])) {
       TakeSlot(slot);
       return;
     }
   }
   int step = 0;
-  if (in.GetKeyDown("e") || in.mouseScroll() < 0.0f) step = 1;
-  if (in.GetKeyDown("q") || in.mouseScroll() > 0.0f) step = -1;
+  if (Down(in, ControlBindings::kNextWeapon)) step = 1;
+  if (Down(in, ControlBindings::kPreviousWeapon)) step = -1;
   if (step == 0) return;
   // Steps over the weapons the player has not bought.
   for (int tries = 1; tries < count; ++tries) {

@@ -9,7 +9,11 @@
 //   2: the desktop set: keys walk and jump, the mouse aims from the mech and
 //      fires, the wheel, Q/E and 1-7 change weapon; only the pause button shows.
 // The keys also walk, jump and change weapon in set 0, so one mouse can aim
-// on the fire pad while the keyboard walks.
+// on the fire pad while the keyboard walks. Keys and buttons are the
+// player's bindings (ControlBindings). A gamepad plays every set: the left
+// stick or d-pad walks, the right stick aims, the right trigger fires, A
+// jumps, the shoulders change weapon, Start pauses; A and B answer windows.
+// The fight pauses when the window loses focus or the last pad is unplugged.
 //
 // Button states are the finger's phase on the button this frame: 0 none,
 // 1 landed, 2 held, 3 lifted. They are rebuilt from scratch every frame.
@@ -181,6 +185,8 @@ class GuiManager : public TouchScreen {
   void DealEscape();
   void DealEnter();
   void DealKeys();
+  void PauseWhenAway();
+  void AimWithPad(float walking);
   void AimWithMouse();
   void DealWeaponKeys();
   bool TakeSlot(int slot);
@@ -205,6 +211,8 @@ class GuiManager : public TouchScreen {
   glm::ivec2 cachedScreen_{0};
   bool leaving_ = false;
   int phaseSeen_ = 0;  // the state when this frame's touches began
+  glm::vec2 padAim_{1.0f, 0.0f};
+  bool padAimed_ = false;
 };
 
 // Shows or hides an object; showing also switches on every descendant.

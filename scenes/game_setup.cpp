@@ -1,7 +1,9 @@
 #include "scenes/game_setup.h"
 
+#include "battle_ui/control_bindings.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
+#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/showcase/showcase_scene.h"
 #include "scenes/battle_setup.h"
@@ -22,6 +24,8 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
     error = check.Report();
     return false;
   }
+  // The player's keys; a bad entry is logged and keeps its default.
+  ControlBindings::Load(engine.app().persistentDataPath());
   // The first screen sets up a fresh install. A development run that starts
   // on another scene does it here instead, so its battle has weapons.
   if (!options.scene.empty() && options.scene != kTitleScene) {

@@ -31,6 +31,9 @@ class AudioDevice {
   // Real time passing (the frame time, not scaled: a paused game still
   // sounds its last notes). Devices that play by themselves ignore it.
   virtual void Advance(float /*seconds*/) {}
+  // Holds every voice and the music where they are (the window went to the
+  // background) and lets them go on again.
+  virtual void SetSuspended(bool /*suspended*/) {}
 };
 
 }  // namespace dm

@@ -26,6 +26,7 @@ bool AudioSystem::OpenSpeakers() {
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
   device_->StopMusic();
   device_ = std::move(device);
+  device_->SetSuspended(suspended_);
   // The track carries on on the new device; effects in flight are dropped.
   if (music_) device_->PlayMusic(music_, musicVolume_);
 }
@@ -35,7 +36,7 @@ SilentAudioDevice* AudioSystem::silentDevice() {
 }
 
 VoiceId AudioSystem::PlayEffect(const AudioClipPtr& clip, float volume, bool loop) {
-  if (!clip) return 0;
+  if (!clip || suspended_) return 0;
   return device_->PlayEffect(clip, volume, loop);
 }
 
@@ -60,6 +61,11 @@ void AudioSystem::StopMusic() {
 }
 
 void AudioSystem::EndFrame() {
+  const bool away = !engine_.input().focused();
+  if (away != suspended_) {
+    suspended_ = away;
+    device_->SetSuspended(away);
+  }
   device_->Advance(engine_.time().frameTime());
 }
 

@@ -44,6 +44,11 @@ class AudioSystem : public EngineSystem {
     device_->SetMusicVolume(volume);
   }
 
+  // Sound stops while the window is in the background or minimised and goes
+  // on from where it was when the player comes back; effects asked for in
+  // the meantime are not played.
+  bool suspended() const { return suspended_; }
+
   void EndFrame() override;
 
  private:
@@ -51,6 +56,7 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioDevice> device_;
   AudioClipPtr music_;
   float musicVolume_ = 1.0f;
+  bool suspended_ = false;
 };
 
 }  // namespace dm

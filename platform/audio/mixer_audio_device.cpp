@@ -94,6 +94,17 @@ void MixerAudioDevice::PlayMusic(const AudioClipPtr& clip, float volume) {
   Mix_HaltChannel(kMusicChannel);
   Mix_Volume(kMusicChannel, MixerVolume(volume));
   Mix_PlayChannel(kMusicChannel, chunk, -1);
+  if (suspended_) Mix_Pause(kMusicChannel);
+}
+
+void MixerAudioDevice::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (suspended) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
 }
 
 void MixerAudioDevice::StopMusic() {

@@ -32,6 +32,7 @@ class MixerAudioDevice : public AudioDevice {
   void PlayMusic(const AudioClipPtr& clip, float volume) override;
   void StopMusic() override;
   void SetMusicVolume(float volume) override;
+  void SetSuspended(bool suspended) override;
 
  private:
   MixerAudioDevice() = default;
@@ -44,7 +45,8 @@ class MixerAudioDevice : public AudioDevice {
   int ChannelOf(VoiceId voice) const;
 
   std::map<const AudioClip*, Cached> chunks_;
-  std::vector<uint32_t> generation_;  // per channel, of the latest voice started on it
+  std::vector<uint32_t> generation_;
+  bool suspended_ = false;  // per channel, of the latest voice started on it
 };
 
 }  // namespace dm

@@ -42,6 +42,7 @@ void SilentAudioDevice::StopMusic() {
 }
 
 void SilentAudioDevice::Advance(float seconds) {
+  if (suspended_) return;  // held voices do not run out
   for (Voice& v : voices_) {
     if (v.id == 0 || v.loop) continue;
     v.remaining -= seconds;

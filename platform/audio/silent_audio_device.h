@@ -30,6 +30,8 @@ class SilentAudioDevice : public AudioDevice {
   void StopMusic() override;
   void SetMusicVolume(float volume) override { musicVolume_ = volume; }
   void Advance(float seconds) override;
+  void SetSuspended(bool suspended) override { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
 
   const std::vector<AudioEvent>& events() const { return events_; }
   void ClearEvents() { events_.clear(); }
@@ -54,6 +56,7 @@ class SilentAudioDevice : public AudioDevice {
   AudioClipPtr music_;
   float musicVolume_ = 1.0f;
   std::vector<AudioEvent> events_;
+  bool suspended_ = false;
 };
 
 }  // namespace dm

@@ -1,8 +1,84 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dm {
+
+namespace {
+
+constexpr const char* kAxisNames[Input::kPadAxisCount] = {"leftx",  "lefty",       "rightx",
+                                                          "righty", "lefttrigger", "righttrigger"};
+constexpr const char* kPadButtons[] = {"a",
+                                       "b",
+                                       "x",
+                                       "y",
+                                       "back",
+                                       "guide",
+                                       "start",
+                                       "leftstick",
+                                       "rightstick",
+                                       "leftshoulder",
+                                       "rightshoulder",
+                                       "dpup",
+                                       "dpdown",
+                                       "dpleft",
+                                       "dpright",
+                                       "misc1",
+                                       "paddle1",
+                                       "paddle2",
+                                       "paddle3",
+                                       "paddle4",
+                                       "touchpad"};
+constexpr const char* kPadPrefix = "pad:";
+
+glm::vec2 DeadZoned(float x, float y) {
+  const glm::vec2 raw(x, y);
+  const float length = glm::length(raw);
+  if (length <= Input::kStickDeadZone) return glm::vec2(0.0f);
+  const float scaled =
+      std::min((length - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone), 1.0f);
+  return raw * (scaled / length);
+}
+
+}  // namespace
+
+bool Input::PadAxisFromName(const std::string& name, PadAxis& axis) {
+  for (int i = 0; i < kPadAxisCount; ++i) {
+    if (name == kAxisNames[i]) {
+      axis = static_cast<PadAxis>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Input::IsPadButtonName(const std::string& name) {
+  return std::any_of(std::begin(kPadButtons), std::end(kPadButtons),
+                     [&](const char* b) { return name == b; }) ||
+         name == "lefttrigger" || name == "righttrigger";
+}
+
+glm::vec2 Input::padLeftStick() const {
+  return DeadZoned(padAxis(PadAxis::kLeftX), padAxis(PadAxis::kLeftY));
+}
+
+glm::vec2 Input::padRightStick() const {
+  return DeadZoned(padAxis(PadAxis::kRightX), padAxis(PadAxis::kRightY));
+}
+
+bool Input::NamedDown(const std::string& name) const {
+  if (name == "mouse:left") return mouseDown_;
+  if (name == "wheel:up") return mouseScroll_ > 0.0f;
+  if (name == "wheel:down") return mouseScroll_ < 0.0f;
+  return GetKeyDown(name);
+}
+
+bool Input::NamedHeld(const std::string& name) const {
+  if (name == "mouse:left") return mouseHeld_ || mouseDown_;
+  if (name.rfind("wheel:", 0) == 0) return NamedDown(name);
+  return GetKey(name) || GetKeyDown(name);
+}
 
 void Input::BeginFrame() {
   // Fingers lifted last frame are gone; the rest stand still until they move.
@@ -17,6 +93,8 @@ void Input::BeginFrame() {
   mouseUp_ = false;
   keysDown_.clear();
   mouseScroll_ = 0.0f;
+  padLost_ = false;
+  focusLost_ = false;
 
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
@@ -43,6 +121,22 @@ void Input::BeginFrame() {
       case InputEvent::Kind::kMouseWheel:
         mouseScroll_ += e.position.y;
         break;
+      case InputEvent::Kind::kFocusLost:
+        // Key and button releases made elsewhere never reach us.
+        if (focused_) focusLost_ = true;
+        focused_ = false;
+        ReleaseEverything();
+        break;
+      case InputEvent::Kind::kFocusGained:
+        focused_ = true;
+        break;
+      case InputEvent::Kind::kPadButtonDown:
+      case InputEvent::Kind::kPadButtonUp:
+      case InputEvent::Kind::kPadAxis:
+      case InputEvent::Kind::kPadConnected:
+      case InputEvent::Kind::kPadDisconnected:
+        ApplyPad(e);
+        break;
       default:
         ApplyTouch(e);
         break;
@@ -50,6 +144,65 @@ void Input::BeginFrame() {
   }
   queued_.clear();
   mouseHeld_ = buttonIsDown_;
+}
+
+void Input::ApplyPad(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::kPadButtonDown:
+      keysDown_.insert(kPadPrefix + e.key);
+      keysHeld_.insert(kPadPrefix + e.key);
+      return;
+    case InputEvent::Kind::kPadButtonUp:
+      keysHeld_.erase(kPadPrefix + e.key);
+      return;
+    case InputEvent::Kind::kPadAxis: {
+      PadAxis axis;
+      if (!PadAxisFromName(e.key, axis)) return;
+      const float value =
+          std::isfinite(e.position.x) ? std::clamp(e.position.x, -1.0f, 1.0f) : 0.0f;
+      float& slot = padAxes_[static_cast<size_t>(axis)];
+      if (axis == PadAxis::kLeftTrigger) SetTrigger("pad:lefttrigger", slot, value);
+      if (axis == PadAxis::kRightTrigger) SetTrigger("pad:righttrigger", slot, value);
+      slot = value;
+      return;
+    }
+    case InputEvent::Kind::kPadConnected:
+      if (std::find(pads_.begin(), pads_.end(), e.fingerId) == pads_.end())
+        pads_.push_back(e.fingerId);
+      return;
+    case InputEvent::Kind::kPadDisconnected: {
+      auto it = std::find(pads_.begin(), pads_.end(), e.fingerId);
+      if (it == pads_.end()) return;
+      pads_.erase(it);
+      if (!pads_.empty()) return;
+      padLost_ = true;
+      ReleasePad();
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void Input::SetTrigger(const char* name, float before, float now) {
+  const bool was = before >= kTriggerPressed;
+  const bool is = now >= kTriggerPressed;
+  if (is && !was) {
+    keysDown_.insert(name);
+    keysHeld_.insert(name);
+  }
+  if (was && !is) keysHeld_.erase(name);
+}
+
+void Input::ReleasePad() {
+  std::erase_if(keysHeld_, [](const std::string& k) { return k.rfind(kPadPrefix, 0) == 0; });
+  padAxes_.fill(0.0f);
+}
+
+void Input::ReleaseEverything() {
+  keysHeld_.clear();
+  padAxes_.fill(0.0f);
+  buttonIsDown_ = false;
 }
 
 bool Input::AnyKeyDown(std::initializer_list<const char*> keys) const {

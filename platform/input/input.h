@@ -4,6 +4,13 @@
 //
 // Devices (the SDL window, a replay file, a test) push raw events; the engine
 // turns them into this frame's state once at the start of every frame.
+//
+// Gamepads: every connected pad counts as one. Its buttons are held and
+// pressed like keys under "pad:" names ("pad:a", "pad:start", "pad:dpleft"),
+// and the triggers count as the buttons "pad:lefttrigger" and
+// "pad:righttrigger" once pulled past half. Stick axes run from -1 to 1 with
+// y upward; the sticks are read through a dead zone.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -34,7 +41,14 @@ struct InputEvent {
     kMouseUp,
     kKeyDown,
     kMouseWheel,  // position.y: notches turned, positive away from the player
-    kKeyUp
+    kKeyUp,
+    kPadButtonDown,  // key: the button's name without "pad:" ("a", "dpup")
+    kPadButtonUp,
+    kPadAxis,          // key: the axis name, position.x: its value (-1..1, y upward)
+    kPadConnected,     // fingerId: the pad's device number
+    kPadDisconnected,  // fingerId: the pad's device number
+    kFocusLost,        // the window went to the background or was minimised
+    kFocusGained
   };
   Kind kind = Kind::kMouseMove;
   int fingerId = 0;
@@ -66,11 +80,42 @@ class Input {
   // Wheel notches turned this frame: positive away from the player (scroll up).
   float mouseScroll() const { return mouseScroll_; }
 
+  // A key, a pad button ("pad:a"), the primary mouse button ("mouse:left") or
+  // a wheel turn ("wheel:up", "wheel:down") by one name, as bindings use them.
+  bool NamedDown(const std::string& name) const;
+  bool NamedHeld(const std::string& name) const;
+
+  enum class PadAxis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger };
+  static constexpr int kPadAxisCount = 6;
+  // "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger".
+  static bool PadAxisFromName(const std::string& name, PadAxis& axis);
+  static bool IsPadButtonName(const std::string& name);
+  // Sticks inside this share of their travel read as centred.
+  static constexpr float kStickDeadZone = 0.25f;
+  static constexpr float kTriggerPressed = 0.5f;
+
+  float padAxis(PadAxis axis) const { return padAxes_[static_cast<size_t>(axis)]; }
+  // A stick through its dead zone: zero inside it, then rising from 0 at its
+  // edge to 1 at full travel, so a pad that drifts a little does nothing.
+  glm::vec2 padLeftStick() const;
+  glm::vec2 padRightStick() const;
+  bool padConnected() const { return !pads_.empty(); }
+  // The last pad was unplugged this frame.
+  bool padLostThisFrame() const { return padLost_; }
+
+  // The window has the keyboard and is not minimised.
+  bool focused() const { return focused_; }
+  bool focusLostThisFrame() const { return focusLost_; }
+
   // Applies the queued events; called by the engine at the start of a frame.
   void BeginFrame();
 
  private:
   void ApplyTouch(const InputEvent& e);
+  void ApplyPad(const InputEvent& e);
+  void ReleaseEverything();
+  void ReleasePad();
+  void SetTrigger(const char* name, float before, float now);
 
   std::vector<InputEvent> queued_;
   std::vector<Touch> touches_;
@@ -82,6 +127,11 @@ class Input {
   float mouseScroll_ = 0.0f;
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
+  std::array<float, kPadAxisCount> padAxes_{};
+  std::vector<int> pads_;
+  bool padLost_ = false;
+  bool focused_ = true;
+  bool focusLost_ = false;
 };
 
 }  // namespace dm

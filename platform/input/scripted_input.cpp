@@ -69,10 +69,41 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
     if (!(in >> verb)) return fail("missing event after the frame number");
 
     Timed timed{static_cast<uint64_t>(frame), InputEvent{}};
-    const bool tap = verb == "key";
-    if (tap || verb == "key-down" || verb == "key-up") {
+    const bool tap = verb == "key" || verb == "pad";
+    if (verb == "key" || verb == "key-down" || verb == "key-up") {
       timed.event.kind = verb == "key-up" ? InputEvent::Kind::kKeyUp : InputEvent::Kind::kKeyDown;
       if (!(in >> timed.event.key)) return fail(verb + " needs a key name");
+    } else if (verb == "pad" || verb == "pad-down" || verb == "pad-up") {
+      timed.event.kind =
+          verb == "pad-up" ? InputEvent::Kind::kPadButtonUp : InputEvent::Kind::kPadButtonDown;
+      if (!(in >> timed.event.key)) return fail(verb + " needs a button name");
+      if (!Input::IsPadButtonName(timed.event.key))
+        return fail("unknown pad button \"" + log::Printable(timed.event.key) + "\"");
+    } else if (verb == "pad-axis") {
+      timed.event.kind = InputEvent::Kind::kPadAxis;
+      Input::PadAxis axis;
+      if (!(in >> timed.event.key)) return fail("pad-axis needs an axis name and a value");
+      if (!Input::PadAxisFromName(timed.event.key, axis))
+        return fail("unknown pad axis \"" + log::Printable(timed.event.key) + "\"");
+      float value = 0.0f;
+      if (!(in >> value) || !std::isfinite(value) || value < -1.0f || value > 1.0f)
+        return fail("pad-axis needs a value from -1 to 1");
+      timed.event.position.x = value;
+    } else if (verb == "pad-connect" || verb == "pad-disconnect") {
+      timed.event.kind = verb == "pad-connect" ? InputEvent::Kind::kPadConnected
+                                               : InputEvent::Kind::kPadDisconnected;
+      std::string id;
+      if (in >> id) {
+        try {
+          timed.event.fingerId = std::stoi(id, &used);
+        } catch (...) {
+          used = 0;
+        }
+        if (used != id.size()) return fail(verb + " takes a whole pad number");
+      }
+    } else if (verb == "focus-lost" || verb == "focus-gained") {
+      timed.event.kind =
+          verb == "focus-lost" ? InputEvent::Kind::kFocusLost : InputEvent::Kind::kFocusGained;
     } else if (verb == "wheel") {
       timed.event.kind = InputEvent::Kind::kMouseWheel;
       if (!(in >> timed.event.position.y) || !std::isfinite(timed.event.position.y))
@@ -102,7 +133,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
     events_.push_back(timed);
     if (tap) {
       // A tap lets go in the same frame, so the key is not left held.
-      timed.event.kind = InputEvent::Kind::kKeyUp;
+      timed.event.kind = verb == "pad" ? InputEvent::Kind::kPadButtonUp : InputEvent::Kind::kKeyUp;
       events_.push_back(timed);
     }
   }

@@ -11,11 +11,17 @@
 //   60 key f12
 //   70 key-down d      # held until its key-up
 //   95 key-up d
+//   100 pad-connect
+//   101 pad-axis leftx 0.8
+//   102 pad a
+//   130 pad-disconnect
 //
 // Events: touch-down/touch-move FINGER X Y, touch-up FINGER [X Y],
 // touch-cancel FINGER, mouse-move/mouse-down/mouse-up X Y, key NAME (pressed
 // and released in that frame), key-down NAME, key-up NAME, wheel NOTCHES
-// (positive scrolls up).
+// (positive scrolls up); gamepad: pad-connect [ID], pad-disconnect [ID],
+// pad BUTTON (a tap), pad-down BUTTON, pad-up BUTTON, pad-axis AXIS VALUE
+// (-1 to 1, y upward); the window: focus-lost, focus-gained.
 // Positions are pixels from the lower-left corner.
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <map>
 
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -22,6 +23,9 @@ std::string KeyName(SDL_Keycode key) {
 namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a stall (window drag) is not a leap in game time
+// Smaller than this, the battle's controls and texts no longer fit.
+constexpr int kMinWindowWidth = 640;
+constexpr int kMinWindowHeight = 360;
 
 class WindowFrontend : public Frontend {
  public:
@@ -31,10 +35,11 @@ class WindowFrontend : public Frontend {
     last_ = std::chrono::steady_clock::now();
   }
   ~WindowFrontend() override {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (Renderer* r = engine_.Find<Renderer>()) r->DetachTarget();
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
   }
 
   bool PumpEvents(Engine& engine) override {
@@ -123,10 +128,90 @@ class WindowFrontend : public Frontend {
         in.kind = InputEvent::Kind::kKeyUp;
         in.key = KeyName(e.key.keysym.sym);
         break;
+      case SDL_WINDOWEVENT:
+        if (!TranslateWindow(e.window, in)) return;
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (!TranslatePadDevice(e.cdevice, in)) return;
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const char* name = SDL_GameControllerGetStringForButton(
+            static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (name == nullptr) return;
+        in.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::kPadButtonDown
+                                                     : InputEvent::Kind::kPadButtonUp;
+        in.key = name;
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+        const char* name = SDL_GameControllerGetStringForAxis(axis);
+        if (name == nullptr) return;
+        in.kind = InputEvent::Kind::kPadAxis;
+        in.key = name;
+        float value = static_cast<float>(e.caxis.value) / 32767.0f;
+        // SDL's sticks point y down; the game's y is up.
+        if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) value = -value;
+        in.position.x = std::clamp(value, -1.0f, 1.0f);
+        break;
+      }
       default:
         return;
     }
     engine.input().Push(in);
+  }
+
+  // Going to the background or minimised counts as losing focus; coming
+  // back counts once the window has the keyboard again.
+  bool TranslateWindow(const SDL_WindowEvent& w, InputEvent& in) const {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        in.kind = InputEvent::Kind::kFocusLost;
+        return true;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        in.kind = InputEvent::Kind::kFocusGained;
+        return true;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+        if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return false;
+        in.kind = InputEvent::Kind::kFocusGained;
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Pads plugged in at start arrive as "added" events too.
+  bool TranslatePadDevice(const SDL_ControllerDeviceEvent& d, InputEvent& in) {
+    if (d.type == SDL_CONTROLLERDEVICEADDED) {
+      SDL_GameController* pad = SDL_GameControllerOpen(d.which);
+      if (pad == nullptr) {
+        log::Warn(std::string("a gamepad could not be opened: ") + SDL_GetError());
+        return false;
+      }
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+      if (pads_.count(id) != 0) {
+        SDL_GameControllerClose(pad);
+        return false;
+      }
+      pads_[id] = pad;
+      const char* name = SDL_GameControllerName(pad);
+      log::Info(std::string("gamepad connected: ") + (name != nullptr ? name : "unnamed"));
+      in.kind = InputEvent::Kind::kPadConnected;
+      in.fingerId = static_cast<int>(id);
+      return true;
+    }
+    auto it = pads_.find(d.which);
+    if (it == pads_.end()) return false;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+    log::Info("gamepad disconnected");
+    in.kind = InputEvent::Kind::kPadDisconnected;
+    in.fingerId = static_cast<int>(d.which);
+    return true;
   }
 
   void ToggleFullscreen() {
@@ -138,6 +223,7 @@ class WindowFrontend : public Frontend {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::chrono::steady_clock::time_point last_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 
 std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& options,
@@ -150,13 +236,18 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Without a gamepad subsystem the game still plays by keyboard and mouse.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::Warn(std::string("no gamepad support: ") + SDL_GetError());
   SDL_Window* window = SDL_CreateWindow("Dunmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.size.x, options.size.y, flags);
+                                        std::max(options.size.x, kMinWindowWidth),
+                                        std::max(options.size.y, kMinWindowHeight), flags);
   if (window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
+  SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) {
@@ -166,7 +257,7 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
   if (renderer == nullptr) {
     error = std::string("cannot draw into the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
   return std::make_unique<WindowFrontend>(engine, window, renderer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle_ui/battle_hud.h"
+#include "battle_ui/control_bindings.h"
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "game/common.h"
@@ -637,6 +638,126 @@ TEST_F(DesktopControlsTest, EscapeAndPPauseEnterResumesAndEscapeBacksOutOfTheExi
   // Keys of the fight do nothing while paused.
   Tap("3");
   EXPECT_EQ(mech_->curGunIndex, 0);
+}
+
+// A gamepad through the same events the window sends.
+class GamepadControlsTest : public DesktopControlsTest {
+ protected:
+  void Pad(K kind, const char* name = "", float value = 0.0f) {
+    dm::InputEvent e;
+    e.kind = kind;
+    e.key = name;
+    e.position.x = value;
+    engine_.input().Push(e);
+  }
+};
+
+TEST_F(GamepadControlsTest, SticksWalkAndAimThroughTheirDeadZonesAndTheTriggerFires) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  Pad(K::kPadConnected);
+  Pad(K::kPadAxis, "leftx", 0.2f);  // a drifting stick, inside its dead zone
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 0);
+  Pad(K::kPadAxis, "leftx", -0.9f);
+  Frame();
+  EXPECT_EQ(gui_->leftBut, 2);
+  Pad(K::kPadAxis, "righttrigger", 1.0f);
+  Frame();
+  EXPECT_LT(gui_->shootDir.x, 0.0f) << "never aimed: fires the way it walks";
+  EXPECT_EQ(gui_->shootDir.y, 0.0f);
+  Pad(K::kPadAxis, "rightx", 0.0f);
+  Pad(K::kPadAxis, "righty", 0.9f);  // straight up
+  Frame();
+  EXPECT_EQ(gui_->shootDir.x, 0.0f);
+  EXPECT_GT(gui_->shootDir.y, 0.0f);
+  Pad(K::kPadAxis, "righty", 0.0f);
+  Frame();
+  EXPECT_GT(gui_->shootDir.y, 0.0f) << "the stick let go keeps its last aim";
+  Pad(K::kPadAxis, "righttrigger", 0.3f);
+  Frame();
+  EXPECT_EQ(gui_->shootDir, glm::vec3(0.0f)) << "a trigger under half is let go";
+  Pad(K::kPadButtonDown, "a");
+  Pad(K::kPadButtonDown, "rightshoulder");
+  Frame();
+  EXPECT_EQ(gui_->jumpBut, 1);
+  EXPECT_EQ(mech_->curGunIndex, 2) << "the next owned weapon";
+  Frame();
+  EXPECT_EQ(gui_->jumpBut, 0) << "a held A jumps once";
+}
+
+TEST_F(GamepadControlsTest, StartPausesAResumesWithoutJumpingAndUnpluggingPauses) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  Pad(K::kPadConnected);
+  Pad(K::kPadButtonDown, "start");
+  Pad(K::kPadButtonUp, "start");
+  Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  Pad(K::kPadButtonDown, "a");
+  Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  EXPECT_EQ(gui_->jumpBut, 0) << "the press that resumed is not a jump";
+  Pad(K::kPadButtonUp, "a");
+  Pad(K::kPadAxis, "leftx", 1.0f);
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 2);
+  Pad(K::kPadDisconnected);
+  Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  EXPECT_EQ(engine_.time().timeScale(), 0.0f);
+  Pad(K::kPadButtonDown, "b");
+  Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS) << "B backs out of the pause";
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 0) << "the unplugged stick no longer walks";
+}
+
+TEST_F(GamepadControlsTest, TheMovePadSetSteersWithTheLeftStick) {
+  BuildDesktop(1);
+  Pad(K::kPadAxis, "leftx", -1.0f);
+  Pad(K::kPadAxis, "righttrigger", 1.0f);
+  Frame();
+  EXPECT_LT(gui_->shootDir.x, 0.0f);
+  EXPECT_EQ(gui_->retard_fireBut, 2);
+}
+
+TEST_F(DesktopControlsTest, LosingFocusPausesAndTheFightWaitsForTheResume) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  Key(K::kKeyDown, "d");
+  Frame();
+  ASSERT_EQ(gui_->rightBut, 2);
+  dm::InputEvent lost;
+  lost.kind = K::kFocusLost;
+  engine_.input().Push(lost);
+  Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  EXPECT_EQ(engine_.time().timeScale(), 0.0f);
+  EXPECT_TRUE(gui_->pauseGroup->activeSelf()) << "the pause window is open";
+  dm::InputEvent back;
+  back.kind = K::kFocusGained;
+  engine_.input().Push(back);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS) << "coming back does not resume";
+  Tap("return");
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 0) << "the key held when focus went is let go";
+}
+
+TEST_F(DesktopControlsTest, ReboundKeysReplaceTheDefaults) {
+  ControlBindings::Current().SetInputs(ControlBindings::kWalkRight, {"l"});
+  ControlBindings::Current().SetInputs(ControlBindings::kPause, {"f5", "pad:back"});
+  BuildDesktop(GuiManager::kDesktopControls);
+  Key(K::kKeyDown, "d");
+  Key(K::kKeyDown, "l");
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 2) << "l walks";
+  Key(K::kKeyUp, "l");
+  Frame();
+  EXPECT_EQ(gui_->rightBut, 0) << "d no longer does";
+  Tap("escape");
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  Tap("f5");
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/class_wide_state.h"
 
 #include "audio/sound_manager.h"
+#include "battle_ui/control_bindings.h"
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "enemies/enemy.h"
@@ -40,6 +41,7 @@ void ResetClassWideState() {
   stupidFlyingWeaponBut::manager = nullptr;
   GuiManager::weaponButFlyRate = 0.0f;
   GuiManager::controlphase = Common::FIGHT_STATS;
+  ControlBindings::Reset();
   MenuManager::controlphase = 0;
   OptionManager::controlphase = 0;
   LevelSelectManager::curLevel = 0;

@@ -69,6 +69,30 @@ TEST_F(AudioFixture, MusicIsOneTrackAndAskingForThePlayingOneDoesNotRestartIt) {
   EXPECT_EQ(device.music(), nullptr);
 }
 
+TEST_F(AudioFixture, SoundHoldsWhileTheWindowIsAwayAndGoesOnWhenItComesBack) {
+  AudioClipPtr shot = Tone("shot", 0.1f);
+  audio.PlayMusic(Tone("battle", 1));
+  const VoiceId playing = audio.PlayEffect(shot);
+  InputEvent away;
+  away.kind = InputEvent::Kind::kFocusLost;
+  engine.input().Push(away);
+  engine.RunFrame(0.02f);
+  EXPECT_TRUE(audio.suspended());
+  EXPECT_TRUE(device.suspended());
+  EXPECT_EQ(audio.PlayEffect(shot), 0u) << "nothing new starts while away";
+  for (int i = 0; i < 20; ++i) engine.RunFrame(0.02f);
+  EXPECT_TRUE(audio.IsPlaying(playing)) << "held where it was, not run out";
+  EXPECT_NE(device.music(), nullptr) << "the track waits, it is not stopped";
+  InputEvent back;
+  back.kind = InputEvent::Kind::kFocusGained;
+  engine.input().Push(back);
+  engine.RunFrame(0.02f);
+  EXPECT_FALSE(device.suspended());
+  EXPECT_NE(audio.PlayEffect(shot), 0u);
+  for (int i = 0; i < 10; ++i) engine.RunFrame(0.02f);
+  EXPECT_FALSE(audio.IsPlaying(playing)) << "and then plays to its end";
+}
+
 TEST_F(AudioFixture, SourcesPlayStopAndFallSilentWithTheirObject) {
   GameObject& gun = engine.CreateObject("gun");
   AudioSource& shot = gun.AddComponent<AudioSource>();

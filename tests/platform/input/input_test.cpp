@@ -170,5 +170,157 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileAndLine) {
   }
 }
 
+InputEvent Pad(InputEvent::Kind kind, const char* name = "", float value = 0.0f, int pad = 0) {
+  InputEvent e;
+  e.kind = kind;
+  e.key = name;
+  e.position.x = value;
+  e.fingerId = pad;
+  return e;
+}
+
+TEST(Input, PadButtonsAndTriggersAreHeldLikeKeys) {
+  Input in;
+  in.Push(Pad(K::kPadButtonDown, "a"));
+  in.Push(Pad(K::kPadAxis, "righttrigger", 0.49f));
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKeyDown("pad:a"));
+  EXPECT_TRUE(in.NamedHeld("pad:a"));
+  EXPECT_FALSE(in.NamedHeld("pad:righttrigger")) << "under half is not pulled";
+  in.Push(Pad(K::kPadAxis, "righttrigger", 0.8f));
+  in.BeginFrame();
+  EXPECT_FALSE(in.GetKeyDown("pad:a"));
+  EXPECT_TRUE(in.GetKey("pad:a"));
+  EXPECT_TRUE(in.NamedDown("pad:righttrigger"));
+  in.Push(Pad(K::kPadAxis, "righttrigger", 0.9f));
+  in.BeginFrame();
+  EXPECT_FALSE(in.NamedDown("pad:righttrigger")) << "pulled further is no new press";
+  EXPECT_TRUE(in.NamedHeld("pad:righttrigger"));
+  in.Push(Pad(K::kPadAxis, "righttrigger", 0.1f));
+  in.Push(Pad(K::kPadButtonUp, "a"));
+  in.BeginFrame();
+  EXPECT_FALSE(in.NamedHeld("pad:righttrigger"));
+  EXPECT_FALSE(in.GetKey("pad:a"));
+}
+
+TEST(Input, SticksReadThroughTheirDeadZone) {
+  struct Case {
+    float x, y;
+    glm::vec2 expected;
+  };
+  for (Case c : {Case{0.2f, 0.0f, {0, 0}}, Case{0.15f, -0.15f, {0, 0}}, Case{1.0f, 0.0f, {1, 0}},
+                 Case{0.0f, -1.0f, {0, -1}},
+                 Case{0.625f, 0.0f, {0.5f, 0}},  // half way between the zone's edge and full
+                 Case{3.0f, 0.0f, {1, 0}}}) {    // out of range is clamped
+    Input in;
+    in.Push(Pad(K::kPadAxis, "rightx", c.x));
+    in.Push(Pad(K::kPadAxis, "righty", c.y));
+    in.BeginFrame();
+    EXPECT_NEAR(in.padRightStick().x, c.expected.x, 1e-5f) << c.x << "," << c.y;
+    EXPECT_NEAR(in.padRightStick().y, c.expected.y, 1e-5f) << c.x << "," << c.y;
+    EXPECT_EQ(in.padLeftStick(), glm::vec2(0.0f));
+  }
+}
+
+TEST(Input, UnpluggingTheLastPadLetsGoOfItAndIsReportedOnce) {
+  Input in;
+  in.Push(Pad(K::kPadConnected, "", 0, 3));
+  in.Push(Pad(K::kPadConnected, "", 0, 5));
+  in.Push(Pad(K::kPadButtonDown, "dpleft"));
+  in.Push(Pad(K::kPadAxis, "leftx", -1.0f));
+  in.Push(Pad(K::kKeyDown, "d"));
+  in.BeginFrame();
+  EXPECT_TRUE(in.padConnected());
+  in.Push(Pad(K::kPadDisconnected, "", 0, 3));
+  in.BeginFrame();
+  EXPECT_FALSE(in.padLostThisFrame()) << "another pad is still in";
+  EXPECT_TRUE(in.GetKey("pad:dpleft"));
+  in.Push(Pad(K::kPadDisconnected, "", 0, 5));
+  in.Push(Pad(K::kPadDisconnected, "", 0, 9));  // never seen
+  in.BeginFrame();
+  EXPECT_TRUE(in.padLostThisFrame());
+  EXPECT_FALSE(in.padConnected());
+  EXPECT_FALSE(in.GetKey("pad:dpleft"));
+  EXPECT_EQ(in.padLeftStick(), glm::vec2(0.0f));
+  EXPECT_TRUE(in.GetKey("d")) << "the keyboard is not the pad";
+  in.BeginFrame();
+  EXPECT_FALSE(in.padLostThisFrame());
+}
+
+TEST(Input, LosingFocusLetsGoOfEverythingHeld) {
+  Input in;
+  EXPECT_TRUE(in.focused());
+  in.Push(Pad(K::kKeyDown, "d"));
+  in.Push(Ev(K::kMouseDown, 10, 10));
+  in.Push(Pad(K::kPadAxis, "lefty", 1.0f));
+  in.BeginFrame();
+  in.Push(Pad(K::kFocusLost));
+  in.BeginFrame();
+  EXPECT_FALSE(in.focused());
+  EXPECT_TRUE(in.focusLostThisFrame());
+  EXPECT_FALSE(in.GetKey("d"));
+  EXPECT_FALSE(in.GetMouseButton());
+  EXPECT_EQ(in.padLeftStick(), glm::vec2(0.0f));
+  in.Push(Pad(K::kFocusLost));  // minimised after losing focus: still one loss
+  in.BeginFrame();
+  EXPECT_FALSE(in.focusLostThisFrame());
+  in.Push(Pad(K::kFocusGained));
+  in.BeginFrame();
+  EXPECT_TRUE(in.focused());
+}
+
+TEST(ScriptedInput, DrivesTheGamepadAndTheWindowsFocus) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("0 pad-connect 2\n"
+                   "1 pad-down x\n"
+                   "3 pad-up x\n"
+                   "2 pad start\n"
+                   "2 pad-axis lefty -0.75\n"
+                   "4 focus-lost\n"
+                   "5 focus-gained\n"
+                   "6 pad-disconnect 2\n",
+                   "pad.txt", error))
+      << error;
+  Input in;
+  std::string x, start, focus, connected;
+  float lefty = 0.0f;
+  for (uint64_t frame = 0; frame < 7; ++frame) {
+    script.Feed(frame, in);
+    in.BeginFrame();
+    x += in.GetKey("pad:x") ? '1' : '0';
+    start += in.GetKeyDown("pad:start") ? '1' : '0';
+    focus += in.focused() ? '1' : '0';
+    connected += in.padConnected() ? '1' : '0';
+    if (frame == 2) lefty = in.padAxis(Input::PadAxis::kLeftY);
+    EXPECT_FALSE(in.GetKey("pad:start")) << "a tap lets go at once";
+  }
+  EXPECT_EQ(x, "0110000");
+  EXPECT_EQ(start, "0010000");
+  EXPECT_EQ(focus, "1111011");
+  EXPECT_EQ(connected, "1111110");
+  EXPECT_FLOAT_EQ(lefty, -0.75f);
+}
+
+TEST(ScriptedInput, BadGamepadLinesAreReported) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  for (Case c : {Case{"1 pad-down", "s.txt:1: pad-down needs a button name"},
+                 Case{"1 pad z", "s.txt:1: unknown pad button \"z\""},
+                 Case{"1 pad-axis leftz 0.5", "s.txt:1: unknown pad axis \"leftz\""},
+                 Case{"1 pad-axis leftx 2", "s.txt:1: pad-axis needs a value from -1 to 1"},
+                 Case{"1 pad-axis leftx nan", "s.txt:1: pad-axis needs a value"},
+                 Case{"1 pad-connect one", "s.txt:1: pad-connect takes a whole pad number"},
+                 Case{"1 focus-lost now", "s.txt:1: unexpected \"now\""}}) {
+    ScriptedInput script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(c.text, "s.txt", error)) << c.text;
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+  }
+}
+
 }  // namespace
 }  // namespace dm

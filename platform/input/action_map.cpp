@@ -1,0 +1,186 @@
+#include "platform/input/action_map.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace dm {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool IsKeyName(const std::string& name) {
+  if (name.empty()) return false;
+  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+  if (key == SDLK_UNKNOWN) return false;
+  // Only the lower-case spelling the input uses ("return", not "Return").
+  std::string canonical = SDL_GetKeyName(key);
+  std::transform(canonical.begin(), canonical.end(), canonical.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return canonical == name;
+}
+
+}  // namespace
+
+bool ActionMap::IsInputName(const std::string& name) {
+  if (name == "mouse:left" || name == "wheel:up" || name == "wheel:down") return true;
+  if (name.rfind("pad:", 0) == 0) return Input::IsPadButtonName(name.substr(4));
+  if (name.find(':') != std::string::npos) return false;
+  return IsKeyName(name);
+}
+
+void ActionMap::Define(const std::string& action, std::vector<std::string> inputs) {
+  if (Action* a = FindMutable(action)) {
+    a->inputs = std::move(inputs);
+    return;
+  }
+  actions_.push_back(Action{action, std::move(inputs)});
+}
+
+const ActionMap::Action* ActionMap::Find(const std::string& action) const {
+  for (const Action& a : actions_) {
+    if (a.name == action) return &a;
+  }
+  return nullptr;
+}
+
+ActionMap::Action* ActionMap::FindMutable(const std::string& action) {
+  return const_cast<Action*>(static_cast<const ActionMap*>(this)->Find(action));
+}
+
+bool ActionMap::SetInputs(const std::string& action, std::vector<std::string> inputs) {
+  Action* a = FindMutable(action);
+  if (a == nullptr) return false;
+  a->inputs = std::move(inputs);
+  return true;
+}
+
+bool ActionMap::Down(const Input& input, const std::string& action) const {
+  const Action* a = Find(action);
+  if (a == nullptr) return false;
+  return std::any_of(a->inputs.begin(), a->inputs.end(),
+                     [&](const std::string& name) { return input.NamedDown(name); });
+}
+
+bool ActionMap::Held(const Input& input, const std::string& action) const {
+  const Action* a = Find(action);
+  if (a == nullptr) return false;
+  return std::any_of(a->inputs.begin(), a->inputs.end(),
+                     [&](const std::string& name) { return input.NamedHeld(name); });
+}
+
+std::vector<std::string> ActionMap::Read(const std::string& text, const std::string& shownName) {
+  std::vector<std::string> problems;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  const std::string where = log::Printable(shownName);
+  auto problem = [&](const std::string& what) {
+    problems.push_back(where + ":" + std::to_string(lineNo) + ": " + what);
+  };
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    const std::string content = Trimmed(line.substr(0, line.find('#')));
+    if (content.empty()) continue;
+    const size_t equals = content.find('=');
+    if (equals == std::string::npos) {
+      problem("expected \"action = keys\", got \"" + log::Printable(content) + "\"");
+      continue;
+    }
+    const std::string name = Trimmed(content.substr(0, equals));
+    Action* action = FindMutable(name);
+    if (action == nullptr) {
+      problem("unknown action \"" + log::Printable(name) + "\"; kept the others");
+      continue;
+    }
+    std::vector<std::string> inputs;
+    std::istringstream list(content.substr(equals + 1));
+    std::string item;
+    bool bad = false;
+    while (std::getline(list, item, ',')) {
+      item = Trimmed(item);
+      if (!IsInputName(item)) {
+        problem("\"" + log::Printable(name) + "\": unknown key or button \"" +
+                log::Printable(item) + "\"; the action keeps its keys");
+        bad = true;
+        break;
+      }
+      if (std::find(inputs.begin(), inputs.end(), item) == inputs.end()) inputs.push_back(item);
+    }
+    if (bad) continue;
+    if (inputs.empty()) {
+      problem("\"" + log::Printable(name) + "\" has no key; the action keeps its keys");
+      continue;
+    }
+    if (inputs.size() > kMaxInputsPerAction) {
+      problem("\"" + log::Printable(name) + "\" has more than " +
+              std::to_string(kMaxInputsPerAction) + " keys; the action keeps its keys");
+      continue;
+    }
+    action->inputs = std::move(inputs);
+  }
+  return problems;
+}
+
+std::string ActionMap::Write() const {
+  std::string out;
+  for (const Action& a : actions_) {
+    out += a.name + " =";
+    for (size_t i = 0; i < a.inputs.size(); ++i) out += (i == 0 ? " " : ", ") + a.inputs[i];
+    out += '\n';
+  }
+  return out;
+}
+
+std::vector<std::string> ActionMap::LoadFile(const std::string& path) {
+  const std::string shown = log::Printable(path);
+  // No link is followed and a pipe planted under the name can't hang the game.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return {shown + ": cannot read the controls (" + std::strerror(errno) +
+            "); using the defaults"};
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {shown + ": is not a plain file; using the default controls"};
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = std::strerror(errno);
+      ::close(fd);
+      return {shown + ": cannot read the controls (" + why + "); using the defaults"};
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > kMaxFileBytes) {
+      ::close(fd);
+      return {shown + ": is larger than " + std::to_string(kMaxFileBytes / 1024) +
+              " KiB; using the default controls"};
+    }
+  }
+  ::close(fd);
+  return Read(text, path);
+}
+
+}  // namespace dm
