@@ -6,14 +6,16 @@
 //   BM_BigWaveFrame       one frame of logic, physics, animation and
 //                         particles (no drawing), with the heap allocations
 //                         per frame after warm-up counted by the program;
-//   BM_BigWaveRawBox2D    Box2D alone stepping the same bodies and shapes,
-//                         copied from the warmed-up battle, for the same
-//                         number of fixed steps per frame.
+//   BM_BigWaveRawBox2D    Box2D alone stepping a copy of the battle's
+//                         bodies and shapes, driven through the battle's own
+//                         recorded motions (walks, launches, thrust), the
+//                         same fixed steps per frame;
+//   BM_BigWaveRawBox2DUndriven  the same copy left to itself, for comparison.
 // Targets: the frame at most twice the raw step, under 2 ms, 0 allocations.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -26,15 +28,15 @@
 #include "game/content_paths.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_device.h"
 #include "platform/content/content_check.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/edge_chain_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/physics/shape_colliders.h"
 #include "player/player.h"
 #include "scenes/game_content.h"
 #include "scenes/maingame_scene.h"
@@ -48,6 +50,7 @@ constexpr int kShotsInFlight = 500;
 constexpr int kParticles = 2000;
 constexpr float kHitsPerSecond = 30.0f;
 constexpr int kWarmUpFrames = 600;
+constexpr int kMeasuredFrames = 3000;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = dm::Time::kFixedStep;
 constexpr int kEndlessLevel = 10;
@@ -63,6 +66,10 @@ class WaveDirector : public dm::Component {
   dm::Ref<dm::ParticleEmitter> dust;
 
   void Update() override {
+    // The headless sound device keeps a record of every sound for tests; a
+    // desktop device keeps none, so the wave does not let it grow.
+    if (dm::SilentAudioDevice* silent = engine().Get<dm::AudioSystem>().silentDevice())
+      silent->ClearEvents();
     GameManager* m = manager.get();
     if (m == nullptr) return;
     FireShots(*m);
@@ -267,10 +274,11 @@ void BM_BigWaveFrame(benchmark::State& state) {
   state.counters["contacts"] =
       static_cast<double>(wave.engine.Get<dm::PhysicsWorld>().touchingPairs());
 }
-BENCHMARK(BM_BigWaveFrame)->Unit(benchmark::kMillisecond)->Iterations(3000);
+BENCHMARK(BM_BigWaveFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 // --- the same bodies in Box2D alone -----------------------------------------
 
+// Box2D filters by our layer matrix, with each fixture's layer in its user data.
 struct LayerFilter : b2ContactFilter {
   const dm::PhysicsWorld* world = nullptr;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -279,117 +287,238 @@ struct LayerFilter : b2ContactFilter {
   }
 };
 
-b2BodyType TypeOf(const dm::RigidBody* body) {
-  if (body == nullptr) return b2_staticBody;
-  switch (body->bodyType()) {
-    case dm::BodyType::kKinematic:
-      return b2_kinematicBody;
-    case dm::BodyType::kStatic:
-      return b2_staticBody;
-    default:
-      return b2_dynamicBody;
-  }
+// Box2D 2.4 reads user data through non-const calls only.
+template <typename T>
+uintptr_t UserData(const T& item) {
+  return const_cast<T&>(item).GetUserData().pointer;
 }
 
-void AddShape(b2Body& body, const dm::Collider& c, const glm::vec3& bodyPos) {
-  const dm::GameObject& o = c.gameObject();
-  const glm::vec3 scale = o.transform().lossyScale();
-  const glm::vec3 at = o.transform().position();
-  b2FixtureDef fd;
-  fd.isSensor = c.isTrigger();
-  fd.density = 1.0f;
-  fd.userData.pointer = static_cast<uintptr_t>(o.layer());
-  const auto local = [&](const glm::vec2& p) {
-    return b2Vec2(at.x - bodyPos.x + p.x * scale.x, at.y - bodyPos.y + p.y * scale.y);
+// What the battle did to one body between two steps, as Box2D calls.
+struct BodyCommand {
+  enum Kind : uint8_t { kPose, kVelocity, kForce, kWake };
+  uint32_t body;
+  Kind kind;
+  b2Vec2 value;
+  float angle;  // kPose: the angle; kVelocity: the angular velocity
+};
+
+// Copies the battle's Box2D world at the first step it sees, then writes
+// down, step by step, what the game did to the bodies since the step
+// before: poses set by code (walkers, parked and launched shots), velocities
+// set (knock-back, launches), forces added (the fliers' thrust) and bodies
+// woken. Replaying that list steps a world of Box2D alone through the same
+// motions and contacts as the battle, without any of the game around it.
+class StepRecorder : public dm::PhysicsWorld::StepWatcher {
+ public:
+  explicit StepRecorder(const dm::PhysicsWorld& layers) { filter_.world = &layers; }
+
+  void BeforeStep(const b2World& world, float dt) override {
+    if (mirror_ == nullptr) Mirror(world);
+    dt_ = dt;
+    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+      auto it = index_.find(b);
+      if (it == index_.end()) continue;  // made after the copy
+      Note(*b, it->second);
+    }
+    stepEnds_.push_back(commands_.size());
+    ++framesSteps_.back();
+  }
+
+  void AfterStep(const b2World& world) override {
+    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+      auto it = index_.find(b);
+      if (it != index_.end()) after_[it->second] = StateOf(*b);
+    }
+  }
+
+  void BeginFrame() { framesSteps_.push_back(0); }
+
+  // Replays frame `frame` of the recording; with `driven` false the bodies
+  // are left to themselves (the copy falls still and mostly sleeps).
+  void ReplayFrame(size_t frame, bool driven) {
+    const size_t first = firstStepOfFrame_[frame];
+    for (int s = 0; s < framesSteps_[frame]; ++s) {
+      const size_t step = first + static_cast<size_t>(s);
+      if (driven) {
+        for (size_t c = step == 0 ? 0 : stepEnds_[step - 1]; c < stepEnds_[step]; ++c)
+          Apply(commands_[c]);
+      }
+      mirror_->Step(dt_, 8, 3);
+    }
+  }
+
+  // Once recording is over: where each frame's steps start.
+  void Finish() {
+    firstStepOfFrame_.clear();
+    size_t step = 0;
+    for (int n : framesSteps_) {
+      firstStepOfFrame_.push_back(step);
+      step += static_cast<size_t>(n);
+    }
+  }
+
+  size_t frames() const { return framesSteps_.size(); }
+  b2World& mirror() { return *mirror_; }
+  double commandsPerStep() const {
+    return stepEnds_.empty()
+               ? 0.0
+               : static_cast<double>(commands_.size()) / static_cast<double>(stepEnds_.size());
+  }
+
+ private:
+  struct State {
+    b2Vec2 position;
+    float angle;
+    b2Vec2 velocity;
+    float spin;
+    bool awake;
   };
-  if (const auto* box = dynamic_cast<const dm::BoxCollider*>(&c)) {
-    b2PolygonShape s;
-    s.SetAsBox(0.5f * box->size().x * std::abs(scale.x), 0.5f * box->size().y * std::abs(scale.y),
-               local(box->center()), 0.0f);
-    fd.shape = &s;
-    body.CreateFixture(&fd);
-  } else if (const auto* circle = dynamic_cast<const dm::CircleCollider*>(&c)) {
-    b2CircleShape s;
-    s.m_radius = circle->radius() * std::abs(scale.x);
-    s.m_p = local(circle->center());
-    fd.shape = &s;
-    body.CreateFixture(&fd);
-  } else if (const auto* capsule = dynamic_cast<const dm::CapsuleCollider*>(&c)) {
-    b2PolygonShape s;
-    s.SetAsBox(capsule->radius(), 0.5f * capsule->height(), local(capsule->center()), 0.0f);
-    fd.shape = &s;
-    body.CreateFixture(&fd);
-  } else if (const auto* chain = dynamic_cast<const dm::EdgeChainCollider*>(&c)) {
-    std::vector<b2Vec2> pts;
-    for (const glm::vec2& p : chain->points()) pts.push_back(local(p));
-    if (pts.size() < 2) return;
-    // Box2D's chains are solid on the right of travel; ours from above.
-    std::reverse(pts.begin(), pts.end());
-    const b2Vec2 before = 2.0f * pts.front() - pts[1];
-    const b2Vec2 after = 2.0f * pts.back() - pts[pts.size() - 2];
-    b2ChainShape s;
-    s.CreateChain(pts.data(), static_cast<int32>(pts.size()), before, after);
-    fd.shape = &s;
-    body.CreateFixture(&fd);
-  }
-}
 
-// Copies every switched-on collider of the battle into a Box2D world.
-std::unique_ptr<b2World> MirrorBattle(dm::Engine& engine, LayerFilter& filter) {
-  auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
-  filter.world = &engine.Get<dm::PhysicsWorld>();
-  world->SetContactFilter(&filter);
-  b2BodyDef still;
-  b2Body* ground = world->CreateBody(&still);
-  for (const char* tag : {"Ground", "Enemy", "EnemyBullet", "Player"}) {
-    for (dm::GameObject* root : engine.FindObjectsWithTag(tag)) {
-      if (!root->activeInHierarchy()) continue;
-      std::vector<dm::Collider*> colliders = root->GetComponentsInChildren<dm::Collider>();
-      dm::RigidBody* rb = root->GetComponent<dm::RigidBody>();
-      b2Body* body = ground;
-      glm::vec3 bodyPos(0.0f);
-      if (rb != nullptr) {
-        b2BodyDef def;
-        def.type = TypeOf(rb);
-        bodyPos = root->transform().position();
-        def.position.Set(bodyPos.x, bodyPos.y);
-        const glm::vec3 v = rb->velocity();
-        def.linearVelocity.Set(v.x, v.y);
-        def.fixedRotation = rb->freezeRotation();
-        def.bullet = rb->isBullet();
-        def.gravityScale = rb->useGravity() ? 1.0f : 0.0f;
-        def.linearDamping = rb->drag();
-        body = world->CreateBody(&def);
+  static State StateOf(const b2Body& b) {
+    return {b.GetPosition(), b.GetAngle(), b.GetLinearVelocity(), b.GetAngularVelocity(),
+            b.IsAwake()};
+  }
+
+  void Note(const b2Body& b, uint32_t i) {
+    const State now = StateOf(b);
+    const State& was = after_[i];
+    if (now.position != was.position || now.angle != was.angle)
+      commands_.push_back({i, BodyCommand::kPose, now.position, now.angle});
+    if (now.velocity != was.velocity || now.spin != was.spin)
+      commands_.push_back({i, BodyCommand::kVelocity, now.velocity, now.spin});
+    if (const auto* rb = reinterpret_cast<const dm::RigidBody*>(UserData(b))) {
+      const glm::vec3 f = rb->pendingForce();
+      if (f.x != 0.0f || f.y != 0.0f)
+        commands_.push_back({i, BodyCommand::kForce, b2Vec2(f.x, f.y), 0.0f});
+    }
+    if (now.awake && !was.awake) commands_.push_back({i, BodyCommand::kWake, {}, 0.0f});
+  }
+
+  void Apply(const BodyCommand& c) {
+    b2Body* b = bodies_[c.body];
+    switch (c.kind) {
+      case BodyCommand::kPose:
+        b->SetTransform(c.value, c.angle);
+        break;
+      case BodyCommand::kVelocity:
+        b->SetLinearVelocity(c.value);
+        b->SetAngularVelocity(c.angle);
+        break;
+      case BodyCommand::kForce:
+        b->ApplyForceToCenter(c.value, true);
+        break;
+      case BodyCommand::kWake:
+        b->SetAwake(true);
+        break;
+    }
+  }
+
+  void Mirror(const b2World& world) {
+    mirror_ = std::make_unique<b2World>(world.GetGravity());
+    mirror_->SetContactFilter(&filter_);
+    mirror_->SetAllowSleeping(world.GetAllowSleeping());
+    mirror_->SetContinuousPhysics(world.GetContinuousPhysics());
+    mirror_->SetWarmStarting(world.GetWarmStarting());
+    mirror_->SetSubStepping(world.GetSubStepping());
+    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+      b2BodyDef def;
+      def.type = b->GetType();
+      def.position = b->GetPosition();
+      def.angle = b->GetAngle();
+      def.linearVelocity = b->GetLinearVelocity();
+      def.angularVelocity = b->GetAngularVelocity();
+      def.linearDamping = b->GetLinearDamping();
+      def.angularDamping = b->GetAngularDamping();
+      def.allowSleep = b->IsSleepingAllowed();
+      def.awake = b->IsAwake();
+      def.fixedRotation = b->IsFixedRotation();
+      def.bullet = b->IsBullet();
+      def.enabled = b->IsEnabled();
+      def.gravityScale = b->GetGravityScale();
+      b2Body* copy = mirror_->CreateBody(&def);
+      for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.restitutionThreshold = f->GetRestitutionThreshold();
+        fd.density = f->GetDensity();
+        fd.isSensor = f->IsSensor();
+        fd.filter = f->GetFilterData();
+        const auto* c = reinterpret_cast<const dm::Collider*>(UserData(*f));
+        fd.userData.pointer = static_cast<uintptr_t>(c != nullptr ? c->gameObject().layer() : 0);
+        copy->CreateFixture(&fd);
       }
-      for (dm::Collider* c : colliders) {
-        if (c->enabled() && c->gameObject().activeInHierarchy()) AddShape(*body, *c, bodyPos);
-      }
-      if (rb != nullptr && body->GetType() == b2_dynamicBody) {
+      if (copy->GetType() == b2_dynamicBody) {
         b2MassData mass;
-        body->GetMassData(&mass);
-        mass.mass = rb->mass();
-        body->SetMassData(&mass);
+        b->GetMassData(&mass);
+        copy->SetMassData(&mass);
       }
+      index_.emplace(b, static_cast<uint32_t>(bodies_.size()));
+      bodies_.push_back(copy);
+      after_.push_back(StateOf(*b));
     }
   }
-  return world;
+
+  LayerFilter filter_;
+  std::unique_ptr<b2World> mirror_;
+  std::unordered_map<const b2Body*, uint32_t> index_;
+  std::vector<b2Body*> bodies_;
+  std::vector<State> after_;  // each body after the battle's last step
+  std::vector<BodyCommand> commands_;
+  std::vector<size_t> stepEnds_;  // commands_ index where each step's list ends
+  std::vector<int> framesSteps_;  // fixed steps in each frame
+  std::vector<size_t> firstStepOfFrame_;
+  float dt_ = kStep;
+};
+
+// The battle's physics over as many frames as the frame benchmark runs,
+// recorded once after the wave has warmed up.
+StepRecorder& Recording() {
+  static StepRecorder* recorder = [] {
+    BigWave& wave = Wave();
+    dm::PhysicsWorld& physics = wave.engine.Get<dm::PhysicsWorld>();
+    auto* r = new StepRecorder(physics);
+    physics.setStepWatcher(r);
+    for (int i = 0; i < kMeasuredFrames; ++i) {
+      r->BeginFrame();
+      wave.engine.RunFrame(kFrame);
+    }
+    physics.setStepWatcher(nullptr);
+    r->Finish();
+    return r;
+  }();
+  return *recorder;
 }
 
-void BM_BigWaveRawBox2D(benchmark::State& state) {
-  BigWave& wave = Wave();
-  LayerFilter filter;
-  std::unique_ptr<b2World> world = MirrorBattle(wave.engine, filter);
-  float pending = 0.0f;
+void RunRaw(benchmark::State& state, bool driven) {
+  StepRecorder& r = Recording();
+  size_t frame = 0;
   for (auto _ : state) {
-    pending += kFrame;
-    while (pending >= kStep) {
-      world->Step(kStep, 8, 3);
-      pending -= kStep;
-    }
+    r.ReplayFrame(frame, driven);
+    frame = (frame + 1) % r.frames();
   }
-  state.counters["bodies"] = world->GetBodyCount();
-  state.counters["contacts"] = world->GetContactCount();
+  int awake = 0;
+  for (b2Body* b = r.mirror().GetBodyList(); b != nullptr; b = b->GetNext())
+    awake += b->IsAwake() && b->GetType() != b2_staticBody ? 1 : 0;
+  state.counters["bodies"] = r.mirror().GetBodyCount();
+  state.counters["awake"] = awake;
+  state.counters["contacts"] = r.mirror().GetContactCount();
+  state.counters["calls/step"] = driven ? r.commandsPerStep() : 0.0;
 }
-BENCHMARK(BM_BigWaveRawBox2D)->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+// The reference of the target: Box2D alone driven through the battle's own
+// motions.
+void BM_BigWaveRawBox2D(benchmark::State& state) {
+  RunRaw(state, true);
+}
+BENCHMARK(BM_BigWaveRawBox2D)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
+
+// The same bodies with nothing moving them: what Box2D costs once the wave
+// stands still (for comparison only).
+void BM_BigWaveRawBox2DUndriven(benchmark::State& state) {
+  RunRaw(state, false);
+}
+BENCHMARK(BM_BigWaveRawBox2DUndriven)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace

@@ -20,6 +20,10 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
       return *copy;
     }
   }
+  // A new copy: its rack gets room for it now, so parking never allocates.
+  if (kind >= parked_.size()) parked_.resize(kind + 1);
+  if (kind >= made_.size()) made_.resize(kind + 1, 0);
+  parked_[kind].reserve(++made_[kind]);
   return engine.Instantiate(tmpl, position, rotation);
 }
 

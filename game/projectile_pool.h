@@ -33,6 +33,7 @@ class ProjectilePool {
 
  private:
   std::vector<std::vector<dm::ObjectRef>> parked_;
+  std::vector<size_t> made_;  // copies made per kind, the room each rack keeps
 };
 
 }  // namespace dunmarch

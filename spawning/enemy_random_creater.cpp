@@ -69,7 +69,8 @@ void EnemyRandomCreater::Update() {
 
 int EnemyRandomCreater::LiveEnemyCount() const {
   int alive = 0;
-  for (dm::GameObject* o : engine().FindObjectsWithTag("Enemy")) {
+  engine().FindObjectsWithTag("Enemy", liveScratch_);
+  for (dm::GameObject* o : liveScratch_) {
     const Enemy* enemy = o->GetComponent<Enemy>();
     if (enemy == nullptr || enemy->imAlive) ++alive;
   }

@@ -63,6 +63,8 @@ class EnemyRandomCreater : public EnemySpawner {
  private:
   void SpawnAttempt();
   std::vector<int> KnownTypes(const std::vector<int>& types, const char* list) const;
+
+  mutable std::vector<dm::GameObject*> liveScratch_;  // kept so counting allocates nothing
 };
 
 }  // namespace dunmarch

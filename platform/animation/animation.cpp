@@ -57,6 +57,9 @@ AnimationState& Animation::AddClip(std::shared_ptr<const AnimationClip> clip,
     return *states_[static_cast<size_t>(existing)].state;
   }
   states_.push_back(std::move(entry));
+  // Evaluate lists at most every state: room for them now, not mid-battle.
+  scratchOrder_.reserve(states_.size());
+  scratchGroup_.reserve(states_.size());
   return *states_.back().state;
 }
 

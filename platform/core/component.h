@@ -30,6 +30,9 @@ enum HookFlags : uint8_t {
   kHookUpdate = 1,
   kHookLateUpdate = 2,
   kHookGui = 4,
+  // Stays come every step for every touching pair: only to those who listen.
+  kHookCollisionStay = 8,
+  kHookTriggerStay = 16,
 };
 
 // When a component's per-frame hooks run within each pass. Components that
@@ -52,6 +55,8 @@ class Component {
   Engine& engine() const;
   Handle handle() const { return handle_; }
 
+  // Which of the HookFlags hooks this component's class overrides.
+  uint8_t hooks() const { return hooks_; }
   UpdateBand updateBand() const { return band_; }
   // Moves the component to another band; it takes its place at the end of
   // that band from the next pass.

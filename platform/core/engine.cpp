@@ -193,7 +193,14 @@ void Engine::KeepAcrossScenes(GameObject& object) {
 
 std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
   std::vector<GameObject*> found;
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  FindObjectsWithTag(tag, found);
+  return found;
+}
+
+void Engine::FindObjectsWithTag(const std::string& tag, std::vector<GameObject*>& found) const {
+  found.clear();
+  std::vector<GameObject*>& stack = tagWalk_;
+  stack.assign(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -201,7 +208,6 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) cons
     if (o->tag_ == tag && !o->removalPending_) found.push_back(o);
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
-  return found;
 }
 
 GameObject* Engine::FindObject(const std::string& name) const {

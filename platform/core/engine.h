@@ -63,6 +63,9 @@ class Engine {
     return components_.Get(componentHandle);
   }
   std::vector<GameObject*> FindObjectsWithTag(const std::string& tag) const;
+  // The same into `found` (cleared first), reusing its storage and the
+  // engine's own walk list, so a search made every frame allocates nothing.
+  void FindObjectsWithTag(const std::string& tag, std::vector<GameObject*>& found) const;
   GameObject* FindObject(const std::string& name) const;  // first active root or descendant by name
   size_t objectCount() const { return objects_.size(); }
 
@@ -134,6 +137,7 @@ class Engine {
   SlotTable<GameObject> objects_;
   HandleRegistry<Component> components_;
   std::vector<GameObject*> roots_;
+  mutable std::vector<GameObject*> tagWalk_;  // FindObjectsWithTag's stack
   static constexpr int kBands = 2;
   // Per band: Update, LateUpdate, OnGUI; null marks a gap.
   std::vector<Component*> lists_[kBands][3];

@@ -92,6 +92,11 @@ constexpr uint8_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     h |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) h |= kHookGui;
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay),
+                                void (Component::*)(const Collision&)>)
+    h |= kHookCollisionStay;
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+    h |= kHookTriggerStay;
   return h;
 }
 }  // namespace detail

@@ -13,21 +13,39 @@ constexpr double kTimeSlack = 1e-6;
 constexpr std::size_t kFrameGrain = 64;
 constexpr std::size_t kFrameClasses = 32;
 
+struct FramePool {
+  std::vector<void*> free;
+  std::size_t made = 0;
+};
+
 // Never destroyed: frames of routines still running at exit go back here
 // after the lists would otherwise be gone.
-std::vector<void*>& FreeFrames(std::size_t sizeClass) {
-  static auto* lists = new std::vector<void*>[kFrameClasses];
-  return lists[sizeClass];
+FramePool& Frames(std::size_t sizeClass) {
+  static auto* pools = new FramePool[kFrameClasses];
+  return pools[sizeClass];
+}
+
+// A pool that runs dry grows by half again (at least four frames), with room
+// in its list for every frame made: a battle reaching a new peak of routines
+// allocates a few times early on instead of at every new peak, and handing a
+// frame back never allocates.
+void Grow(FramePool& pool, std::size_t sizeClass) {
+  const std::size_t more = std::max<std::size_t>(4, pool.made / 2);
+  pool.free.reserve(pool.made + more);
+  for (std::size_t i = 0; i < more; ++i) {
+    pool.free.push_back(::operator new(sizeClass* kFrameGrain));
+    ++pool.made;
+  }
 }
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t sizeClass = (size + kFrameGrain - 1) / kFrameGrain;
   if (sizeClass >= kFrameClasses) return ::operator new(size);
-  std::vector<void*>& list = FreeFrames(sizeClass);
-  if (list.empty()) return ::operator new(sizeClass* kFrameGrain);
-  void* frame = list.back();
-  list.pop_back();
+  FramePool& pool = Frames(sizeClass);
+  if (pool.free.empty()) Grow(pool, sizeClass);
+  void* frame = pool.free.back();
+  pool.free.pop_back();
   return frame;
 }
 
@@ -37,7 +55,7 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     ::operator delete(frame);
     return;
   }
-  std::vector<void*>& list = FreeFrames(sizeClass);
+  std::vector<void*>& list = Frames(sizeClass).free;
   try {
     list.push_back(frame);
   } catch (...) {
@@ -102,14 +120,10 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Handle owner, Routine routine) {
   auto top = routine.Release();
   if (!top) return RoutineHandle();
-  std::unique_ptr<RoutineTask> task;
-  if (spare_.empty()) {
-    task = std::make_unique<RoutineTask>();
-  } else {
-    task = std::move(spare_.back());
-    spare_.pop_back();
-    *task = RoutineTask{};
-  }
+  if (spare_.empty()) GrowSpare();
+  std::unique_ptr<RoutineTask> task = std::move(spare_.back());
+  spare_.pop_back();
+  *task = RoutineTask{};
   task->scheduler = this;
   task->id = nextId_++;
   task->owner = owner;
@@ -128,6 +142,18 @@ RoutineHandle RoutineScheduler::Start(Handle owner, Routine routine) {
     return RoutineHandle();
   }
   return RoutineHandle(raw->id);
+}
+
+void RoutineScheduler::GrowSpare() {
+  // By half again, like the frames, and with room in both lists for every
+  // task made, so that starting and compacting never allocate in between.
+  const size_t more = std::max<size_t>(4, tasksMade_ / 2);
+  tasks_.reserve(tasksMade_ + more);
+  spare_.reserve(tasksMade_ + more);
+  for (size_t i = 0; i < more; ++i) {
+    spare_.push_back(std::make_unique<RoutineTask>());
+    ++tasksMade_;
+  }
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {

@@ -145,11 +145,13 @@ class RoutineScheduler {
  private:
   void Finish(RoutineTask& task);
   void Compact();
+  void GrowSpare();
 
   void* context_;
   OwnerCheck ownerAlive_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   std::vector<std::unique_ptr<RoutineTask>> spare_;  // finished tasks, reused by Start
+  size_t tasksMade_ = 0;
   RoutineTask* running_ = nullptr;
   size_t deadCount_ = 0;
   uint64_t nextId_ = 1;

@@ -14,8 +14,13 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translate x rotate x scale, written out: the rotation's columns scaled,
+  // the position as the last column (the same values the three products give).
+  glm::mat4 local = glm::mat4_cast(localRotation_);
+  local[0] *= localScale_.x;
+  local[1] *= localScale_.y;
+  local[2] *= localScale_.z;
+  local[3] = glm::vec4(localPosition_, 1.0f);
   const Transform* p = parent();
   return p ? p->localToWorldMatrix() * local : local;
 }
@@ -64,6 +69,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
 }
 
 glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {
+  // A turn about z alone (every part of a side-on rig) is one rotation.
+  if (degrees.x == 0.0f && degrees.y == 0.0f)
+    return glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
   glm::vec3 r = glm::radians(degrees);
   glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
   glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));

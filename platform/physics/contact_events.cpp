@@ -141,6 +141,7 @@ void ContactEvents::DeliverStays() {
   for (const auto& [key, id] : stayList_) {
     const Pair* pair = FindPair(key, id);
     if (pair == nullptr) continue;  // ended by an earlier handler
+    if (!WantsStay(pair->a, pair->trigger) && !WantsStay(pair->b, pair->trigger)) continue;
     Event e;
     e.kind = Kind::kStay;
     e.trigger = pair->trigger;
@@ -153,6 +154,25 @@ void ContactEvents::DeliverStays() {
     delivering_ = false;
     Flush();
   }
+}
+
+namespace {
+bool ListensToStay(const GameObject& o, uint8_t hook) {
+  for (const auto& c : o.components()) {
+    if ((c->hooks() & hook) != 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool ContactEvents::WantsStay(const Side& side, bool trigger) {
+  const uint8_t hook = trigger ? kHookTriggerStay : kHookCollisionStay;
+  const Collider* collider = side.collider.get();
+  if (collider == nullptr) return false;
+  if (ListensToStay(collider->gameObject(), hook)) return true;
+  const RigidBody* body = side.body.get();
+  return body != nullptr && &body->gameObject() != &collider->gameObject() &&
+         ListensToStay(body->gameObject(), hook);
 }
 
 const ContactEvents::Pair* ContactEvents::FindPair(const PairKey& key, uint64_t id) const {

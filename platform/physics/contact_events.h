@@ -62,6 +62,9 @@ class ContactEvents : public b2ContactListener {
     Ref<RigidBody> body;
     glm::vec3 velocity{0.0f};
   };
+  // A component on the side's collider or body object overrides the stay
+  // handler of the pair's kind.
+  static bool WantsStay(const Side& side, bool trigger);
   struct Pair {
     // Made inside the pair table with the table's memory.
     using allocator_type = std::pmr::polymorphic_allocator<>;

@@ -108,7 +108,9 @@ void PhysicsWorld::FixedStep(float dt) {
   events_.BeginStep();
   for (RigidBody* b : bodies_) b->SyncBeforeStep();
   for (Collider* c : colliders_) c->SyncBeforeStep();
+  if (watcher_ != nullptr) watcher_->BeforeStep(world_, dt);
   world_.Step(dt, kVelocityIterations, kPositionIterations);
+  if (watcher_ != nullptr) watcher_->AfterStep(world_);
   for (RigidBody* b : bodies_) b->WriteBack();
   ++steps_;
   events_.DeliverStep();

@@ -68,6 +68,17 @@ class PhysicsWorld : public EngineSystem {
                                        LayerMask mask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::kIgnore) const;
 
+  // Watches every step from outside, as a benchmark does that replays the
+  // battle's physics in Box2D alone: `BeforeStep` runs once moves made by
+  // code have reached the bodies, just before Box2D steps; `AfterStep` right
+  // after, before anything is written back. Null stops watching.
+  struct StepWatcher {
+    virtual ~StepWatcher() = default;
+    virtual void BeforeStep(const b2World& world, float dt) = 0;
+    virtual void AfterStep(const b2World& world) = 0;
+  };
+  void setStepWatcher(StepWatcher* watcher) { watcher_ = watcher; }
+
   uint64_t stepCount() const { return steps_; }
   size_t bodyCount() const { return bodies_.size(); }
   size_t touchingPairs() const { return events_.touchingPairs(); }
@@ -110,6 +121,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<EdgeChainCollider*> chains_;
   uint64_t steps_ = 0;
+  StepWatcher* watcher_ = nullptr;
 };
 
 }  // namespace dm

@@ -97,9 +97,11 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
     case ForceMode::kForce:
       // Box2D holds it for the next step only, then clears it.
       body_->ApplyForceToCenter(f, true);
+      pendingForce_ += f;
       break;
     case ForceMode::kAcceleration:
       body_->ApplyForceToCenter(body_->GetMass() * f, true);
+      pendingForce_ += body_->GetMass() * f;
       break;
     case ForceMode::kImpulse:
       body_->ApplyLinearImpulseToCenter(f, true);
@@ -243,6 +245,7 @@ void RigidBody::SyncBeforeStep() {
 }
 
 void RigidBody::WriteBack() {
+  pendingForce_.SetZero();
   if (type_ == BodyType::kStatic || !body_->IsAwake()) return;
   const b2Vec2& p = body_->GetPosition();
   const float angle = body_->GetAngle();

@@ -56,6 +56,9 @@ class RigidBody : public Component {
   void setIsBullet(bool on);
 
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::kForce);
+  // The force waiting for the next step (forces and accelerations added
+  // since the last one, as a force); Box2D holds it for one step only.
+  glm::vec3 pendingForce() const { return glm::vec3(pendingForce_.x, pendingForce_.y, 0.0f); }
   // The body's position in the simulation (x/y), z from the transform.
   glm::vec3 position() const;
   bool IsSleeping() const;
@@ -98,6 +101,7 @@ class RigidBody : public Component {
   bool useGravity_ = true;
   bool freezeRotation_ = false;
   bool bullet_ = false;
+  b2Vec2 pendingForce_{0.0f, 0.0f};
 };
 
 }  // namespace dm

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include <box2d/b2_body.h>
+
 #include "physics_test_support.h"
 
 namespace dm {
@@ -53,6 +55,37 @@ TEST_F(PhysicsBodies, AddedForceLastsOneStepAndHeavierBodiesGainLess) {
   heavy.AddForce({0.0f, 2.0f, 0.0f}, ForceMode::kVelocityChange);
   heavy.AddForce({0.0f, 4.0f, 0.0f}, ForceMode::kImpulse);
   EXPECT_NEAR(heavy.velocity().y, 3.0f, 1e-4f);  // both at once, no step needed
+}
+
+// What a benchmark replaying the battle in Box2D alone relies on: the watcher
+// sees a move by code already on the body, and the force that will act in
+// this step, which is gone by the next.
+TEST_F(PhysicsBodies, AStepWatcherSeesCodeMovesAndPendingForcesBeforeTheStep) {
+  struct Watcher : PhysicsWorld::StepWatcher {
+    RigidBody* body = nullptr;
+    std::vector<glm::vec3> forces;
+    std::vector<float> xs;
+    void BeforeStep(const b2World& world, float dt) override {
+      EXPECT_EQ(dt, kStep);
+      EXPECT_EQ(world.GetBodyCount(), 1);
+      forces.push_back(body->pendingForce());
+      xs.push_back(world.GetBodyList()->GetPosition().x);
+    }
+    void AfterStep(const b2World&) override {}
+  } watcher;
+  RigidBody& pushed = Floating("pushed", {0.0f, 0.0f, 0.0f});
+  pushed.setUseGravity(false);
+  watcher.body = &pushed;
+  World(engine).setStepWatcher(&watcher);
+  pushed.transform().setPosition({3.0f, 0.0f, 0.0f});
+  pushed.AddForce({10.0f, 0.0f, 0.0f});
+  pushed.AddForce({0.0f, 1.0f, 0.0f}, ForceMode::kAcceleration);
+  Steps(engine, 2);
+  World(engine).setStepWatcher(nullptr);
+  ASSERT_EQ(watcher.forces.size(), 2u);
+  EXPECT_EQ(watcher.xs[0], 3.0f);
+  EXPECT_EQ(watcher.forces[0], glm::vec3(10.0f, 1.0f, 0.0f));  // mass 1
+  EXPECT_EQ(watcher.forces[1], glm::vec3(0.0f));
 }
 
 TEST_F(PhysicsBodies, TimeScaleSetsHowManyStepsAFrameRuns) {
