@@ -74,6 +74,7 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   // The records stand in defaults for what is broken, for a run that must
   // go on; at start-up every such problem stops the game like any other.
   for (const std::string& problem : weapons->problems) check.Problem(problem);
+  for (const ContentName& n : weapons->names) check.Use(n.kind, n.name, n.where);
   mech->weapons = weapons;
   c.weapons = weapons;
   c.menus = ReadMenuContent(path("screens"), "content/screens", check);

@@ -27,8 +27,8 @@ std::string Shown(float v) {
 }  // namespace
 
 WeaponFields::WeaponFields(const nlohmann::json& object, std::string where,
-                           std::vector<std::string>& problems)
-    : fields_(object, std::move(where), check_), problems_(problems) {}
+                           std::vector<std::string>& problems, std::vector<ContentName>& names)
+    : fields_(object, std::move(where), check_), problems_(problems), names_(names) {}
 
 void WeaponFields::Int(const char* name, int& out, int lo, int hi) {
   if (!fields_.Int(name, out, lo, hi)) Report(std::to_string(out));
@@ -47,6 +47,21 @@ void WeaponFields::Name(const char* name, std::string& out) {
 }
 void WeaponFields::Pair(const char* name, std::array<std::string, 2>& out) {
   if (!fields_.StringPair(name, out)) Report("\"" + out[0] + "\" / \"" + out[1] + "\"");
+}
+void WeaponFields::Ref(const char* name, std::string_view kind, std::string& out) {
+  if (!fields_.String(name, out)) {
+    Report("\"" + out + "\"");
+    return;
+  }
+  names_.push_back({std::string(kind), out, fields_.At(name)});
+}
+void WeaponFields::RefPair(const char* name, std::string_view kind,
+                           std::array<std::string, 2>& out) {
+  if (!fields_.StringPair(name, out)) {
+    Report("\"" + out[0] + "\" / \"" + out[1] + "\"");
+    return;
+  }
+  for (const std::string& n : out) names_.push_back({std::string(kind), n, fields_.At(name)});
 }
 void WeaponFields::Vec2(const char* name, glm::vec2& out, float lo, float hi) {
   if (!fields_.Vec2(name, out, lo, hi)) Report("[" + Shown(out.x) + ", " + Shown(out.y) + "]");
@@ -82,9 +97,8 @@ void WeaponFields::Report(const std::string& instead) {
 
 namespace {
 
-void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
-             std::vector<std::string>& problems) {
-  WeaponFields f(j, where, problems);
+void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g, WeaponRecords& out) {
+  WeaponFields f(j, where, out.problems, out.names);
   f.Name("kind", g.kind);
   const WeaponKind* kind = WeaponKinds().Find(g.kind);
   if (kind == nullptr) {
@@ -116,7 +130,7 @@ void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
   f.Float("radius", g.radius, 0.0f, 20.0f);
   f.Float("spread", g.spread, 0.0f, 1.0f);
   f.Float("shakePower", g.shakePower, 0.0f, 1.0f);
-  f.Name("sound", g.sound);
+  f.Ref("sound", "sound", g.sound);
   f.Vec2("shellAt", g.shellAt, -5.0f, 5.0f);
   f.Int("recoilAnim", g.recoilAnim, -1, 31);
   // The fields of an unknown kind cannot be told apart from misspellings.
@@ -126,8 +140,8 @@ void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
 }
 
 void ReadProjectile(const nlohmann::json& j, const std::string& where, ProjectileTuning& p,
-                    std::vector<std::string>& problems) {
-  WeaponFields f(j, where, problems);
+                    WeaponRecords& out) {
+  WeaponFields f(j, where, out.problems, out.names);
   f.Float("flySpeed", p.flySpeed, 0.0f, 90.0f);
   f.Float("power", p.power, 0.0f, 1000.0f);
   f.Float("size", p.size, 0.02f, 2.0f);
@@ -138,8 +152,8 @@ void ReadProjectile(const nlohmann::json& j, const std::string& where, Projectil
 }
 
 void ReadRecord(const nlohmann::json& j, const std::string& where, WeaponRecordContent& r,
-                std::vector<std::string>& problems) {
-  WeaponFields f(j, where, problems);
+                WeaponRecords& out) {
+  WeaponFields f(j, where, out.problems, out.names);
   int index = r.index;
   f.Int("index", index, 0, WeaponRecords::kRecordCount - 1);
   if (index != r.index) {
@@ -176,19 +190,19 @@ void ReadRecord(const nlohmann::json& j, const std::string& where, WeaponRecordC
   f.Int("ammoAmount", r.ammoAmount, 0, kBigInt);
   f.Int("maxAmmo", r.maxAmmo, 0, kBigInt);
   f.Vec2("unlockNeed", r.unlockNeed, -1.0f, kBig);
-  f.Name("icon", r.icon);
-  f.Pair("lockIcon", r.lockIcon);
+  f.Ref("icon", "picture", r.icon);
+  f.RefPair("lockIcon", "picture", r.lockIcon);
   r.isGun = f.Has("gun");
   if (r.isGun) {
-    f.Name("noHaveIcon", r.noHaveIcon);
-    f.Name("hameIcon", r.hameIcon);
-    f.Name("selectIcon", r.selectIcon);
-    if (const nlohmann::json* gun = f.Child("gun")) ReadGun(*gun, where + ", gun", r.gun, problems);
+    f.Ref("noHaveIcon", "picture", r.noHaveIcon);
+    f.Ref("hameIcon", "picture", r.hameIcon);
+    f.Ref("selectIcon", "picture", r.selectIcon);
+    if (const nlohmann::json* gun = f.Child("gun")) ReadGun(*gun, where + ", gun", r.gun, out);
   }
   r.hasProjectile = f.Has("projectile");
   if (r.hasProjectile) {
     if (const nlohmann::json* p = f.Child("projectile"))
-      ReadProjectile(*p, where + ", projectile", r.projectile, problems);
+      ReadProjectile(*p, where + ", projectile", r.projectile, out);
   }
   f.NoOthers();
 }
@@ -218,7 +232,7 @@ WeaponRecords WeaponRecords::FromJson(const nlohmann::json& doc, const std::stri
   }
   {
     // The file's own fields: the records and a note for designers.
-    WeaponFields top(doc, shownName, out.problems);
+    WeaponFields top(doc, shownName, out.problems, out.names);
     top.Known("records");
     std::string comment;
     if (top.Has("comment")) top.Text("comment", comment);
@@ -230,7 +244,7 @@ WeaponRecords WeaponRecords::FromJson(const nlohmann::json& doc, const std::stri
     if (j.is_object() && j.contains("weaponName") && j["weaponName"].is_array() &&
         !j["weaponName"].empty() && j["weaponName"][0].is_string())
       where += " (\"" + j["weaponName"][0].get<std::string>() + "\")";
-    ReadRecord(j, where, out.records[i], out.problems);
+    ReadRecord(j, where, out.records[i], out);
   }
   return out;
 }

@@ -27,13 +27,22 @@ namespace dunmarch {
 
 class StandardWeaponData;
 
+// A name of another content file's thing (a picture, a sound) that a record
+// uses, checked once all content is read (`dm::ContentCheck::Use`).
+struct ContentName {
+  std::string kind;
+  std::string name;
+  std::string where;  // file, record and field
+};
+
 // One object of a weapon record, read leniently: a field that is missing or
 // out of range is reported (file, record, field) with what is used instead,
 // logged once and kept in `problems`, and keeps its default. A weapon kind
 // reads the fields only it has through one (`WeaponKind::readOwn`).
 class WeaponFields {
  public:
-  WeaponFields(const nlohmann::json& object, std::string where, std::vector<std::string>& problems);
+  WeaponFields(const nlohmann::json& object, std::string where, std::vector<std::string>& problems,
+               std::vector<ContentName>& names);
 
   void Int(const char* name, int& out, int lo, int hi);
   void Float(const char* name, float& out, float lo, float hi);
@@ -42,6 +51,9 @@ class WeaponFields {
   void Text(const char* name, std::string& out);
   void Name(const char* name, std::string& out);
   void Pair(const char* name, std::array<std::string, 2>& out);
+  // A name of a thing of `kind` another file defines ("picture", "sound").
+  void Ref(const char* name, std::string_view kind, std::string& out);
+  void RefPair(const char* name, std::string_view kind, std::array<std::string, 2>& out);
   void Vec2(const char* name, glm::vec2& out, float lo, float hi);
   const nlohmann::json* Child(const char* name);
   bool Has(const char* name) const;
@@ -58,6 +70,7 @@ class WeaponFields {
   dm::ContentCheck check_;
   dm::JsonFields fields_;
   std::vector<std::string>& problems_;
+  std::vector<ContentName>& names_;
   size_t reported_ = 0;
 };
 
@@ -76,7 +89,7 @@ struct GunTuning {
   float radius = 0.5f;
   float spread = 0.0f;
   float shakePower = 0.1f;
-  std::string sound;              // the shot's clip in the sound bank
+  std::string sound;              // the shot's sound (a "sound" name of the game's)
   glm::vec2 shellAt{0.5f, 0.1f};  // where shells leave, along the arm
   // Arm motions (indexes into the mech's special arm clips) and effect types.
   int recoilAnim = 0;
@@ -142,6 +155,7 @@ class WeaponRecords {
 
   std::vector<WeaponRecordContent> records;  // entry i is record index i
   std::vector<std::string> problems;         // every problem found, already logged
+  std::vector<ContentName> names;            // pictures and sounds the records name
 
   // Reads the file; never fails: a missing file or record gives safe
   // defaults, and every problem is logged once and kept in `problems`.

@@ -198,6 +198,13 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
       {"audio/music/battle_ironclad.json", [](json& d) { d["tracks"][0]["instrument"] = "harp"; },
        "content/audio/music/battle_ironclad.json: part 1, field \"instrument\": no instrument "
        "called harp"},
+      // Weapon records name the game's sounds and pictures.
+      {"weapons/weapons.json", [](json& d) { d["records"][2]["gun"]["sound"] = "shot_shotgn"; },
+       "content/weapons/weapons.json: record 2 (\"SHOTGUN\"), gun, field \"sound\": no sound "
+       "called \"shot_shotgn\""},
+      {"weapons/weapons.json", [](json& d) { d["records"][5]["lockIcon"][1] = "shop/gauss_zh"; },
+       "content/weapons/weapons.json: record 5 (\"GAUSS GUN\"), field \"lockIcon\": no picture "
+       "called \"shop/gauss_zh\""},
       // The robots' shots.
       {"enemies/projectiles.json", [](json& d) { d["projectiles"][0]["radius"] = 1e308; },
        "content/enemies/projectiles.json"},
