@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer) and runs each for a set time, all at once.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]     default: 600 seconds, every target
-#   targets: replay store content
+#   targets: replay store content xml
 #
 # Corpora live in build/fuzz/corpus/<target>, seeded from the real files
 # (content/, fuzz/seeds/, a store the game writes) and fuzz/regressions/,
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(replay store content)
+[ ${#targets[@]} -eq 0 ] && targets=(replay store content xml)
 
 tools/install-deps.sh --fuzz
 out=build/fuzz
@@ -38,6 +38,19 @@ for t in "${targets[@]}"; do
       (cd content && find . -name '*.json' | sed 's|^\./||') | while read -r rel; do
         { printf '%s\n' "$rel"; cat "content/$rel"; } >"$corpus/seed-${rel//\//_}"
       done
+      ;;
+    xml)
+      # The file as the game writes it (the xmltest panel's first save), a
+      # line of it alone, and a file cut short.
+      data=$(mktemp -d)
+      SDL_AUDIODRIVER=dummy "$out/dunmarch" --headless --scene xmltest --frames 2 --seed 1 \
+        --data-dir "$data" >/dev/null 2>&1 || true
+      if [ -f "$data/TestData.xml" ]; then
+        cp "$data/TestData.xml" "$corpus/seed-file"
+        head -n 1 "$data/TestData.xml" >"$corpus/seed-line"
+        head -c 300 "$data/TestData.xml" >"$corpus/seed-cut"
+      fi
+      rm -rf "$data"
       ;;
     store)
       # A store as the game leaves it after a first start, as the store

@@ -1,8 +1,8 @@
 // Soak: the endless battle (level 10, mode 99) played headless for a number
-// of game hours at a fixed frame time, driven by seeded random touches and
-// clicks, drawing into an off-screen picture (1280x720 by default). Every simulated 10
-// minutes it prints the peak memory so far; it fails if the peak at the end
-// is more than 5 % above the peak after the first 10 minutes (a leak).
+// of game hours at a fixed frame time, driven by seeded random keys and
+// mouse (the desktop's controls), drawing into an off-screen picture (1280x720 by default). Every
+// simulated 10 minutes it prints the peak memory so far; it fails if the peak at the end is more
+// than 5 % above the peak after the first 10 minutes (a leak).
 //
 //   dm_soak [--hours H] [--seed S] [--size WxH] [--frame-time SECONDS] [--draw-every N]
 //           [--screenshot FILE]
@@ -12,9 +12,10 @@
 //
 // A battle that leaves its scene (a lost battle's window taken to another
 // scene) or stays frozen (a window left open) for a minute is started again;
-// the count is printed.
+// both counts are printed, with how far the mech got.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,88 +51,103 @@ float MechX(const dm::Engine& engine) {
   return players.empty() ? 0.0f : players.front()->transform().position().x;
 }
 
-// Random play: a finger on the left half that holds for a while (moving),
-// one on the right that drags and lets go (aiming and firing), and now and
-// then a short tap or click anywhere (weapon panel, pause, windows).
+// Random play as a desktop player plays, with the keyboard and the mouse
+// (the desktop's control set; the game reads no touches on this platform):
+// a walking key held for a while, mostly forward so the battle moves on and
+// new ground keeps being made; jumps; the left button held to fire toward
+// the pointer as it moves; now and then a weapon key, the wheel, a short
+// click anywhere (windows, the weapon panel) and the pause key.
 class RandomPlayer {
  public:
   RandomPlayer(uint64_t seed, glm::ivec2 screen) : random_(seed), screen_(screen) {}
 
   void Frame(dm::Input& input) {
-    // Mostly where the walk-right button sits, so the battle moves on and
-    // new ground keeps being made; now and then anywhere on the left.
-    if (!move_.down) forward_ = Chance(0.75);
-    if (forward_) {
-      Finger(input, move_, 1, 0.2f, 0.25f, 0.1f, 0.19f, 0.03, 30, 600);
-    } else {
-      Finger(input, move_, 1, 0.0f, 0.45f, 0.0f, 0.4f, 0.03, 5, 240);
-    }
-    Finger(input, aim_, 2, 0.55f, 1.0f, 0.0f, 0.6f, 0.03, 5, 240);
-    Finger(input, tap_, 3, 0.0f, 1.0f, 0.0f, 1.0f, 0.01, 2, 6);
-    Click(input);
+    Walk(input);
+    if (Chance(0.01)) Tap(input, "space");
+    Fire(input);
+    if (Chance(0.002)) Tap(input, kWeaponKeys[Whole(0, 8)]);
+    if (Chance(0.001)) Wheel(input);
+    if (Chance(0.0005)) Tap(input, Chance(0.5) ? "escape" : "p");
   }
 
  private:
+  static constexpr const char* kWeaponKeys[] = {"1", "2", "3", "4", "5", "6", "7", "q", "e"};
+
   struct Held {
     bool down = false;
     int framesLeft = 0;
     glm::vec2 at{0.0f};
+    const char* key = "";
   };
 
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+  int Whole(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
   glm::vec2 Point(float x0, float x1, float y0, float y1) {
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     return glm::vec2((x0 + (x1 - x0) * u(random_)) * static_cast<float>(screen_.x),
                      (y0 + (y1 - y0) * u(random_)) * static_cast<float>(screen_.y));
   }
-  void Push(dm::Input& input, dm::InputEvent::Kind kind, int finger, glm::vec2 at) {
+  static void Push(dm::Input& input, dm::InputEvent::Kind kind, glm::vec2 at = glm::vec2(0.0f),
+                   const std::string& key = "") {
     dm::InputEvent e;
     e.kind = kind;
-    e.fingerId = finger;
     e.position = at;
+    e.key = key;
     input.Push(e);
   }
-  // A touch that lands with chance `p` per frame and is held from `shortest`
-  // to `longest` frames, sometimes moving, inside the given screen fractions.
-  void Finger(dm::Input& input, Held& f, int id, float x0, float x1, float y0, float y1, double p,
-              int shortest, int longest) {
-    if (!f.down) {
-      if (!Chance(p)) return;
-      f.down = true;
-      f.framesLeft = std::uniform_int_distribution<int>(shortest, longest)(random_);
-      f.at = Point(x0, x1, y0, y1);
-      Push(input, dm::InputEvent::Kind::kTouchDown, id, f.at);
+  void Tap(dm::Input& input, const std::string& key) {
+    Push(input, dm::InputEvent::Kind::kKeyDown, {}, key);
+    Push(input, dm::InputEvent::Kind::kKeyUp, {}, key);
+  }
+  void Wheel(dm::Input& input) {
+    Push(input, dm::InputEvent::Kind::kMouseWheel, {0.0f, Chance(0.5) ? 1.0f : -1.0f});
+  }
+
+  // Forward ("d") three times in four, held 0.5 to 10 s; else back ("a")
+  // briefly or standing still.
+  void Walk(dm::Input& input) {
+    if (walk_.down) {
+      if (--walk_.framesLeft > 0) return;
+      walk_.down = false;
+      Push(input, dm::InputEvent::Kind::kKeyUp, {}, walk_.key);
       return;
     }
-    if (--f.framesLeft <= 0) {
-      f.down = false;
-      Push(input, dm::InputEvent::Kind::kTouchUp, id, f.at);
+    if (!Chance(0.05)) return;
+    const bool forward = Chance(0.75);
+    if (!forward && Chance(0.5)) return;  // stands still a while
+    walk_.down = true;
+    walk_.key = forward ? "d" : "a";
+    walk_.framesLeft = forward ? Whole(30, 600) : Whole(5, 240);
+    Push(input, dm::InputEvent::Kind::kKeyDown, {}, walk_.key);
+  }
+
+  // The left button: pressed with chance 0.03 a frame, held 2 to 240 frames,
+  // the pointer moving now and then. A short press is a click on whatever
+  // is under it (a window's button, the pause button).
+  void Fire(dm::Input& input) {
+    if (!fire_.down) {
+      if (!Chance(0.03)) return;
+      fire_.down = true;
+      fire_.framesLeft = Whole(2, 240);
+      fire_.at = Point(0.0f, 1.0f, 0.0f, 1.0f);
+      Push(input, dm::InputEvent::Kind::kMouseMove, fire_.at);
+      Push(input, dm::InputEvent::Kind::kMouseDown, fire_.at);
+      return;
+    }
+    if (--fire_.framesLeft <= 0) {
+      fire_.down = false;
+      Push(input, dm::InputEvent::Kind::kMouseUp, fire_.at);
       return;
     }
     if (Chance(0.2)) {
-      f.at = Point(x0, x1, y0, y1);
-      Push(input, dm::InputEvent::Kind::kTouchMove, id, f.at);
-    }
-  }
-
-  // Now and then a click somewhere, held for a few frames.
-  void Click(dm::Input& input) {
-    if (!click_.down) {
-      if (!Chance(0.003)) return;
-      click_.down = true;
-      click_.framesLeft = std::uniform_int_distribution<int>(2, 5)(random_);
-      click_.at = Point(0.0f, 1.0f, 0.0f, 1.0f);
-      Push(input, dm::InputEvent::Kind::kMouseDown, 0, click_.at);
-    } else if (--click_.framesLeft <= 0) {
-      click_.down = false;
-      Push(input, dm::InputEvent::Kind::kMouseUp, 0, click_.at);
+      fire_.at = Point(0.0f, 1.0f, 0.0f, 1.0f);
+      Push(input, dm::InputEvent::Kind::kMouseMove, fire_.at);
     }
   }
 
   std::mt19937_64 random_;
   glm::ivec2 screen_;
-  Held move_, aim_, tap_, click_;
-  bool forward_ = true;
+  Held walk_, fire_;
 };
 
 }  // namespace
@@ -188,7 +204,8 @@ int main(int argc, char** argv) {
   const long long frames = static_cast<long long>(hours * 3600.0 / frameTime + 0.5);
   RandomPlayer player(seed, size);
   long baseline = -1, worst = 0;
-  int restarts = 0, frozenFrames = 0;
+  int leftScene = 0, frozen = 0, frozenFrames = 0;
+  float farthest = 0.0f;  // the mech's largest x in the last 10 minutes
   const auto start = std::chrono::steady_clock::now();
   std::printf(
       "soak: %.2f game hours, %lld frames of %.4f s, drawing 1 in %lld at %dx%d, seed %llu\n",
@@ -200,11 +217,13 @@ int main(int argc, char** argv) {
     if (!draw && renderer.target() != nullptr) renderer.DetachTarget();
     engine.RunFrame(frameTime);
     frozenFrames = engine.time().timeScale() == 0.0f ? frozenFrames + 1 : 0;
-    if (engine.currentScene() != "maingame" || frozenFrames > static_cast<int>(60.0f / frameTime)) {
+    farthest = std::max(farthest, MechX(engine));
+    const bool left = engine.currentScene() != "maingame";
+    if (left || frozenFrames > static_cast<int>(60.0f / frameTime)) {
+      ++(left ? leftScene : frozen);
       engine.time().setTimeScale(1.0f);
       engine.LoadSceneNow("maingame");
       frozenFrames = 0;
-      ++restarts;
     }
     if (frame % framesPerMark != 0) continue;
     const long peak = PeakKiB();
@@ -215,10 +234,12 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "soak: %4ld game minutes  peak %7ld KiB  (%+.1f %% of the 10-minute peak)  "
-        "%zu objects  %zu robots  mech at x %.0f  %d restarts  %.0f s\n",
+        "%zu objects  %zu robots  mech at x %.0f (farthest %.0f)  restarts: %d left, %d frozen  "
+        "%.0f s\n",
         minutes, peak, 100.0 * (peak - baseline) / static_cast<double>(baseline),
-        engine.objectCount(), engine.FindObjectsWithTag("Enemy").size(), MechX(engine), restarts,
-        wall);
+        engine.objectCount(), engine.FindObjectsWithTag("Enemy").size(), MechX(engine), farthest,
+        leftScene, frozen, wall);
+    farthest = 0.0f;
     std::fflush(stdout);
   }
   if (!screenshot.empty()) {
