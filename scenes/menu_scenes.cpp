@@ -1,9 +1,11 @@
 #include "scenes/menu_scenes.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "audio/sound_manager_setup.h"
+#include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/animation/animation.h"
@@ -49,6 +51,9 @@ struct MenuSettings {
 
 struct OptionSettings {
   Pair picEnable, picDisable, picLanguage, picControl, picControlChosen;
+  Pair picControlDesktop;            // the keyboard and mouse set: normal, chosen
+  std::vector<std::string> keyRows;  // the keys page's actions, row by row
+  Pair pressKey;                     // a row waiting for its key
 };
 
 struct LevelSelectSettings {
@@ -117,6 +122,24 @@ void ReadOption(MenuContent& c, dm::ContentCheck& check) {
   f.StringPair("picLanguage", o.picLanguage);
   f.StringPair("picControl", o.picControl);
   f.StringPair("picControlChosen", o.picControlChosen);
+  f.StringPair("picControlDesktop", o.picControlDesktop);
+  f.StringPair("pressKey", o.pressKey);
+  if (f.Strings("keyRows", o.keyRows, 1, 32)) {
+    const dm::ActionMap actions = ControlBindings::Defaults();
+    for (size_t row = 0; row < o.keyRows.size(); ++row) {
+      const std::string at = "keyRows[" + std::to_string(row) + "]";
+      if (actions.Find(o.keyRows[row]) == nullptr)
+        f.Fail("keyRows", at + ": \"" + o.keyRows[row] + "\" is no action of the game");
+      const std::string n = std::to_string(row);
+      const bool hasRow = std::any_of(c.option.pictures.begin(), c.option.pictures.end(),
+                                      [&](const auto& p) { return p.id == "keyRow" + n; });
+      const bool hasText = std::any_of(c.option.texts.begin(), c.option.texts.end(),
+                                       [&](const auto& t) { return t.id == "keyBind" + n; });
+      if (!hasRow || !hasText)
+        f.Fail("keyRows",
+               at + ": the layout needs picture \"keyRow" + n + "\" and text \"keyBind" + n + "\"");
+    }
+  }
   f.NoOthers();
 }
 
@@ -224,7 +247,19 @@ void BuildOption(dm::Engine& engine, const ScreenRun& run) {
   o.butMusic = s.Picture("butMusic");
   o.butLanguage = s.Picture("butLanguage");
   o.butexit = s.Picture("butexit");
-  o.butControl = {s.Picture("butControl0"), s.Picture("butControl1")};
+  o.butControl = {s.Picture("butControl0"), s.Picture("butControl1"), s.Picture("butControl2")};
+  o.picControl[2] = s.Art(set.picControlDesktop[0]);
+  o.picControlChosen[2] = s.Art(set.picControlDesktop[1]);
+  o.butKeys = s.Picture("butKeys");
+  o.keysPage = s.Group("pageKeys");
+  for (size_t row = 0; row < set.keyRows.size(); ++row) {
+    o.keyRowButs.push_back(s.Picture("keyRow" + std::to_string(row)));
+    o.keyRowTexts.push_back(s.Text("keyBind" + std::to_string(row)));
+  }
+  o.keyRowActions = set.keyRows;
+  o.butKeysDefault = s.Picture("butKeysDefault");
+  o.butKeysBack = s.Picture("butKeysBack");
+  o.pressKeyText = set.pressKey;
   for (size_t i = 0; i < 2; ++i) {
     o.picEnable[i] = s.Art(set.picEnable[i]);
     o.picDisable[i] = s.Art(set.picDisable[i]);

@@ -1,9 +1,16 @@
 #include "screens/option_manager.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
+#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
+#include "platform/ui/screen_text.h"
 #include "screens/saved_keys.h"
 #include "screens/screen_parts.h"
 
@@ -18,6 +25,10 @@ void OptionManager::Awake() {
 }
 
 void OptionManager::Update() {
+  if (Shown(keysPage)) {
+    UpdateKeysPage();
+    return;
+  }
   if (engine().input().GetKeyDown("escape")) {
     Leave();
     return;
@@ -32,6 +43,10 @@ bool OptionManager::Touched(const dm::Ref<dm::ScreenPicture>& button) {
 void OptionManager::dealcontrol() {
   MapTouchPhase();
   if (touchphasetoint != 1) return;
+  if (Shown(keysPage)) {
+    DealKeysPage();
+    return;
+  }
   if (Touched(butSound)) {
     GlobalData::enableSound = !GlobalData::enableSound;
     refleshBut();
@@ -42,9 +57,12 @@ void OptionManager::dealcontrol() {
     GlobalData::langType = GlobalData::langType == 0 ? 1 : 0;
     // Every text and picture of the screen comes back in the new language.
     engine().ReloadScene();
-  } else if (Touched(butControl[0]) || Touched(butControl[1])) {
-    GlobalData::controlType = Touched(butControl[1]) ? 1 : 0;
+  } else if (Touched(butControl[0]) || Touched(butControl[1]) || Touched(butControl[2])) {
+    GlobalData::controlType = Touched(butControl[2]) ? 2 : Touched(butControl[1]) ? 1 : 0;
     refleshBut();
+  } else if (Touched(butKeys)) {
+    Press(butKeys);
+    ShowKeysPage(true);
   } else if (Touched(butexit)) {
     Press(butexit);
     engine().LoadScene("menu");
@@ -70,7 +88,123 @@ void OptionManager::refleshBut() {
   }
 }
 
+void OptionManager::ShowKeysPage(bool shown) {
+  listeningRow = -1;
+  ShowGroup(keysPage, shown);
+  if (shown) {
+    RefreshKeyRows();
+    return;
+  }
+  SaveKeys();
+}
+
+void OptionManager::SaveKeys() {
+  if (!keysChanged_) return;
+  keysChanged_ = false;
+  std::string error;
+  if (!ControlBindings::Save(engine().app().persistentDataPath(), error))
+    dm::log::Warn("controls not kept: " + error);
+}
+
+void OptionManager::UpdateKeysPage() {
+  const dm::Input& in = engine().input();
+  if (listeningRow >= 0) {
+    const std::vector<std::string>& pressed = in.pressedThisFrame();
+    if (!pressed.empty()) {
+      TakeKey(pressed.front());
+      return;
+    }
+    if (in.mouseScroll() != 0.0f) {
+      TakeKey(in.mouseScroll() > 0.0f ? "wheel:up" : "wheel:down");
+      return;
+    }
+  } else if (ControlBindings::Current().Down(in, ControlBindings::kBack)) {
+    ShowKeysPage(false);
+    GlobalData::Play2DSound(kTapSound);
+    return;
+  }
+  ReadTouches();
+}
+
+void OptionManager::DealKeysPage() {
+  // A click while a row waits for its key only stops the wait.
+  if (listeningRow >= 0) {
+    listeningRow = -1;
+    RefreshKeyRows();
+    return;
+  }
+  for (size_t row = 0; row < keyRowButs.size(); ++row) {
+    if (!Touched(keyRowButs[row])) continue;
+    listeningRow = static_cast<int>(row);
+    RefreshKeyRows();
+    GlobalData::Play2DSound(kTapSound);
+    return;
+  }
+  if (Touched(butKeysDefault)) {
+    Press(butKeysDefault);
+    ControlBindings::Reset();
+    keysChanged_ = true;
+    RefreshKeyRows();
+  } else if (Touched(butKeysBack)) {
+    Press(butKeysBack);
+    ShowKeysPage(false);
+  } else {
+    return;
+  }
+  GlobalData::Play2DSound(kTapSound);
+}
+
+void OptionManager::TakeKey(const std::string& name) {
+  const size_t row = static_cast<size_t>(listeningRow);
+  listeningRow = -1;
+  // Escape stops the wait, so it can't be taken from the pause it serves.
+  if (name != "escape" && row < keyRowActions.size()) {
+    dm::ActionMap& map = ControlBindings::Current();
+    if (const dm::ActionMap::Action* action = map.Find(keyRowActions[row])) {
+      std::vector<std::string> inputs = action->inputs;
+      auto it = std::find(inputs.begin(), inputs.end(), name);
+      if (it != inputs.end() && inputs.size() > 1) {
+        inputs.erase(it);
+      } else if (it == inputs.end() && inputs.size() < dm::ActionMap::kMaxInputsPerAction) {
+        inputs.push_back(name);
+      }
+      keysChanged_ = keysChanged_ || inputs != action->inputs;
+      map.SetInputs(keyRowActions[row], inputs);
+    }
+  }
+  RefreshKeyRows();
+  GlobalData::Play2DSound(kTapSound);
+}
+
+void OptionManager::RefreshKeyRows() {
+  const dm::ActionMap& map = ControlBindings::Current();
+  for (size_t row = 0; row < keyRowTexts.size() && row < keyRowActions.size(); ++row) {
+    if (static_cast<int>(row) == listeningRow) {
+      SetText(keyRowTexts[row], pressKeyText[static_cast<size_t>(Lang())]);
+      continue;
+    }
+    const dm::ActionMap::Action* action = map.Find(keyRowActions[row]);
+    SetText(keyRowTexts[row], action != nullptr ? ShownInputs(action->inputs) : "");
+  }
+}
+
+std::string OptionManager::ShownInputs(const std::vector<std::string>& inputs) {
+  std::string shown;
+  for (const std::string& input : inputs) {
+    if (!shown.empty()) shown += ", ";
+    std::string name = input;
+    if (name.rfind("pad:", 0) == 0) name = "pad " + name.substr(4);
+    if (name == "mouse:left") name = "left click";
+    if (name.rfind("wheel:", 0) == 0) name = "wheel " + name.substr(6);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    shown += name;
+  }
+  return shown;
+}
+
 void OptionManager::OnDestroy() {
+  SaveKeys();
   dm::KeyValueStore& store = engine().store();
   store.SetInt(SavedKeys::kEnableSound, GlobalData::enableSound ? 1 : 0);
   store.SetInt(SavedKeys::kEnableMusic, GlobalData::enableMusic ? 1 : 0);

@@ -1,9 +1,17 @@
 #pragma once
 // The options screen ("option"): sound effects, music and language on and
-// off, and which of the two battle control sets the player uses, each shown
-// with a small picture of it. The settings are written to the store when the
-// screen goes away, also when it reloads itself after a language change.
+// off, and which of the three battle control sets the player uses (the two
+// touch sets and the keyboard and mouse), each shown with a small picture of
+// it. The settings are written to the store when the screen goes away, also
+// when it reloads itself after a language change.
+//
+// Its keys page rebinds the actions: a click on an action's row, then a key
+// or gamepad button adds it to the action, or takes it off when the action
+// has it (an action keeps at least one). Escape while waiting changes
+// nothing. Leaving the page writes the bindings to the data folder.
 #include <array>
+#include <string>
+#include <vector>
 
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
@@ -11,7 +19,8 @@
 
 namespace dm {
 class ScreenPicture;
-}
+class ScreenText;
+}  // namespace dm
 
 namespace dunmarch {
 
@@ -28,10 +37,25 @@ class OptionManager : public TouchScreen {
   std::array<dm::TexturePtr, 2> picDisable;
   std::array<dm::TexturePtr, 2> picLanguage;
   // One button per battle control set, with its face when chosen and not.
-  std::array<dm::Ref<dm::ScreenPicture>, 2> butControl;
-  std::array<dm::TexturePtr, 2> picControl;
-  std::array<dm::TexturePtr, 2> picControlChosen;
+  std::array<dm::Ref<dm::ScreenPicture>, 3> butControl;
+  std::array<dm::TexturePtr, 3> picControl;
+  std::array<dm::TexturePtr, 3> picControlChosen;
   static int controlphase;
+
+  // The keys page: one row per action (its button and the text of its keys).
+  dm::Ref<dm::ScreenPicture> butKeys;
+  dm::ObjectRef keysPage;
+  std::vector<dm::Ref<dm::ScreenPicture>> keyRowButs;
+  std::vector<dm::Ref<dm::ScreenText>> keyRowTexts;
+  std::vector<std::string> keyRowActions;
+  dm::Ref<dm::ScreenPicture> butKeysDefault;
+  dm::Ref<dm::ScreenPicture> butKeysBack;
+  // Shown on a row while it waits for a key, by language.
+  std::array<std::string, 2> pressKeyText;
+  int listeningRow = -1;
+
+  // How a bound input reads on the page ("pad:dpleft" is "PAD DPLEFT").
+  static std::string ShownInputs(const std::vector<std::string>& inputs);
 
   void Awake() override;
   void Update() override;
@@ -43,6 +67,14 @@ class OptionManager : public TouchScreen {
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);
   void Leave();
+  void UpdateKeysPage();
+  void DealKeysPage();
+  void ShowKeysPage(bool shown);
+  void TakeKey(const std::string& name);
+  void RefreshKeyRows();
+  void SaveKeys();
+
+  bool keysChanged_ = false;
 };
 
 }  // namespace dunmarch

@@ -92,6 +92,7 @@ void Input::BeginFrame() {
   mouseDown_ = false;
   mouseUp_ = false;
   keysDown_.clear();
+  pressed_.clear();
   mouseScroll_ = 0.0f;
   padLost_ = false;
   focusLost_ = false;
@@ -112,8 +113,7 @@ void Input::BeginFrame() {
         buttonIsDown_ = false;
         break;
       case InputEvent::Kind::kKeyDown:
-        keysDown_.insert(e.key);
-        keysHeld_.insert(e.key);
+        Press(e.key);
         break;
       case InputEvent::Kind::kKeyUp:
         keysHeld_.erase(e.key);
@@ -149,8 +149,7 @@ void Input::BeginFrame() {
 void Input::ApplyPad(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kPadButtonDown:
-      keysDown_.insert(kPadPrefix + e.key);
-      keysHeld_.insert(kPadPrefix + e.key);
+      Press(kPadPrefix + e.key);
       return;
     case InputEvent::Kind::kPadButtonUp:
       keysHeld_.erase(kPadPrefix + e.key);
@@ -187,11 +186,13 @@ void Input::ApplyPad(const InputEvent& e) {
 void Input::SetTrigger(const char* name, float before, float now) {
   const bool was = before >= kTriggerPressed;
   const bool is = now >= kTriggerPressed;
-  if (is && !was) {
-    keysDown_.insert(name);
-    keysHeld_.insert(name);
-  }
+  if (is && !was) Press(name);
   if (was && !is) keysHeld_.erase(name);
+}
+
+void Input::Press(const std::string& name) {
+  if (keysDown_.insert(name).second) pressed_.push_back(name);
+  keysHeld_.insert(name);
 }
 
 void Input::ReleasePad() {

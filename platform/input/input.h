@@ -76,6 +76,8 @@ class Input {
   // Held at the end of this frame.
   bool GetKey(const std::string& key) const { return keysHeld_.count(key) != 0; }
   bool AnyKeyDown(std::initializer_list<const char*> keys) const;
+  // The keys and pad buttons that went down this frame, in the order they did.
+  const std::vector<std::string>& pressedThisFrame() const { return pressed_; }
   bool AnyKey(std::initializer_list<const char*> keys) const;
   // Wheel notches turned this frame: positive away from the player (scroll up).
   float mouseScroll() const { return mouseScroll_; }
@@ -116,6 +118,7 @@ class Input {
   void ReleaseEverything();
   void ReleasePad();
   void SetTrigger(const char* name, float before, float now);
+  void Press(const std::string& name);
 
   std::vector<InputEvent> queued_;
   std::vector<Touch> touches_;
@@ -127,6 +130,7 @@ class Input {
   float mouseScroll_ = 0.0f;
   std::unordered_set<std::string> keysDown_;
   std::unordered_set<std::string> keysHeld_;
+  std::vector<std::string> pressed_;
   std::array<float, kPadAxisCount> padAxes_{};
   std::vector<int> pads_;
   bool padLost_ = false;

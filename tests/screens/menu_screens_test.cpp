@@ -4,6 +4,7 @@
 // sounds like, and the option switches with what they leave in the store.
 #include <gtest/gtest.h>
 
+#include "battle_ui/control_bindings.h"
 #include "screens/change_scene.h"
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
@@ -251,6 +252,115 @@ TEST_F(OptionTest, EscapeGoesBackToTheMenuAndStillWritesEveryKey) {
   EXPECT_EQ(loaded_, std::vector<std::string>{"menu"});
   for (const char* key : {"enableSound", "enableMusic", "langType", "controlType"})
     EXPECT_TRUE(store().HasKey(key)) << key;
+}
+
+// The keys page over a test store folder, with three actions' rows.
+class OptionKeysTest : public OptionTest {
+ protected:
+  OptionManager& BuildWithKeys() {
+    dm::AppConfig config;
+    config.locale = "en_GB.UTF-8";
+    config.dataFolder = storeDir_.string();
+    engine().SetApp(std::make_unique<dm::AppServices>(config));
+    OptionManager& o = Build();
+    o.butKeys = &Button("keys", {900, 600, 200, 60});
+    dm::GameObject& page = Group("pageKeys");
+    o.keysPage = &page;
+    o.keyRowActions = {ControlBindings::kJump, ControlBindings::kFire, ControlBindings::kPause};
+    for (int row = 0; row < 3; ++row) {
+      o.keyRowButs.push_back(&Button("row" + std::to_string(row),
+                                     {100, 500 - 60.0f * static_cast<float>(row), 600, 50}, &page));
+      dm::GameObject& t = engine().CreateObject("rowText" + std::to_string(row), &page);
+      o.keyRowTexts.push_back(&t.AddComponent<dm::ScreenText>());
+    }
+    o.butKeysDefault = &Button("defaults", {100, 100, 200, 60}, &page);
+    o.butKeysBack = &Button("done", {400, 100, 200, 60}, &page);
+    o.pressKeyText = {"PRESS", "按"};
+    page.SetActive(false);
+    return o;
+  }
+  void Press(const std::string& name) {
+    Key(name);
+    Frame();
+  }
+  static std::vector<std::string> Keys(const char* action) {
+    return ControlBindings::Current().Find(action)->inputs;
+  }
+};
+
+TEST_F(OptionKeysTest, AKeyAddsItselfToTheClickedActionOrTakesItselfOffAndIsKept) {
+  OptionManager& o = BuildWithKeys();
+  Click(*o.butKeys);
+  ASSERT_TRUE(o.keysPage->activeSelf());
+  EXPECT_EQ(o.keyRowTexts[0]->text(), "W, SPACE, UP, PAD A");
+  EXPECT_EQ(o.keyRowTexts[1]->text(), "LEFT CLICK, PAD RIGHTTRIGGER");
+
+  Click(*o.keyRowButs[0]);
+  EXPECT_EQ(o.keyRowTexts[0]->text(), "PRESS");
+  Press("j");
+  EXPECT_EQ(Keys(ControlBindings::kJump),
+            (std::vector<std::string>{"w", "space", "up", "pad:a", "j"}));
+  EXPECT_EQ(o.keyRowTexts[0]->text(), "W, SPACE, UP, PAD A, J");
+  Press("k");
+  EXPECT_EQ(Keys(ControlBindings::kJump).size(), 5u) << "a key with no row waiting does nothing";
+
+  Click(*o.keyRowButs[0]);
+  Press("space");
+  EXPECT_EQ(Keys(ControlBindings::kJump), (std::vector<std::string>{"w", "up", "pad:a", "j"}));
+  Click(*o.keyRowButs[1]);
+  dm::InputEvent pad;
+  pad.kind = dm::InputEvent::Kind::kPadButtonDown;
+  pad.key = "x";
+  engine().input().Push(pad);
+  Frame();
+  EXPECT_EQ(Keys(ControlBindings::kFire),
+            (std::vector<std::string>{"mouse:left", "pad:righttrigger", "pad:x"}));
+  // Escape while waiting changes nothing and keeps the pause it serves.
+  Click(*o.keyRowButs[2]);
+  Press("escape");
+  EXPECT_EQ(Keys(ControlBindings::kPause), (std::vector<std::string>{"escape", "p", "pad:start"}));
+  EXPECT_TRUE(o.keysPage->activeSelf()) << "that escape did not leave the page";
+
+  Click(*o.butKeysBack);
+  EXPECT_FALSE(o.keysPage->activeSelf());
+  // The next start reads what the page kept.
+  ControlBindings::Reset();
+  EXPECT_TRUE(ControlBindings::Load(storeDir_.string()).empty());
+  EXPECT_EQ(Keys(ControlBindings::kJump), (std::vector<std::string>{"w", "up", "pad:a", "j"}));
+  EXPECT_EQ(Keys(ControlBindings::kFire).back(), "pad:x");
+}
+
+TEST_F(OptionKeysTest, AnActionKeepsItsLastKeyAndDefaultsPutEveryKeyBack) {
+  OptionManager& o = BuildWithKeys();
+  ControlBindings::Current().SetInputs(ControlBindings::kPause, {"p"});
+  Click(*o.butKeys);
+  Click(*o.keyRowButs[2]);
+  Press("p");
+  EXPECT_EQ(Keys(ControlBindings::kPause), std::vector<std::string>{"p"})
+      << "taking the last key off would leave no way to pause";
+  Click(*o.keyRowButs[2]);
+  Click({1200, 50});  // a click anywhere stops the wait
+  Press("l");
+  EXPECT_EQ(Keys(ControlBindings::kPause), std::vector<std::string>{"p"});
+  Click(*o.butKeysDefault);
+  EXPECT_EQ(Keys(ControlBindings::kPause), ControlBindings::Defaults().Find("pause")->inputs);
+  Key("escape");  // back out of the page, not the screen
+  Frame();
+  Frame();
+  EXPECT_FALSE(o.keysPage->activeSelf());
+  EXPECT_TRUE(loaded_.empty());
+  EXPECT_TRUE(std::filesystem::exists(storeDir_ / ControlBindings::kFileName));
+}
+
+TEST_F(OptionTest, TheKeyboardAndMouseSetCanBeChosen) {
+  OptionManager& o = Build();
+  o.butControl[2] = &Button("set2", {500, 100, 200, 120});
+  o.picControl[2] = Art("set2");
+  o.picControlChosen[2] = Art("set2_chosen");
+  Click(*o.butControl[2]);
+  EXPECT_EQ(GlobalData::controlType, 2);
+  EXPECT_EQ(Face(o.butControl[2]), "set2_chosen");
+  EXPECT_EQ(Face(o.butControl[0]), "set0");
 }
 
 }  // namespace
