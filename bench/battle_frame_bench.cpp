@@ -9,60 +9,16 @@
 // (operator new) and SDL's, counted by the benchmark program.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
+#include "bench/battle_scene.h"
 #include "bench/heap_counter.h"
-#include "platform/app/launch_options.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/render/renderer.h"
-#include "platform/store/kv_store.h"
-#include "platform/window/presentation.h"
-#include "scenes/game_setup.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 120;
-
-struct BattleScene {
-  dm::Engine engine;
-  std::unique_ptr<dm::OffscreenTarget> target;
-  std::filesystem::path dataDir;
-  bool ok = false;
-
-  explicit BattleScene(glm::ivec2 size) {
-    dm::log::SetQuiet(true);
-    dataDir =
-        std::filesystem::temp_directory_path() / ("dm-bench-battle-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dataDir);
-    engine.random().Seed(7);
-    dm::LaunchOptions options;
-    options.headless = true;
-    options.level = 0;
-    options.seed = 7;
-    options.dataDir = dataDir.string();
-    std::string error;
-    if (!dunmarch::MakeGameSetup().setUp(engine, options, error)) return;
-    engine.store().SetInt("RetardLookPlayTut", 1);  // a player who has seen the help
-    target = dm::OffscreenTarget::Create(size, error);
-    if (!target) return;
-    engine.Get<dm::Renderer>().AttachTarget(target->renderer());
-    engine.LoadSceneNow("maingame");
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
-    ok = true;
-  }
-  ~BattleScene() {
-    engine.Get<dm::Renderer>().DetachTarget();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
-};
+using dm_bench::BattleScene;
+using dm_bench::kBattleFrame;
 
 glm::ivec2 SizeOf(const benchmark::State& state) {
   return glm::ivec2(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -78,7 +34,7 @@ void BM_BattleFrame(benchmark::State& state) {
   const uint64_t ours = dm_bench::HeapAllocations(), sdls = dm_bench::SdlAllocations();
   int64_t frames = 0;
   for (auto _ : state) {
-    scene.engine.RunFrame(kFrame);
+    scene.engine.RunFrame(kBattleFrame);
     ++frames;
   }
   const double n = static_cast<double>(frames);
@@ -161,7 +117,7 @@ void BM_BattleRawSdlDrawing(benchmark::State& state) {
   dm::Renderer& renderer = scene.engine.Get<dm::Renderer>();
   std::vector<dm::RecordedBatch> batches;
   renderer.setRecording(&batches);
-  scene.engine.RunFrame(kFrame);
+  scene.engine.RunFrame(kBattleFrame);
   renderer.setRecording(nullptr);
   const std::vector<RawCall> calls = RawCalls(batches);
   SDL_Renderer* sdl = scene.target->renderer();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace dm {
 
@@ -59,6 +57,7 @@ int ClipPolygon(const DrawVertex* in, int count, DrawVertex* out, Field field, i
 
 void DrawList::Begin(SDL_Renderer* target) {
   target_ = target;
+  ++frame_;
   texture_ = nullptr;
   texSize_ = glm::vec2(0.0f);
   texels_ = 0.0f;
@@ -84,17 +83,49 @@ void DrawList::SetState(SDL_Texture* texture, BlendMode blend) {
   opaque_ = IsOpaque(texture);
 }
 
-namespace {
-// Any address will do: it only says "opaque" to IsOpaque.
-char opaqueMark;
-}  // namespace
+void DrawList::Attach(SDL_Texture* texture, DeviceTextureInfo* info) {
+  SDL_SetTextureUserData(texture, info);
+}
 
-void DrawList::MarkOpaque(SDL_Texture* texture) {
-  SDL_SetTextureUserData(texture, &opaqueMark);
+DeviceTextureInfo* DrawList::InfoOf(SDL_Texture* texture) {
+  return texture != nullptr ? static_cast<DeviceTextureInfo*>(SDL_GetTextureUserData(texture))
+                            : nullptr;
 }
 
 bool DrawList::IsOpaque(SDL_Texture* texture) {
-  return texture != nullptr && SDL_GetTextureUserData(texture) == &opaqueMark;
+  const DeviceTextureInfo* info = InfoOf(texture);
+  return info != nullptr && info->opaque;
+}
+
+bool DrawList::KeepsCopyKind(const SDL_Color& color, bool scaled, float area) {
+  DeviceTextureInfo* info = InfoOf(texture_);
+  if (info == nullptr) return true;
+  const int kind = (color.r != 255 || color.g != 255 || color.b != 255 ? 1 : 0) |
+                   (color.a != 255 ? 2 : 0) | (scaled ? 4 : 0);
+  if (info->copyFrame != frame_) {
+    // The kind that covered most pixels last time stays a copy; the rest
+    // are few pixels (a shadow, a sliver at the screen's edge).
+    info->copyFrame = frame_;
+    info->copyKind = kind;
+    float most = 0.0f;
+    for (int k = 0; k < DeviceTextureInfo::kKinds; ++k) {
+      if (info->copyArea[k] > most) {
+        most = info->copyArea[k];
+        info->copyKind = k;
+      }
+      info->copyArea[k] = 0.0f;
+    }
+  }
+  info->copyArea[kind] += area;
+  return info->copyKind == kind;
+}
+
+void DrawList::AddQuadTriangles(const DrawVertex& tl, const DrawVertex& tr, const DrawVertex& br,
+                                const DrawVertex& bl) {
+  UseBlend(blend_);
+  cutToGrid_ = MappingLoad(tl.position, tr.position, br.position) > kMaxMappingLoad;
+  AddPiece(tl, tr, br);
+  AddPiece(br, bl, tl);
 }
 
 void DrawList::UseBlend(SDL_BlendMode mode) {
@@ -142,8 +173,15 @@ bool DrawList::AddRectQuad(const DrawVertex* v, const uint16_t* idx) {
   if (tl.color != tr.color || tl.color != bl.color || tl.color != br.color) return false;
 
   const SDL_Color color{Byte(tl.color.x), Byte(tl.color.y), Byte(tl.color.z), Byte(tl.color.w)};
-  UseBlend(opaque_ && color.a == 255 && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE
-                                                                      : blend_);
+  // SDL copies a mirrored picture through temporary pictures made on every
+  // copy: mirrored quads go as triangles.
+  const bool mirrored = tl.uv.x > tr.uv.x || tl.uv.y < bl.uv.y;
+  if (mirrored) {
+    AddQuadTriangles(tl, tr, br, bl);
+    return true;
+  }
+  const bool covers = (opaque_ || texture_ == nullptr) && color.a == 255;
+  UseBlend(covers && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
   // Cut per texture repeat: u runs left to right from tl.uv.x to br.uv.x, v
   // top to bottom from tl.uv.y to br.uv.y (either may run backwards).
   const glm::vec2 uvA(tl.uv.x, tl.uv.y), uvB(br.uv.x, br.uv.y);
@@ -180,42 +218,109 @@ void DrawList::EmitRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1
   // copy's position and size separately, which would open gaps between pieces.
   const glm::vec2 pixLo = glm::floor(lo), pixHi = glm::floor(hi);
   if (pixHi.x <= pixLo.x || pixHi.y <= pixLo.y) return;
-  if (texSize_.x > 0.0f && texSize_.y > 0.0f) {
-    // The texture where the snapped edges now fall, so the picture keeps its
-    // place on screen, in whole texels as SDL takes a copy's source.
-    const glm::vec2 perPixel = (st1 - st0) / (hi - lo);
-    glm::vec2 t0 = glm::round((st0 + (pixLo - lo) * perPixel) * texSize_);
-    glm::vec2 t1 = glm::round((st0 + (pixHi - lo) * perPixel) * texSize_);
-    t0 = glm::clamp(t0, glm::vec2(0.0f), texSize_);
-    t1 = glm::clamp(t1, glm::vec2(0.0f), texSize_);
-    for (int axis = 0; axis < 2; ++axis) {
-      // An empty source would make SDL fill the rectangle with plain colour.
-      if (t0[axis] != t1[axis]) continue;
-      const bool forward = st1[axis] >= st0[axis];
-      if (forward) {
-        t0[axis] = std::min(t0[axis], texSize_[axis] - 1.0f);
-        t1[axis] = t0[axis] + 1.0f;
-      } else {
-        t0[axis] = std::max(t0[axis], 1.0f);
-        t1[axis] = t0[axis] - 1.0f;
-      }
-    }
-    // SDL rounds the source down: a hair towards each coordinate's own texel
-    // keeps one meant to fall on a texel's edge from rounding into the one
-    // before (0 and 1 land exactly, and SDL refuses anything outside them).
-    const glm::vec2 hair(1e-3f);
-    const glm::vec2 end(t1.x >= t0.x ? t1.x + hair.x : t1.x - hair.x,
-                        t1.y >= t0.y ? t1.y + hair.y : t1.y - hair.y);
-    st0 = glm::clamp((t0 + hair) / texSize_, 0.0f, 1.0f);
-    st1 = glm::clamp(end / texSize_, 0.0f, 1.0f);
+  if (texSize_.x <= 0.0f || texSize_.y <= 0.0f) {
+    PushRect(pixLo, pixHi, st0, st1, color, true);
+    return;
   }
-  lo = pixLo;
-  hi = pixHi;
+  // The texture where the snapped edges now fall, so the picture keeps its
+  // place on screen, in whole texels as SDL takes a copy's source.
+  const glm::vec2 perPixel = (st1 - st0) / (hi - lo);
+  glm::vec2 t0 = glm::round((st0 + (pixLo - lo) * perPixel) * texSize_);
+  glm::vec2 t1 = glm::round((st0 + (pixHi - lo) * perPixel) * texSize_);
+  t0 = glm::clamp(t0, glm::vec2(0.0f), texSize_);
+  t1 = glm::clamp(t1, glm::vec2(0.0f), texSize_);
+  for (int axis = 0; axis < 2; ++axis) {
+    // An empty source would make SDL fill the rectangle with plain colour.
+    if (t0[axis] != t1[axis]) continue;
+    t0[axis] = std::min(t0[axis], texSize_[axis] - 1.0f);
+    t1[axis] = t0[axis] + 1.0f;
+  }
+  const bool scaled = t1 - t0 != pixHi - pixLo;
+  const bool inside =
+      pixLo.x >= 0.0f && pixLo.y >= 0.0f && pixHi.x <= targetSize_.x && pixHi.y <= targetSize_.y;
+  if (!scaled || inside) {
+    PushTexels(pixLo, pixHi, t0, t1, color);
+    return;
+  }
+  // SDL stretches a copy that crosses the target's edge through a temporary
+  // picture made and freed on every copy; cut at the edge instead, keeping
+  // each texel where it was.
+  Span xs[3], ys[3];
+  const int nx = ClipSpan(pixLo.x, pixHi.x, t0.x, t1.x, targetSize_.x, xs);
+  const int ny = ClipSpan(pixLo.y, pixHi.y, t0.y, t1.y, targetSize_.y, ys);
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      PushTexels(glm::vec2(xs[i].p0, ys[j].p0), glm::vec2(xs[i].p1, ys[j].p1),
+                 glm::vec2(xs[i].t0, ys[j].t0), glm::vec2(xs[i].t1, ys[j].t1), color);
+    }
+  }
+}
+
+int DrawList::ClipSpan(float p0, float p1, float t0, float t1, float limit, Span* out) {
+  const float v0 = std::max(p0, 0.0f), v1 = std::min(p1, limit);
+  if (v1 <= v0) return 0;
+  if (v0 == p0 && v1 == p1) {
+    out[0] = Span{p0, p1, t0, t1};
+    return 1;
+  }
+  const float texelsPerPixel = (t1 - t0) / (p1 - p0);
+  if (texelsPerPixel == 1.0f) {
+    out[0] = Span{v0, v1, t0 + (v0 - p0), t0 + (v1 - p0)};
+    return 1;
+  }
+  // Where texel edge t starts on screen, kept inside what shows.
+  auto pixelOf = [&](float t) {
+    return std::clamp(p0 + std::round((t - t0) / texelsPerPixel), v0, v1);
+  };
+  const float first = std::floor(t0 + (v0 - p0) * texelsPerPixel);
+  const float last = std::ceil(t0 + (v1 - p0) * texelsPerPixel) - 1.0f;
+  if (last <= first) {
+    out[0] = Span{v0, v1, first, first + 1.0f};
+    return 1;
+  }
+  int n = 0;
+  // The texel cut by each edge gets a piece of its own; the whole texels
+  // between keep their scale.
+  const float headEnd = v0 > p0 ? pixelOf(first + 1.0f) : v0;
+  const float tailStart = v1 < p1 ? pixelOf(last) : v1;
+  if (headEnd > v0) out[n++] = Span{v0, headEnd, first, first + 1.0f};
+  const float midT0 = v0 > p0 ? first + 1.0f : t0;
+  const float midT1 = v1 < p1 ? last : t1;
+  if (tailStart > headEnd && midT1 > midT0) out[n++] = Span{headEnd, tailStart, midT0, midT1};
+  if (v1 > tailStart) out[n++] = Span{tailStart, v1, last, last + 1.0f};
+  return n;
+}
+
+void DrawList::PushTexels(glm::vec2 lo, glm::vec2 hi, glm::vec2 t0, glm::vec2 t1,
+                          const SDL_Color& color) {
+  // SDL rounds the source down: a hair towards each coordinate's own texel
+  // keeps one meant to fall on a texel's edge from rounding into the one
+  // before (0 and 1 land exactly, and SDL refuses anything outside them).
+  const glm::vec2 hair(1e-3f);
+  const glm::vec2 st0 = glm::clamp((t0 + hair) / texSize_, 0.0f, 1.0f);
+  const glm::vec2 st1 = glm::clamp((t1 + hair) / texSize_, 0.0f, 1.0f);
+  const glm::vec2 size = hi - lo;
+  PushRect(lo, hi, st0, st1, color, KeepsCopyKind(color, t1 - t0 != size, size.x * size.y));
+}
+
+void DrawList::PushRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1,
+                        const SDL_Color& color, bool asCopy) {
+  const SDL_Vertex corners[4] = {
+      SDL_Vertex{SDL_FPoint{lo.x, lo.y}, color, SDL_FPoint{st0.x, st0.y}},
+      SDL_Vertex{SDL_FPoint{hi.x, lo.y}, color, SDL_FPoint{st1.x, st0.y}},
+      SDL_Vertex{SDL_FPoint{hi.x, hi.y}, color, SDL_FPoint{st1.x, st1.y}},
+      SDL_Vertex{SDL_FPoint{lo.x, hi.y}, color, SDL_FPoint{st0.x, st1.y}},
+  };
   const int base = static_cast<int>(vertices_.size());
-  vertices_.push_back(SDL_Vertex{SDL_FPoint{lo.x, lo.y}, color, SDL_FPoint{st0.x, st0.y}});
-  vertices_.push_back(SDL_Vertex{SDL_FPoint{hi.x, lo.y}, color, SDL_FPoint{st1.x, st0.y}});
-  vertices_.push_back(SDL_Vertex{SDL_FPoint{hi.x, hi.y}, color, SDL_FPoint{st1.x, st1.y}});
-  vertices_.push_back(SDL_Vertex{SDL_FPoint{lo.x, hi.y}, color, SDL_FPoint{st0.x, st1.y}});
+  if (!asCopy) {
+    // Vertices of their own: SDL only takes triangles sharing two for a copy.
+    for (int i : {0, 1, 2, 2, 3, 0}) {
+      indices_.push_back(static_cast<int>(vertices_.size()));
+      vertices_.push_back(corners[i]);
+    }
+    return;
+  }
+  for (const SDL_Vertex& v : corners) vertices_.push_back(v);
   // Top-left, top-right, bottom-right; top-left, bottom-left, bottom-right.
   for (int i : {0, 1, 2, 0, 3, 2}) indices_.push_back(base + i);
 }
@@ -349,12 +454,6 @@ void DrawList::Flush() {
   if (vertices_.empty()) return;
   if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, batchBlend_);
   SDL_SetRenderDrawBlendMode(target_, batchBlend_);
-  if (getenv("DMDBG")) {
-    for (auto& v : vertices_)
-      fprintf(stderr, "v %f %f c %d %d %d %d t %f %f\n", v.position.x, v.position.y, v.color.r,
-              v.color.g, v.color.b, v.color.a, v.tex_coord.x, v.tex_coord.y);
-    fprintf(stderr, "tex %p blend %d\n", (void*)texture_, batchBlend_);
-  }
   if (target_ != nullptr) {
     SDL_RenderGeometry(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

@@ -43,6 +43,17 @@ struct RecordedBatch {
   std::vector<int> indices;
 };
 
+// What the drawing keeps about a device texture, as its SDL user data (the
+// renderer owns it, beside the texture).
+struct DeviceTextureInfo {
+  // Rectangle copies by tint (colour 1, alpha 2) and stretch (4).
+  static constexpr int kKinds = 8;
+  bool opaque = false;          // every pixel covers what is behind it
+  uint64_t copyFrame = 0;       // the frame its copies were last sent in
+  int copyKind = 0;             // the one kind sent as copies in that frame
+  float copyArea[kKinds] = {};  // pixels asked for by kind in that frame
+};
+
 struct DrawStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -61,15 +72,19 @@ class DrawList {
   // Sends what is pending.
   void Flush();
   const DrawStats& stats() const { return stats_; }
+  // Room for a drawable to build its vertices in, shared by all of them so a
+  // newly made one draws without allocating.
+  std::vector<DrawVertex>& scratch() { return scratch_; }
   void setRecording(std::vector<RecordedBatch>* out) { recording_ = out; }
 
   // The colours a material's tint gives: the main pass and, for a doubled
   // tint brighter than neutral, an additive pass on top (alpha 0 when none).
   static void TintColors(const Material& m, glm::vec4& main, glm::vec4& extra);
   static glm::vec4 TintColors(const glm::vec4& color, TintMode mode, glm::vec4& extra);
-  // Marks a device texture whose every pixel is opaque: drawn with full
-  // alpha, it needs no blending.
-  static void MarkOpaque(SDL_Texture* texture);
+  // Gives a device texture what the drawing keeps about it; `info` must
+  // outlive the texture. An opaque one drawn with full alpha needs no blending.
+  static void Attach(SDL_Texture* texture, DeviceTextureInfo* info);
+  static DeviceTextureInfo* InfoOf(SDL_Texture* texture);
   static bool IsOpaque(SDL_Texture* texture);
 
  private:
@@ -78,9 +93,29 @@ class DrawList {
   // An axis-aligned rectangle with uv along its sides and one colour: sent as
   // rectangle pieces, one per texture repeat. False when the quad is not one.
   bool AddRectQuad(const DrawVertex* vertices, const uint16_t* indices);
+  // SDL sets a texture's copies up again, allocating, whenever they change
+  // between tinted and not, or between stretched and not: in a frame, a
+  // texture's copies are all of one kind, the one that covered most pixels
+  // in its last frame, and pieces of `area` pixels of another go as triangles.
+  bool KeepsCopyKind(const SDL_Color& color, bool scaled, float area);
+  // The quad as two triangles that SDL does not take for a copy.
+  void AddQuadTriangles(const DrawVertex& tl, const DrawVertex& tr, const DrawVertex& br,
+                        const DrawVertex& bl);
   // One piece inside a single repeat; uv in SDL's convention (v down, 0..1),
   // `st0` at the top-left corner and `st1` at the bottom-right.
   void EmitRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1, const SDL_Color& color);
+  // Part of a copy along one axis: pixels [p0, p1) show texels [t0, t1).
+  struct Span {
+    float p0, p1, t0, t1;
+  };
+  // Cuts pixels [p0, p1) showing texels [t0, t1) to what lies in [0, limit):
+  // up to three spans, the texels cut by an edge apart. Returns how many.
+  static int ClipSpan(float p0, float p1, float t0, float t1, float limit, Span* out);
+  // A piece from whole texels [t0, t1) of the current texture.
+  void PushTexels(glm::vec2 lo, glm::vec2 hi, glm::vec2 t0, glm::vec2 t1, const SDL_Color& color);
+  // A piece, in the form SDL copies or as triangles; uv in SDL's convention.
+  void PushRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1, const SDL_Color& color,
+                bool asCopy);
   void Emit(const DrawVertex& v, const glm::vec2& cell);
   SDL_Vertex Convert(const DrawVertex& v, const glm::vec2& cell) const;
   void ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell);
@@ -104,6 +139,8 @@ class DrawList {
   bool cutToGrid_ = false;  // the current mesh is too large for the software renderer
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<DrawVertex> scratch_;
+  uint64_t frame_ = 0;  // counts Begin calls
   DrawStats stats_;
   std::vector<RecordedBatch>* recording_ = nullptr;
 };

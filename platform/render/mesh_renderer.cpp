@@ -53,21 +53,22 @@ void MeshRenderer::Draw(DrawContext& context) {
   DrawList::TintColors(*m, tint, extra);
   if (tint.w <= 0.0f && extra.w <= 0.0f) return;
   const auto& verts = mesh_->vertices();
-  scratch_.resize(verts.size());
+  std::vector<DrawVertex>& scratch = context.list.scratch();
+  scratch.resize(verts.size());
   for (size_t i = 0; i < verts.size(); ++i) {
     const MeshVertex& v = verts[i];
-    scratch_[i] = DrawVertex{origin + ax * v.position.x + ay * v.position.y,
-                             v.uv * m->mainTextureScale + m->mainTextureOffset, v.color * tint};
+    scratch[i] = DrawVertex{origin + ax * v.position.x + ay * v.position.y,
+                            v.uv * m->mainTextureScale + m->mainTextureOffset, v.color * tint};
   }
   SDL_Texture* texture = context.renderer.DeviceTexture(m->mainTexture);
   const auto& idx = mesh_->indices();
   context.list.SetState(texture, m->blend);
-  context.list.AddMesh(scratch_.data(), static_cast<int>(scratch_.size()), idx.data(),
+  context.list.AddMesh(scratch.data(), static_cast<int>(scratch.size()), idx.data(),
                        static_cast<int>(idx.size()));
   if (extra.w <= 0.0f) return;
-  for (size_t i = 0; i < verts.size(); ++i) scratch_[i].color = verts[i].color * extra;
+  for (size_t i = 0; i < verts.size(); ++i) scratch[i].color = verts[i].color * extra;
   context.list.SetState(texture, BlendMode::kAdditive);
-  context.list.AddMesh(scratch_.data(), static_cast<int>(scratch_.size()), idx.data(),
+  context.list.AddMesh(scratch.data(), static_cast<int>(scratch.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 

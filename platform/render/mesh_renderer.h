@@ -50,7 +50,6 @@ class MeshRenderer : public Component, public Drawable, public ColorTarget {
   MaterialPtr shared_;
   MaterialPtr instance_;
   int sortingOrder_ = 0;
-  std::vector<DrawVertex> scratch_;
 };
 
 // A quad the size of `texture` at `pixelsPerUnit`, pivot in 0..1 of its size.

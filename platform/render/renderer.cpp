@@ -42,9 +42,7 @@ bool EncodePng(SDL_Surface* surface, std::string& out) {
 
 }  // namespace
 
-Renderer::Renderer(Engine& engine) : engine_(engine) {
-  white_ = Texture::Solid(4, 4, glm::vec4(1.0f), "white");
-}
+Renderer::Renderer(Engine& engine) : engine_(engine) {}
 
 Renderer::~Renderer() {
   ReleaseDeviceTextures();
@@ -97,8 +95,10 @@ void Renderer::RemoveCamera(Camera& camera) {
 }
 
 SDL_Texture* Renderer::DeviceTexture(const TexturePtr& texture) {
-  const TexturePtr& source = texture ? texture : white_;
-  if (target_ == nullptr) return nullptr;
+  // Plain colour goes untextured: SDL fills it, and a shared white picture
+  // tinted every which way would make SDL redo its copy set-up each time.
+  if (target_ == nullptr || !texture) return nullptr;
+  const TexturePtr& source = texture;
   DeviceEntry& entry = device_[source->id()];
   if (entry.texture != nullptr && entry.revision == source->revision()) return entry.texture;
   if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
@@ -109,7 +109,9 @@ SDL_Texture* Renderer::DeviceTexture(const TexturePtr& texture) {
     log::Error("cannot upload the picture " + source->name() + ": " + SDL_GetError());
     return nullptr;
   }
-  if (IsOpaque(source->surface())) DrawList::MarkOpaque(entry.texture);
+  entry.info = DeviceTextureInfo{};
+  entry.info.opaque = IsOpaque(source->surface());
+  DrawList::Attach(entry.texture, &entry.info);
   return entry.texture;
 }
 

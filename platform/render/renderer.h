@@ -46,7 +46,8 @@ class Renderer : public EngineSystem {
   void RemoveCamera(Camera& camera);
   Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
 
-  // The device copy of `texture`, made on first use; null draws plain white.
+  // The device copy of `texture`, made on first use; null (untextured) for a
+  // null texture, which draws plain colour.
   SDL_Texture* DeviceTexture(const TexturePtr& texture);
   const DrawStats& lastFrameStats() const { return stats_; }
   // Keeps every SDL call of the coming frames (benchmark replay); null stops.
@@ -57,6 +58,7 @@ class Renderer : public EngineSystem {
     std::weak_ptr<Texture> source;
     SDL_Texture* texture = nullptr;
     uint32_t revision = 0;
+    DeviceTextureInfo info;  // the texture's user data: kept in place by the map's nodes
   };
   void DrawLayerSorted(DrawLayer layer, DrawContext& context);
   // A device copy of `surface` in the form the target draws fastest.
@@ -73,7 +75,6 @@ class Renderer : public EngineSystem {
   std::vector<Camera*> cameras_;
   uint64_t nextSerial_ = 1;
   std::unordered_map<uint64_t, DeviceEntry> device_;
-  TexturePtr white_;
   DrawList list_;
   DrawStats stats_;
   std::vector<std::string> pendingCaptures_;
