@@ -1,29 +1,34 @@
 #include "game/content_paths.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include "platform/core/log.h"
+#include "platform/render/textures.h"
 
 namespace dunmarch {
 
-namespace {
-std::string NextToExecutable() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  const std::filesystem::path candidate = exe.parent_path() / "content";
-  return std::filesystem::is_directory(candidate, ec) ? candidate.string() : std::string();
+dm::DataSearch ContentSearch() {
+  return dm::FindDataFolder("content", "DUNMARCH_CONTENT", std::string(DM_SOURCE_DIR) + "/content");
 }
-}  // namespace
 
 std::string ContentRoot() {
-  if (const char* env = std::getenv("DUNMARCH_CONTENT"); env != nullptr && *env != '\0') return env;
-  if (std::string beside = NextToExecutable(); !beside.empty()) return beside;
-  return std::string(DM_SOURCE_DIR) + "/content";
+  dm::DataSearch s = ContentSearch();
+  if (!s.found.empty()) return s.found;
+  return s.tried.empty() ? std::string(DM_SOURCE_DIR) + "/content" : s.tried.front();
 }
 
 std::string ContentPath(const std::string& relative) {
   return ContentRoot() + "/" + relative;
+}
+
+bool LocateContent(std::string& contentRoot, std::string& error) {
+  for (const dm::DataSearch& s : {ContentSearch(), dm::Textures::ArtSearch()}) {
+    if (s.found.empty()) {
+      error = s.Missing();
+      return false;
+    }
+    dm::log::Info(s.Describe());
+    if (s.name == "content") contentRoot = s.found;
+  }
+  return true;
 }
 
 }  // namespace dunmarch

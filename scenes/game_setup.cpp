@@ -18,9 +18,11 @@ namespace {
 bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& error) {
   // Every content file, read and checked before anything runs: a fault
   // stops the start with all problems listed.
+  std::string root;
+  if (!LocateContent(root, error)) return false;
   auto content = std::make_shared<GameContent>();
   dm::ContentCheck check;
-  if (!LoadGameContent(ContentRoot(), *content, check)) {
+  if (!LoadGameContent(root, *content, check)) {
     error = check.Report();
     return false;
   }

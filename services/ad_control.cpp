@@ -14,7 +14,7 @@ void AdControl::Awake() {
 
 void AdControl::initAds() {
   engine().app().ads().Initialize(appId);
-  dm::log::Info("Advertising service initialised");
+  dm::log::Debug("Advertising service initialised");
 }
 
 void AdControl::loadInterstitialAd() {
@@ -41,7 +41,7 @@ void AdControl::loadInterstitialAd() {
   // Keep the advert alive through its own callbacks, even if one replaces it.
   const std::shared_ptr<dm::InterstitialAd> ad = interstitial;
   // Logged first: this platform's network answers a load at once.
-  dm::log::Info("Load Interstitial AD");
+  dm::log::Debug("Load Interstitial AD");
   ad->LoadAd(dm::AdRequest{});
 }
 
@@ -49,32 +49,32 @@ void AdControl::showInterstitialAd() {
   if (interstitial && interstitial->IsLoaded()) {
     const std::shared_ptr<dm::InterstitialAd> ad = interstitial;
     ad->Show();
-    dm::log::Info("Show Interstitial AD");
+    dm::log::Debug("Show Interstitial AD");
     return;
   }
   loadInterstitialAd();
 }
 
 void AdControl::HandleOnAdLoaded() {
-  dm::log::Info("HandleAdLoaded event received");
+  dm::log::Debug("HandleAdLoaded event received");
 }
 
 void AdControl::HandleOnAdFailedToLoad(const std::string& message) {
-  dm::log::Info("HandleFailedToReceiveAd event received with message: " +
-                dm::log::Printable(message));
+  dm::log::Debug("HandleFailedToReceiveAd event received with message: " +
+                 dm::log::Printable(message));
 }
 
 void AdControl::HandleOnAdOpened() {
-  dm::log::Info("HandleAdOpened event received");
+  dm::log::Debug("HandleAdOpened event received");
 }
 
 void AdControl::HandleOnAdClosed() {
-  dm::log::Info("HandleAdClosed event received");
+  dm::log::Debug("HandleAdClosed event received");
   loadInterstitialAd();
 }
 
 void AdControl::HandleOnAdLeavingApplication() {
-  dm::log::Info("HandleAdLeavingApplication event received");
+  dm::log::Debug("HandleAdLeavingApplication event received");
 }
 
 }  // namespace dunmarch

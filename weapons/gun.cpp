@@ -235,9 +235,9 @@ void Gun::EatBullet() {
 }
 
 void Gun::RefleshBulletCount() {
-  dm::log::Info("RefleshBulletCount");
-  dm::log::Info("ammo:" + Shown(ammo));
-  dm::log::Info("maxAmmo:" + Shown(maxAmmo));
+  dm::log::Debug("RefleshBulletCount");
+  dm::log::Debug("ammo:" + Shown(ammo));
+  dm::log::Debug("maxAmmo:" + Shown(maxAmmo));
   if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
 }
 

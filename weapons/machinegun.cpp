@@ -16,7 +16,7 @@ void Machinegun::FireLogic() {
   char line[48];
   std::snprintf(line, sizeof line, "Shoot : %.7g",
                 static_cast<double>(muzzle->transform().position().x));
-  dm::log::Info(line);
+  dm::log::Debug(line);
   // The bullet flies along its fire point's forward: the barrel of this frame.
   const glm::vec3 barrel = BarrelDirection(fireDirTF);
   muzzle->transform().setRotation(FacingRotation(barrel));

@@ -28,9 +28,21 @@ bool ParseSize(const std::string& text, glm::ivec2& out) {
 
 }  // namespace
 
-std::string LaunchHelp() {
+std::string VersionLine() {
+#ifdef DM_VERSION
+  return std::string("dunmarch ") + DM_VERSION;
+#else
+  return "dunmarch (development build)";
+#endif
+}
+
+std::string LaunchHelp(const std::string& dataFolder) {
+  const std::string folder = log::Printable(dataFolder);
   return "Usage: dunmarch [options]\n"
          "  --help                 show this list and exit\n"
+         "  --version              show the version and exit\n"
+         "  --verbose              show every log line on the terminal (default: warnings\n"
+         "                         and errors only)\n"
          "  --headless             run without a window or sound device\n"
          "  --scene NAME           start in this scene\n"
          "  --frames N             stop after N frames\n"
@@ -46,7 +58,16 @@ std::string LaunchHelp() {
          "endless)\n"
          "  --stand-in             development: the battle follows a walking stand-in\n"
          "  --capture-keys         development: keys F, S, M, L, A-E save store screenshots\n"
-         "                         into the data folder\n";
+         "                         into the data folder\n"
+         "\n"
+         "Files (in the --data-dir folder when given):\n"
+         "  saved progress         " +
+         folder + "/progress.db\n" + "  log                    " + folder + "/dunmarch.log (the " +
+         std::to_string(kOldLogsKept) + " runs before it: dunmarch.log.1 to ." +
+         std::to_string(kOldLogsKept) +
+         ")\n"
+         "  game content           found beside the program or in its installed data\n"
+         "                         folder; $DUNMARCH_CONTENT and $DUNMARCH_ART override\n";
 }
 
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
@@ -76,6 +97,10 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     std::string v;
     if (flag == "--help" || flag == "-h") {
       o.help = true;
+    } else if (flag == "--version") {
+      o.version = true;
+    } else if (flag == "--verbose") {
+      o.verbose = true;
     } else if (flag == "--headless") {
       o.headless = true;
     } else if (flag == "--fullscreen") {

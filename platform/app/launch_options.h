@@ -13,9 +13,11 @@ struct LaunchOptions {
   bool headless = false;
   bool fullscreen = false;
   bool help = false;
-  std::string scene;    // empty: the game's first scene
-  int64_t frames = -1;  // -1: run until the window closes (headless: one frame)
-  uint64_t seed = 0;    // 0: seeded from the clock
+  bool version = false;
+  bool verbose = false;  // every log line on the terminal, not only warnings and errors
+  std::string scene;     // empty: the game's first scene
+  int64_t frames = -1;   // -1: run until the window closes (headless: one frame)
+  uint64_t seed = 0;     // 0: seeded from the clock
   glm::ivec2 size{1280, 720};
   std::string screenshot;          // PNG written after the last frame
   std::string replay;              // scripted input file
@@ -31,6 +33,13 @@ struct LaunchOptions {
 // one-line message; the caller prints it and exits with status 2.
 std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& args,
                                                 std::string& error);
-std::string LaunchHelp();
+// The flags, then where saved progress and the log are kept (`dataFolder`:
+// the folder used without --data-dir).
+std::string LaunchHelp(const std::string& dataFolder);
+// "dunmarch 0.9.0".
+std::string VersionLine();
+
+// How many earlier runs' logs are kept beside the current one.
+inline constexpr int kOldLogsKept = 4;
 
 }  // namespace dm

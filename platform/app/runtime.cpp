@@ -48,7 +48,13 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
     return 2;
   }
   if (options->help) {
-    std::fputs(LaunchHelp().c_str(), stdout);
+    const std::string folder =
+        options->dataDir.empty() ? AppServices::DefaultDataFolder() : options->dataDir;
+    std::fputs(LaunchHelp(folder).c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("%s\n", VersionLine().c_str());
     return 0;
   }
   return RunGame(*options, setup);
@@ -75,8 +81,15 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
   if (std::filesystem::create_directories(dataDir, ec)) {
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
   }
-  if (!log::OpenFile(dataDir + "/dunmarch.log"))
-    log::Warn("cannot write the log file in " + dataDir + "; logging to the terminal only");
+  log::SetTerminalLevel(options.verbose ? log::Level::kDebug : log::Level::kWarning);
+  const std::string logFile = dataDir + "/dunmarch.log";
+  if (!log::OpenRotated(logFile, kOldLogsKept, error)) {
+    log::Warn(error + "; logging to the terminal only");
+  }
+  log::Info(VersionLine() + " starting");
+  log::Info("saved progress: " + log::Printable(dataDir) +
+            "/progress.db; log: " + log::Printable(logFile) +
+            " (earlier runs: dunmarch.log.1 to ." + std::to_string(kOldLogsKept) + ")");
   std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir + "/progress.db");
 
   Engine engine;
@@ -101,7 +114,7 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
     error = "this build cannot open a window; run with --headless";
   }
   if (!frontend) {
-    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
+    log::Error(error);
     return 1;
   }
   // Only a windowed run reaches for the speakers; headless stays on the silent device.
@@ -109,12 +122,11 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
 
   if (setup.setUp && !setup.setUp(engine, options, error)) {
     log::Error(error);
-    std::fprintf(stderr, "dunmarch: %s\n", error.c_str());
     return 1;
   }
   std::string scene = options.scene.empty() ? setup.firstScene : options.scene;
   if (!engine.HasScene(scene)) {
-    std::fprintf(stderr, "dunmarch: no scene named \"%s\"\n", log::Printable(scene).c_str());
+    log::Error("no scene named \"" + log::Printable(scene) + "\"");
     return 2;
   }
   AddStoreNotice(engine);
@@ -134,15 +146,14 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
     if (frontend->Capture(engine, options.screenshot, error)) {
       log::Info("wrote screenshot " + options.screenshot);
     } else {
-      std::fprintf(stderr, "dunmarch: screenshot failed: %s\n", log::Printable(error).c_str());
+      log::Error("screenshot failed: " + log::Printable(error));
       status = 1;
     }
   }
   // The scene's removal hooks store progress too: they run before the last save.
   engine.UnloadScene();
   if (!engine.store().Save()) {
-    std::fprintf(stderr, "dunmarch: progress was not saved: %s\n",
-                 log::Printable(engine.store().trouble()).c_str());
+    log::Error("progress was not saved: " + log::Printable(engine.store().trouble()));
     status = 1;
   }
   return status;

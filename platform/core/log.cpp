@@ -4,16 +4,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <deque>
+#include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace dm::log {
 
 namespace {
 struct LogState {
+  std::mutex mutex;  // sounds are rendered on worker threads at start-up, and they may log
   FILE* file = nullptr;
   bool quiet = false;
+  Level terminal = Level::kWarning;
   std::deque<std::string> recent;
   ~LogState() {
     if (file) std::fclose(file);
@@ -25,55 +33,137 @@ LogState& State() {
   return state;
 }
 
-void Write(const char* level, std::string_view message) {
+const char* LevelName(Level level) {
+  switch (level) {
+    case Level::kDebug:
+      return "debug";
+    case Level::kInfo:
+      return "info";
+    case Level::kWarning:
+      return "warning";
+    case Level::kError:
+      return "error";
+  }
+  return "?";
+}
+
+// Local time to the millisecond with its offset from UTC, so lines from runs
+// on either side of a clock change still read in order.
+std::string Timestamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char date[32];
+  char zone[8];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
+  std::strftime(zone, sizeof zone, "%z", &local);
+  char out[64];
+  std::snprintf(out, sizeof out, "%s.%03d %s", date, static_cast<int>(millis), zone);
+  return out;
+}
+
+// Owner-only, never through a link, and only ever a plain file (a pipe
+// planted under the name would block the game).
+FILE* OpenPlainFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                  0600);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "a");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+void Replace(FILE* file) {
   LogState& s = State();
-  std::string line = std::string(level) + ": " + std::string(message);
-  if (!s.quiet) std::fprintf(stderr, "%s\n", line.c_str());
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = file;
+}
+}  // namespace
+
+void Write(Level level, std::string_view message) {
+  LogState& s = State();
+  std::string line = std::string(LevelName(level)) + ": " + std::string(message);
+  std::lock_guard lock(s.mutex);
+  if (!s.quiet && level >= s.terminal) std::fprintf(stderr, "dunmarch: %s\n", line.c_str());
   if (s.file) {
-    std::fprintf(s.file, "%s\n", line.c_str());
+    std::fprintf(s.file, "%s %s\n", Timestamp().c_str(), line.c_str());
     std::fflush(s.file);
   }
   s.recent.push_back(std::move(line));
   if (s.recent.size() > 200) s.recent.pop_front();
 }
-}  // namespace
 
+void Debug(std::string_view message) {
+  Write(Level::kDebug, message);
+}
 void Info(std::string_view message) {
-  Write("info", message);
+  Write(Level::kInfo, message);
 }
 void Warn(std::string_view message) {
-  Write("warning", message);
+  Write(Level::kWarning, message);
 }
 void Error(std::string_view message) {
-  Write("error", message);
+  Write(Level::kError, message);
 }
 
 bool OpenFile(const std::string& path) {
-  LogState& s = State();
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  Replace(nullptr);
   if (path.empty()) return true;
-  // Owner-only, never through a link, and only ever a plain file (a pipe
-  // planted under the name would block the game).
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                  0600);
-  if (fd < 0) return false;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  FILE* file = OpenPlainFile(path);
+  Replace(file);
+  return file != nullptr;
+}
+
+bool OpenRotated(const std::string& path, int keepOld, std::string& error) {
+  namespace fs = std::filesystem;
+  Replace(nullptr);
+  // Renames move the names themselves: a link among the old logs is moved
+  // (or dropped at the end), never followed.
+  auto old = [&path](int n) { return fs::path(path + "." + std::to_string(n)); };
+  std::error_code ec;
+  if (keepOld > 0) {
+    fs::remove(old(keepOld), ec);
+    for (int n = keepOld - 1; n >= 1; --n) {
+      if (fs::exists(fs::symlink_status(old(n), ec))) fs::rename(old(n), old(n + 1), ec);
+    }
+    if (fs::exists(fs::symlink_status(path, ec))) fs::rename(path, old(1), ec);
+  } else {
+    fs::remove(path, ec);
+  }
+  FILE* file = OpenPlainFile(path);
+  if (file == nullptr) {
+    error =
+        std::string("cannot open the log file ") + Printable(path) + ": " + std::strerror(errno);
     return false;
   }
-  s.file = ::fdopen(fd, "a");
-  if (s.file == nullptr) ::close(fd);
-  return s.file != nullptr;
+  Replace(file);
+  return true;
+}
+
+void SetTerminalLevel(Level level) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.terminal = level;
 }
 
 void SetQuiet(bool quiet) {
-  State().quiet = quiet;
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.quiet = quiet;
 }
 
 std::string Tail(size_t lines) {
-  const LogState& s = State();
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
   std::string out;
   size_t start = s.recent.size() > lines ? s.recent.size() - lines : 0;
   for (size_t i = start; i < s.recent.size(); ++i) out += s.recent[i] + "\n";

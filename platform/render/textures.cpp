@@ -1,25 +1,23 @@
 #include "platform/render/textures.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include "platform/app/data_paths.h"
 
 namespace dm {
 
-std::string Textures::ArtRoot() {
-  if (const char* env = std::getenv("DUNMARCH_ART"); env != nullptr && *env != '\0') return env;
-  if (char* base = SDL_GetBasePath()) {
-    std::string beside = std::string(base) + "art";
-    SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-  }
+DataSearch Textures::ArtSearch() {
 #ifdef DM_ART_DIR
-  return DM_ART_DIR;
+  return FindDataFolder("art", "DUNMARCH_ART", DM_ART_DIR);
 #else
-  return "art";
+  return FindDataFolder("art", "DUNMARCH_ART", "");
 #endif
+}
+
+std::string Textures::ArtRoot() {
+  // With no art folder anywhere, pictures are looked for where the first
+  // place would have them, and each missing one is logged with that path.
+  DataSearch s = ArtSearch();
+  if (!s.found.empty()) return s.found;
+  return s.tried.empty() ? "art" : s.tried.front();
 }
 
 TexturePtr Textures::Get(const std::string& relativePath) {

@@ -1,12 +1,13 @@
 #pragma once
 // The pictures of the game's art folder, loaded once per engine by their path
-// relative to the art root (for example "showcase/sky.png"). The root is, the
-// first that exists: $DUNMARCH_ART; an "art" folder next to the executable;
-// the build tree's rasterised art. A picture that cannot be loaded is logged
+// relative to the art root (for example "showcase/sky.png"). The root is
+// found like the content folder (app/data_paths.h, $DUNMARCH_ART; in the
+// build tree, its rasterised art). A picture that cannot be loaded is logged
 // and drawn as a checkerboard.
 #include <string>
 #include <unordered_map>
 
+#include "platform/app/data_paths.h"
 #include "platform/core/system.h"
 #include "platform/render/texture.h"
 
@@ -21,6 +22,7 @@ class Textures : public EngineSystem {
   // Keeps a picture made by code under a name, for later Get calls.
   void Put(const std::string& name, TexturePtr texture) { cache_[name] = std::move(texture); }
   static std::string ArtRoot();
+  static DataSearch ArtSearch();
 
  private:
   std::unordered_map<std::string, TexturePtr> cache_;

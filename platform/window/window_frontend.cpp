@@ -1,14 +1,17 @@
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/render/textures.h"
 #include "platform/window/presentation.h"
 
 namespace dm {
@@ -226,14 +229,68 @@ class WindowFrontend : public Frontend {
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 
+std::string EnvText(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::string(v) : std::string();
+}
+
+// Left to itself SDL falls back on its off-screen driver when no display
+// answers: an invisible window that still draws every frame. So unless the
+// player picks a driver with $SDL_VIDEODRIVER, only drivers that show
+// something are tried, and each only where it can work (Wayland without its
+// runtime folder just prints complaints).
+std::string VisibleDrivers() {
+  std::string list;
+  auto add = [&list](const char* driver) {
+    if (!list.empty()) list += ',';
+    list += driver;
+  };
+  if (!EnvText("DISPLAY").empty()) add("x11");
+  if (!EnvText("WAYLAND_DISPLAY").empty() || !EnvText("XDG_RUNTIME_DIR").empty()) add("wayland");
+  add("KMSDRM");
+  return list;
+}
+
+std::string NoDisplayMessage() {
+  auto shown = [](const char* name) {
+    const std::string v = EnvText(name);
+    return std::string(name) + (v.empty() ? " is not set" : "=\"" + log::Printable(v) + "\"");
+  };
+  return "cannot open a window: no display to show it on (" + shown("DISPLAY") + ", " +
+         shown("WAYLAND_DISPLAY") + "); run with --headless to play without a window";
+}
+
+void SetIcon(SDL_Window* window) {
+  const std::string path = Textures::ArtRoot() + "/icon/dunmarch.png";
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) {
+    log::Warn("no window icon: cannot read " + log::Printable(path));
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& options,
                                      std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef DM_APP_ID
+  // The desktop matches the window to the installed .desktop file (its icon,
+  // its name in the task list) by this class.
+  setenv("SDL_VIDEO_X11_WMCLASS", DM_APP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", DM_APP_ID, 0);
+#endif
+  SDL_SetHint(SDL_HINT_APP_NAME, "Dunmarch");
+  const bool chosenDriver = !EnvText("SDL_VIDEODRIVER").empty();
+  if (!chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, VisibleDrivers().c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
+    error = chosenDriver ? std::string("cannot open a window: ") + SDL_GetError() +
+                               " (run with --headless to play without a window)"
+                         : NoDisplayMessage();
     return nullptr;
   }
+  log::Info(std::string("video driver: ") + SDL_GetCurrentVideoDriver());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Without a gamepad subsystem the game still plays by keyboard and mouse.
@@ -248,6 +305,7 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+  SetIcon(window);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) {

@@ -82,7 +82,7 @@ TEST(ScreenCaptureFlag, OnlyTheDevelopmentFlagPlacesTheKeys) {
   ASSERT_TRUE(plain && flagged) << error;
   EXPECT_FALSE(plain->captureKeys);
   EXPECT_TRUE(flagged->captureKeys);
-  EXPECT_NE(dm::LaunchHelp().find("--capture-keys"), std::string::npos);
+  EXPECT_NE(dm::LaunchHelp("").find("--capture-keys"), std::string::npos);
 }
 
 }  // namespace
