@@ -19,6 +19,7 @@ const glm::vec3 kBurstDepth{0.0f, 0.0f, -0.2f};
 }  // namespace
 
 void FlyGunner::StartMore() {
+  if (dm::GameObject* flare = shootFlare.get()) flare->SetActive(false);
   dm::Random& random = engine().random();
   turboForce *= GlobalData::enemySpeedModifer;
   allowHeight *= random.Range(0.8f, 1.2f);
@@ -35,6 +36,15 @@ void FlyGunner::Update() {
     PointGun(0);
   }
   Enemy::Update();
+  TickFlare();
+}
+
+// Counted down here rather than by a timed routine, so a shot allocates nothing.
+void FlyGunner::TickFlare() {
+  if (flareLeft_ <= 0.0f) return;
+  flareLeft_ -= engine().time().deltaTime();
+  if (flareLeft_ > 0.0f) return;
+  if (dm::GameObject* f = shootFlare.get()) f->SetActive(false);
 }
 
 void FlyGunner::Push(const glm::vec3& dir) {
@@ -67,6 +77,8 @@ void FlyGunner::Shoot() {
   m->GenEnemyBullet(kShotTemplate, muzzle->transform(), pivot->transform(),
                     rangeDamage.empty() ? 0.0f : rangeDamage[0], kShotSpeed, 0.0f);
   GlobalData::Play2DSound(kGunnerShotSound);
+  if (dm::GameObject* f = shootFlare.get()) f->SetActive(true);
+  flareLeft_ = kFlareSeconds;
 }
 
 void FlyGunner::DoAction() {

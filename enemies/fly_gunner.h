@@ -2,7 +2,8 @@
 // The flying gunner. It keeps a band of heights above the mech and its own
 // shooting distance (both drawn once at creation, so gunners of one type
 // spread out), aims its gun at the mech every frame and fires robot shot 0
-// from the gun's pivot through its muzzle once per cool-down 0. Shot down,
+// from the gun's pivot through its muzzle once per cool-down 0, with a
+// flash at the muzzle. Shot down,
 // it falls as a burning wreck on layer 16 with gravity, a small blast every
 // cool-down 1, and bursts into scrap when it hits the ground; over a gap it
 // is gone when its two to three seconds run out.
@@ -27,9 +28,14 @@ class FlyGunner : public Enemy {
   static constexpr int kWreckExplosion = 4;
   static constexpr int kGroundExplosion = 0;
 
+  static constexpr float kFlareSeconds = 0.05f;
+
   glm::vec2 allowHeight{0.5f, 1.0f};
   glm::vec2 shootRange{0.5f, 1.2f};  // nearest and farthest shooting distance
   float turboForce = 100.0f;
+  // The muzzle flash, shown for kFlareSeconds of game time per shot (none
+  // when the rig has no flash part).
+  dm::ObjectRef shootFlare;
 
   void StartMore() override;
   void Update() override;
@@ -46,6 +52,9 @@ class FlyGunner : public Enemy {
   void KeepHeight();
   bool StillIn(int row);
   void Shoot();
+  void TickFlare();
+
+  float flareLeft_ = 0.0f;
 };
 
 }  // namespace dunmarch

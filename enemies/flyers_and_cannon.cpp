@@ -41,6 +41,7 @@ struct GunnerFields {
   glm::vec2 allowHeight{0.5f, 1.0f};
   glm::vec2 shootRange{0.5f, 1.2f};
   float turboForce = 100.0f;
+  std::string shootFlare;
 };
 
 struct CannonFields {
@@ -109,6 +110,10 @@ std::any ReadGunner(dm::JsonFields& f, const EnemyEntry& e) {
   Band(f, "allowHeight", g.allowHeight, -20.0f, 20.0f);
   Band(f, "shootRange", g.shootRange, 0.0f, kFar);
   f.Float("turboForce", g.turboForce, 0.0f, kStrongest);
+  if (f.Has("shootFlare")) {
+    f.String("shootFlare", g.shootFlare);
+    NeedPart(f, "shootFlare", g.shootFlare, e);
+  }
   NeedRows(f, e, 4, "fly forward, shoot, fly backward, turn");
   NeedTimers(f, e, 2, "the shot interval and the wreck's blasts");
   NeedDamage(f, e);
@@ -209,6 +214,7 @@ Enemy& AddGunner(dm::GameObject& root, const EnemyEntry& e) {
   g.allowHeight = f->allowHeight;
   g.shootRange = f->shootRange;
   g.turboForce = f->turboForce;
+  g.shootFlare = Part(root, f->shootFlare);
   return g;
 }
 

@@ -22,6 +22,7 @@ class FlyGunnerTest : public RobotArmsFixture {
     FlyGunner& g = MakeRobot<FlyGunner>(at);
     dm::GameObject& root = Part(g.gameObject(), "gun", {0, 0, 0});
     dm::GameObject& muzzle = Part(g.gameObject(), "muzzle", {-0.9f, -0.3f, 0});
+    g.shootFlare = &Part(g.gameObject(), "flash", {-0.95f, -0.3f, 0});
     g.myGunRoot = {&root};
     g.myGunFirePoint = {&muzzle};
     g.rangeDamage = {9.0f};
@@ -87,8 +88,17 @@ TEST_F(FlyGunnerTest, ItShootsFromThePivotThroughTheMuzzleOncePerCoolDownWhileIn
   ASSERT_EQ(g.curAction, 1);
   Frames(28);
   EXPECT_EQ(Shots(), 0) << "the first shot waits a whole interval";
-  Frames(4);
+  EXPECT_FALSE(g.shootFlare->activeSelf());
+  int flashFrames = 0;
+  for (int i = 0; i < 8; ++i) {
+    Frames(1);
+    flashFrames += g.shootFlare->activeSelf() ? 1 : 0;
+  }
   ASSERT_EQ(Shots(), 1);
+  // 0.05 s of flash at 60 frames a second.
+  EXPECT_GE(flashFrames, 2) << "the muzzle flashes with the shot";
+  EXPECT_LE(flashFrames, 3);
+  EXPECT_FALSE(g.shootFlare->activeSelf()) << "and goes out";
   EnemyBullet* shot = dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->templateIndex, 0);
@@ -97,7 +107,7 @@ TEST_F(FlyGunnerTest, ItShootsFromThePivotThroughTheMuzzleOncePerCoolDownWhileIn
   EXPECT_NEAR(glm::length(v), FlyGunner::kShotSpeed, 1e-3f);
   const glm::vec3 along = glm::normalize(glm::vec3(-0.9f, -0.3f, 0));
   EXPECT_NEAR(glm::dot(glm::normalize(v), along), 1.0f, 1e-3f);
-  Frames(30);
+  Frames(26);
   EXPECT_EQ(Shots(), 2);
   // The mech walks out of range: the gunner stops shooting and closes in.
   mech->transform().setPosition({-4, 0, 0});

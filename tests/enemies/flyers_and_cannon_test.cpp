@@ -77,12 +77,14 @@ TEST_F(FlyersAndCannon, TheShippedEntriesBuildEachKindWithItsOwnFields) {
   ASSERT_EQ(gunner->myGunFirePoint.size(), 1u);
   EXPECT_TRUE(gunner->myGunFirePoint[0]);
   EXPECT_TRUE(gunner->haveDeathAnim);
+  ASSERT_TRUE(gunner->shootFlare);
 
   Canon* cannon = dynamic_cast<Canon*>(Spawn(kCannonType, 10));
   ASSERT_NE(cannon, nullptr);
   EXPECT_TRUE(cannon->firePos && cannon->fireDir && cannon->shootFlare);
   Frames(1);
   EXPECT_FALSE(cannon->shootFlare->activeSelf()) << "the flash waits for a shot";
+  EXPECT_FALSE(gunner->shootFlare->activeSelf());
 }
 
 TEST_F(FlyersAndCannon, EachKindFightsTheStandingMechAndHurtsIt) {

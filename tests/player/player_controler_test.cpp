@@ -3,6 +3,8 @@
 // slow-downs, jumps and the camera edges.
 #include <gtest/gtest.h>
 
+#include "enemies/enemy.h"
+#include "enemies/fly_bomb.h"
 #include "platform/animation/animation.h"
 #include "platform/physics/shape_colliders.h"
 #include "tests/player/mech_fixture.h"
@@ -18,9 +20,9 @@ class PlayerControlerTest : public MechFixture {
     MechFixture::SetUp();
     Build();
   }
-  dm::GameObject& Robot(const glm::vec3& at) {
+  dm::GameObject& Robot(const glm::vec3& at, int layer = kEnemyLayer) {
     dm::GameObject& o = engine->CreateObject("robot");
-    o.setLayer(kEnemyLayer);
+    o.setLayer(layer);
     o.transform().setPosition(at);
     o.AddComponent<dm::CircleCollider>().setRadius(0.3f);
     return o;
@@ -93,6 +95,14 @@ TEST_F(PlayerControlerTest, TheLockOnTakesTheSmallestAngleNotTheNearestAndNeverE
   controler->maxAss = controler->choseEnemyAngle;  // the best robot sits exactly at the limit
   Robot(AtAngle(30, 2.0f));
   EXPECT_EQ(controler->FindAEnemy(), nullptr);
+}
+
+TEST_F(PlayerControlerTest, AnArmedBombIsATargetAndAFallingWreckIsNot) {
+  gui->shootDir = {1, 0, 0};
+  Robot(AtAngle(2, 3.0f), Enemy::kDyingLayer);
+  EXPECT_EQ(controler->FindAEnemy(), nullptr);
+  dm::GameObject& bomb = Robot(AtAngle(15, 3.0f), FlyBomb::kArmedLayer);
+  EXPECT_EQ(controler->FindAEnemy(), &bomb) << "the bomb diving at the mech is the one to shoot";
 }
 
 TEST_F(PlayerControlerTest, TheWeaponsRangeLimitsTheSearchBelowFindRange) {
