@@ -27,6 +27,7 @@ using nlohmann::json;
 constexpr int kBombType = 1;
 constexpr int kCannonType = 3;
 constexpr int kGunnerType = 4;
+constexpr int kRocketType = 7;
 const char* const kShown = "content/enemies/catalogue.json";
 
 class FlyersAndCannon : public RobotArmsFixture {
@@ -93,7 +94,8 @@ TEST_F(FlyersAndCannon, EachKindFightsTheStandingMechAndHurtsIt) {
     float x;
     int seconds;
   };
-  for (Case c : {Case{kBombType, 8, 10}, Case{kCannonType, 9, 10}, Case{kGunnerType, 9, 12}}) {
+  for (Case c : {Case{kBombType, 8, 10}, Case{kCannonType, 9, 10}, Case{kGunnerType, 9, 12},
+                 Case{kRocketType, 10, 10}}) {
     player->shield = 100.0f;
     player->HP = 100.0f;
 
@@ -113,6 +115,34 @@ TEST_F(FlyersAndCannon, EachKindFightsTheStandingMechAndHurtsIt) {
     for (dm::GameObject* o : engine.FindObjectsWithTag("EnemyBullet"))
       if (EnemyBullet* b = o->GetComponent<EnemyBullet>(); !b->exploded()) b->Explo();
     Frames(1);
+  }
+}
+
+TEST_F(FlyersAndCannon, TheRocketBatteryFiresBothTubesAtOnceWithRocketsThatSteer) {
+  Canon* battery = dynamic_cast<Canon*>(Spawn(kRocketType, 8.0f));
+  ASSERT_NE(battery, nullptr);
+  EXPECT_TRUE(battery->mulitBullet);
+  ASSERT_EQ(battery->firePoss.size(), 2u);
+  std::vector<EnemyBullet*> rockets;
+  for (int frame = 0; frame < 120 && rockets.empty(); ++frame) {
+    Frames(1);
+    for (dm::GameObject* o : engine.FindObjectsWithTag("EnemyBullet")) {
+      EnemyBullet* b = o->GetComponent<EnemyBullet>();
+      if (!b->exploded()) rockets.push_back(b);
+    }
+  }
+  ASSERT_EQ(rockets.size(), 2u) << "one rocket from each tube in the same frame";
+  for (EnemyBullet* r : rockets) {
+    EXPECT_EQ(r->templateIndex, 2);
+    EXPECT_TRUE(r->cluster);
+    EXPECT_GT(r->transform().forward().y, 0.0f) << "they leave the tilted pod climbing";
+  }
+  // The mech is below their path: within half a second both noses dip toward it.
+  Frames(30);
+  for (EnemyBullet* r : rockets) {
+    ASSERT_FALSE(r->exploded());
+    EXPECT_LT(r->transform().forward().y, -0.2f);
+    EXPECT_LT(r->myBody->velocity().x, 0.0f);
   }
 }
 

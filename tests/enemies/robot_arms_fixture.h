@@ -65,6 +65,8 @@ class RobotArmsFixture : public ::testing::Test {
                                        static_cast<int>(looks.Count(&GameManager::butPatEmitter))))
         << check.Report();
     bulletKinds = kinds;
+    // As the battle scene sets them: robot shots never touch each other.
+    SetUpRobotShotLayers(engine.Get<dm::PhysicsWorld>(), *bulletKinds);
 
     engine.BeginBatch();
     dm::GameObject& o = engine.CreateObject("manager");
