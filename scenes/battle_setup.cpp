@@ -9,6 +9,7 @@
 #include "scenes/effects_showcase.h"
 #include "scenes/maingame_scene.h"
 #include "scenes/robots_showcase.h"
+#include "scenes/weapons_showcase.h"
 
 namespace dunmarch {
 
@@ -54,6 +55,7 @@ bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options,
   });
   RegisterEffectsShowcase(engine, content, sceneOptions);
   RegisterRobotShowcases(engine, content, sceneOptions);
+  RegisterWeaponShowcase(engine, content, sceneOptions);
   return true;
 }
 

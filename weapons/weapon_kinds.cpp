@@ -22,8 +22,10 @@ namespace dunmarch {
 
 namespace {
 
-constexpr float kBladeSize = 0.5f;         // the blade picture, world units
-constexpr float kBladeDepth = -0.012f;     // in front of the arm
+constexpr float kBladeSize = 0.5f;  // the blade picture, world units
+// Just behind the near arm, whose hood covers the blade's top and hub, and
+// in front of the far arm.
+constexpr float kBladeDepth = 0.004f;
 constexpr float kBladeTurnSeconds = 0.2f;  // one turn at full speed
 constexpr const char* kBladeSpin = "saw_blade_spin";
 

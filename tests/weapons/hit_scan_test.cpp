@@ -28,7 +28,7 @@ TEST_F(HitScan, AShotgunHitAtThreeQuartersOfItsRangeDealsAQuarter) {
 TEST_F(HitScan, PiercingRoundsHurtEveryRobotOnTheLineAndShowASparkPerHit) {
   for (int slot : {kSniper, kGauss}) {
     Gun& gun = Arm<Gun>(slot);
-    Frames(1);
+    Frames(40);  // the last shot's recoil is over
     const glm::vec3 muzzle = Muzzle(gun);
     TestRobot& near = Robot(muzzle + glm::vec3(2.0f, 0.0f, 0.0f));
     TestRobot& far = Robot(muzzle + glm::vec3(4.0f, 0.0f, 0.0f));

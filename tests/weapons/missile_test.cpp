@@ -47,7 +47,7 @@ TEST_F(MissileTest, ALockIsFoundAlongTheBarrelWithinReachAndLostWhenTheBarrelTur
 TEST_F(MissileTest, ACompleteLockLaunchesOneMissilePerRoundAndAnEmptyOneOnlyCoolsDown) {
   for (float ammo : {3.0f, 0.0f}) {
     MissileLauncher& gun = Arm<MissileLauncher>(kMissile, ammo);
-    Frames(1);
+    Frames(40);  // the last launch's recoil is over
     TestRobot& robot = Robot(Muzzle(gun) + glm::vec3(3.0f, 0.0f, 0.0f));
     Frames(1);
     manager->newMissileSpt = nullptr;

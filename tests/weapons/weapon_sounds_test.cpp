@@ -1,6 +1,8 @@
 // Every weapon sounds its own shot when it fires, through its own source,
-// and stays silent with sound switched off or when it refuses an empty shot.
+// and stays silent with sound switched off or when it refuses an empty shot;
+// and each kicks the arm with its own motion (the laser with none).
 #include "game/global_data.h"
+#include "platform/animation/animation.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
 #include "tests/weapons/weapon_fixture.h"
@@ -58,6 +60,45 @@ TEST_F(WeaponSounds, EachWeaponPlaysItsOwnShotOnlyWhenItFires) {
         Frames(40);
       }
     }
+  }
+}
+
+TEST_F(WeaponSounds, EachWeaponKicksTheArmWithItsOwnMotion) {
+  struct Case {
+    int slot;
+    const char* motion;  // null: none
+  };
+  const Case cases[] = {{kShotgun, "arm_recoil_heavy"},
+                        {kSniper, "arm_recoil_sniper"},
+                        {kLaser, nullptr},
+                        {kGauss, "arm_recoil_gauss"},
+                        {kMachinegun, "arm_recoil_light"},
+                        {kMissile, "arm_recoil_missile"},
+                        {kSaw, "arm_saw_shudder"}};
+  dm::Animation& arm = *player->myArmAnims.get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    Gun& gun = Arm<Gun>(c.slot);
+    Frames(60);  // every earlier motion is over
+    TestRobot& robot = Robot(Muzzle(gun) + glm::vec3(3.0f, 0.0f, 0.0f));
+    Frames(1);
+    if (c.slot == kMissile) {
+      auto& launcher = static_cast<MissileLauncher&>(gun);
+      launcher.FireGun();
+      for (int i = 0; i < 200 && launcher.haveLockTarget; ++i) {
+        launcher.FireGun();
+        Frames(1);
+      }
+    } else {
+      Shoot(gun);
+    }
+    for (const std::string& name : player->myArmAnimSpcName) {
+      const dm::AnimationState* state = arm.GetState(name);
+      ASSERT_NE(state, nullptr) << name;
+      const bool playing = state->enabled && state->weight > 0.0f;
+      EXPECT_EQ(playing, c.motion != nullptr && name == c.motion) << name;
+    }
+    engine->Destroy(robot.gameObject());
   }
 }
 
