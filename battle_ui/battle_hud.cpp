@@ -81,6 +81,7 @@ class HudBuilder {
       style.outline = 2;
       style.outlineColor = glm::vec4(0.08f, 0.07f, 0.06f, 1.0f);
       dm::ScreenText& text = o.AddComponent<dm::ScreenText>(t.text[lang], style);
+      text.setDesignScreen(layout_.designScreen);
       text.SetColor(t.color);
       text.setAnchor(AnchorOf(t.anchor));
       text.setPixelOffset(t.offset);
@@ -114,6 +115,7 @@ class HudBuilder {
     const float scale = std::min(screen.x / inset.width, screen.y / inset.height);
     const glm::vec2 size{inset.width * scale, inset.height * scale};
     p->transform().setPosition(glm::vec3(0.0f, 0.0f, p->transform().position().z));
+    p->setDesignScreen(glm::vec2(0.0f));  // placed in the window's own pixels
     p->setPixelInset(
         dm::Rect{(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y});
   }
@@ -126,6 +128,7 @@ class HudBuilder {
           engine_.CreateObject("weaponSlot" + std::to_string(slot.slot), &Group("panel"));
       o.transform().setPosition(glm::vec3(slot.at, kSlotDepth));
       dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(slot.icon), slot.inset);
+      picture.setDesignScreen(layout_.designScreen);
       TextureControler& face = o.AddComponent<TextureControler>();
       face.unPushedTexture = {Art(slot.icon)};
       face.pushedTexture = {Art(slot.selected)};
@@ -178,6 +181,7 @@ class HudBuilder {
     dm::GameObject& o = engine_.CreateObject(p.id, &Group(p.group));
     o.transform().setPosition(glm::vec3(p.at, p.depth));
     dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(p.art), p.inset);
+    picture.setDesignScreen(layout_.designScreen);
     // A picture without art is a hit area only.
     picture.SetColor(p.art.empty() ? glm::vec4(0.0f) : p.color);
     pictures_[p.id] = &picture;
@@ -192,13 +196,15 @@ class HudBuilder {
     dm::GameObject& back = engine_.CreateObject("ammoBack", &button);
     back.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, kSlotBarBackDepth));
     back.AddComponent<dm::ScreenPicture>(
-        Art("bar_slot_back"), dm::Rect{slot.inset.x + bar.x - 2, slot.inset.y + bar.y - 2,
-                                       bar.width + 4, bar.height + 4});
+            Art("bar_slot_back"), dm::Rect{slot.inset.x + bar.x - 2, slot.inset.y + bar.y - 2,
+                                           bar.width + 4, bar.height + 4})
+        .setDesignScreen(layout_.designScreen);
     dm::GameObject& fill = engine_.CreateObject("ammoFill", &button);
     fill.transform().setLocalPosition(glm::vec3(0.0f, 0.0f, kSlotBarDepth));
     fill.AddComponent<dm::ScreenPicture>(
-        Art("bar_ammo_fill"),
-        dm::Rect{slot.inset.x + bar.x, slot.inset.y + bar.y, bar.width, bar.height});
+            Art("bar_ammo_fill"),
+            dm::Rect{slot.inset.x + bar.x, slot.inset.y + bar.y, bar.width, bar.height})
+        .setDesignScreen(layout_.designScreen);
     return fill.AddComponent<ammoBar>();
   }
 
@@ -326,6 +332,7 @@ GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   WireSet0(b, gui);
   WireSet1(b, gui);
   gui.controlButSets = {&b.Group("set0"), &b.Group("set1")};
+  gui.minTouchPixels = layout.minTouchPixels;
   gui.pauseButGUI = b.Picture("pauseBut");
   gui.pauseButSpt = b.Face("pauseBut");
   gui.weaponGroup = &b.Group("panel");

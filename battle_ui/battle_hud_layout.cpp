@@ -59,6 +59,7 @@ bool ReadText(const nlohmann::json& o, const std::string& where, HudText& t,
   if (f.Has("bold")) f.Bool("bold", t.bold);
   if (f.Has("color")) f.Vec4("color", t.color, 0.0f, 1.0f);
   if (f.Has("depth")) f.Float("depth", t.depth, -kBig, kBig);
+  if (f.Has("panel")) f.String("panel", t.panel);
   f.NoOthers();
   return f.ok();
 }
@@ -114,6 +115,8 @@ bool BattleHudLayout::FromJson(const nlohmann::json& doc, const std::string& sho
   good = ReadRows(top, "texts", ReadText, l.texts) && good;
   good = ReadRows(top, "weaponSlots", ReadSlot, l.weaponSlots) && good;
   glm::vec4 bar{0.0f};
+  top.Vec2("designScreen", l.designScreen, 320.0f, 8192.0f);
+  top.Float("minTouchPixels", l.minTouchPixels, 8.0f, 400.0f);
   top.Vec2("panelStart", l.panelStart, 0.0f, 1.0f);
   if (top.Vec4("ammoBarInset", bar, -kBig, kBig))
     l.ammoBarInset = dm::Rect{bar.x, bar.y, bar.z, bar.w};
@@ -129,6 +132,11 @@ bool BattleHudLayout::FromJson(const nlohmann::json& doc, const std::string& sho
     }
   }
   if (good) {
+    for (const HudText& t : l.texts) {
+      if (!t.panel.empty() && l.Picture(t.panel) == nullptr)
+        top.Fail("texts", "text \"" + t.id + "\" names panel \"" + t.panel +
+                              "\", which is no picture of the HUD");
+    }
     for (const char* id : kNeededPictures) {
       if (l.Picture(id) == nullptr)
         top.Fail("pictures", "has no picture \"" + std::string(id) + "\", which the HUD needs");

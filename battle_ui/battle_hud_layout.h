@@ -39,6 +39,7 @@ struct HudText {
   bool bold = false;
   glm::vec4 color{1.0f};
   float depth = 1.0f;
+  std::string panel;  // the picture the text must fit inside ("" = the screen)
 };
 
 struct HudWeaponSlot {
@@ -66,6 +67,11 @@ struct BattleHudLayout {
                                                  "goalEndless", "bulletCountText", "progressText",
                                                  "winTitle"};
 
+  // The window size the pixel insets are laid out for; the HUD scales as one
+  // from it with the window (LayoutScale).
+  glm::vec2 designScreen{1280.0f, 720.0f};
+  // Hit areas of controls never shrink below this many pixels a side.
+  float minTouchPixels = 44.0f;
   std::vector<HudPicture> pictures;
   std::vector<HudText> texts;
   std::vector<HudWeaponSlot> weaponSlots;

@@ -94,8 +94,15 @@ void GuiManager::ActivateControlSet() {
   }
 }
 
-dm::Rect GuiManager::RectOf(const dm::Ref<dm::ScreenPicture>& picture) {
-  return picture ? picture->GetScreenRect() : dm::Rect{};
+dm::Rect GuiManager::RectOf(const dm::Ref<dm::ScreenPicture>& picture) const {
+  return picture ? TouchRect(*picture) : dm::Rect{};
+}
+
+dm::Rect GuiManager::TouchRect(const dm::ScreenPicture& picture) const {
+  dm::Rect r = picture.GetScreenRect();
+  const float grow = std::max(minTouchPixels - r.width, 0.0f);
+  const float rise = std::max(minTouchPixels - r.height, 0.0f);
+  return dm::Rect{r.x - grow * 0.5f, r.y - rise * 0.5f, r.width + grow, r.height + rise};
 }
 
 void GuiManager::CacheRects() {
@@ -336,7 +343,9 @@ void GuiManager::dealcontrol() {
 }
 
 bool GuiManager::Landed(const dm::Ref<dm::ScreenPicture>& picture) {
-  return touchphasetoint == 1 && picture && isingui(*picture);
+  if (touchphasetoint != 1 || !picture) return false;
+  temprect = TouchRect(*picture);
+  return isinguirect(temprect);
 }
 
 void GuiManager::DealControlSet0() {

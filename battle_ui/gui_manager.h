@@ -153,6 +153,12 @@ class GuiManager : public TouchScreen {
   // The battle screen's state number (values in Common).
   static int controlphase;
 
+  // Hit areas smaller than this (pixels a side, a small window) grow around
+  // their centre, so a finger can still find them.
+  float minTouchPixels = 0.0f;
+  // The touch area of a picture as the hit tests use it.
+  dm::Rect TouchRect(const dm::ScreenPicture& picture) const;
+
   void Start() override;
   void Update() override;
   void LateUpdate() override;
@@ -204,7 +210,7 @@ class GuiManager : public TouchScreen {
   static void SetActive(const dm::ObjectRef& object, bool active);
   static void Push(const dm::Ref<TextureControler>& face);
   static void Push(const dm::Ref<TextureControler>& face, int frames);
-  static dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture);
+  dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture) const;
 
   bool Landed(const dm::Ref<dm::ScreenPicture>& picture);
 

@@ -1,5 +1,7 @@
 #include "platform/ui/screen_picture.h"
 
+#include <algorithm>
+
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -8,14 +10,21 @@
 
 namespace dm {
 
-Rect PlaceOnScreen(const glm::vec2& fraction, const Rect& inset, glm::ivec2 screen) {
-  return Rect{fraction.x * static_cast<float>(screen.x) + inset.x,
-              fraction.y * static_cast<float>(screen.y) + inset.y, inset.width, inset.height};
+Rect PlaceOnScreen(const glm::vec2& fraction, const Rect& inset, glm::ivec2 screen, float scale) {
+  return Rect{fraction.x * static_cast<float>(screen.x) + inset.x * scale,
+              fraction.y * static_cast<float>(screen.y) + inset.y * scale, inset.width * scale,
+              inset.height * scale};
+}
+
+float LayoutScale(glm::ivec2 screen, const glm::vec2& design) {
+  if (design.x <= 0.0f || design.y <= 0.0f || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  return std::min(static_cast<float>(screen.x) / design.x, static_cast<float>(screen.y) / design.y);
 }
 
 Rect ScreenPicture::GetScreenRect() const {
   glm::vec3 p = transform().position();
-  return PlaceOnScreen(glm::vec2(p.x, p.y), inset_, engine().app().screenSize());
+  const glm::ivec2 screen = engine().app().screenSize();
+  return PlaceOnScreen(glm::vec2(p.x, p.y), inset_, screen, LayoutScale(screen, designScreen_));
 }
 
 float ScreenPicture::DrawDepth() const {
@@ -24,7 +33,8 @@ float ScreenPicture::DrawDepth() const {
 
 void ScreenPicture::Draw(DrawContext& context) {
   glm::vec3 p = transform().position();
-  Rect r = PlaceOnScreen(glm::vec2(p.x, p.y), inset_, context.screen);
+  Rect r = PlaceOnScreen(glm::vec2(p.x, p.y), inset_, context.screen,
+                         LayoutScale(context.screen, designScreen_));
   QuadLook look;
   look.color = color_;
   look.tint = TintMode::kDouble;

@@ -5,6 +5,10 @@
 // so a layout keeps to its corners as the window changes. Larger z is
 // farther: those are drawn first.
 //
+// A picture given the screen size its layout was made for (`setDesignScreen`)
+// scales as one with the window: its inset, offset and size alike, by
+// LayoutScale, so a HUD keeps its proportions from the smallest window to 4K.
+//
 // Colour follows the screen convention: 0.5 in each channel draws the picture
 // as authored, 1 twice as bright; alpha 0.5 is fully opaque and 0 hides it.
 #include "platform/core/color_target.h"
@@ -25,6 +29,9 @@ class ScreenPicture : public Component, public Drawable, public ColorTarget {
   void setTexture(TexturePtr texture) { texture_ = std::move(texture); }
   const Rect& pixelInset() const { return inset_; }
   void setPixelInset(const Rect& inset) { inset_ = inset; }
+  // Zero (the default) keeps the inset in pixels whatever the window.
+  void setDesignScreen(const glm::vec2& size) { designScreen_ = size; }
+  const glm::vec2& designScreen() const { return designScreen_; }
   // The part of the texture shown (for pictures cut from a sheet).
   void setTextureRegion(const glm::vec2& offset, const glm::vec2& scale) {
     uvOffset_ = offset;
@@ -49,13 +56,20 @@ class ScreenPicture : public Component, public Drawable, public ColorTarget {
  private:
   TexturePtr texture_;
   Rect inset_;
+  glm::vec2 designScreen_{0.0f};
   glm::vec4 color_{0.5f, 0.5f, 0.5f, 0.5f};
   glm::vec2 uvOffset_{0.0f};
   glm::vec2 uvScale_{1.0f};
   BlendMode blend_ = BlendMode::kAlpha;
 };
 
-// The pixel rectangle of a layout element: fractions of `screen` plus an inset.
-Rect PlaceOnScreen(const glm::vec2& fraction, const Rect& inset, glm::ivec2 screen);
+// The pixel rectangle of a layout element: fractions of `screen` plus an
+// inset, the inset multiplied by `scale`.
+Rect PlaceOnScreen(const glm::vec2& fraction, const Rect& inset, glm::ivec2 screen,
+                   float scale = 1.0f);
+// How much a layout made for `design` grows on `screen`: by the shorter side
+// (the height of a landscape window), and no more than the width allows, so
+// corners anchored left and right never meet. 1 for a zero design.
+float LayoutScale(glm::ivec2 screen, const glm::vec2& design);
 
 }  // namespace dm

@@ -1,11 +1,13 @@
 #include "platform/ui/screen_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_quad.h"
 
 namespace dm {
@@ -17,22 +19,29 @@ Rect AnchorRect(const glm::vec2& point, const glm::vec2& size, TextAnchor anchor
   return Rect{std::round(point.x - size.x * fx), std::round(point.y - size.y * fy), size.x, size.y};
 }
 
-TexturePtr ScreenText::Rendered() {
+TexturePtr ScreenText::Rendered(glm::ivec2 screen) {
   TextStyle style = style_;
-  style.size = static_cast<int>(std::lround(static_cast<float>(style_.size) * scale_));
+  const float layout = LayoutScale(screen, designScreen_);
+  style.size =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(style_.size) * scale_ * layout)));
+  if (style.outline > 0)
+    style.outline =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(style_.outline) * layout)));
   return engine().Get<TextCache>().Render(text_, style);
 }
 
 Rect ScreenText::Place(glm::vec2 size, glm::ivec2 screen) const {
   glm::vec3 p = transform().position();
-  glm::vec2 point(p.x * static_cast<float>(screen.x) + offset_.x,
-                  p.y * static_cast<float>(screen.y) + offset_.y);
+  const float layout = LayoutScale(screen, designScreen_);
+  glm::vec2 point(p.x * static_cast<float>(screen.x) + offset_.x * layout,
+                  p.y * static_cast<float>(screen.y) + offset_.y * layout);
   return AnchorRect(point, size, anchor_);
 }
 
 Rect ScreenText::GetScreenRect() {
-  TexturePtr t = Rendered();
-  return Place(t ? t->size() : glm::vec2(0.0f), engine().app().screenSize());
+  const glm::ivec2 screen = engine().app().screenSize();
+  TexturePtr t = Rendered(screen);
+  return Place(t ? t->size() : glm::vec2(0.0f), screen);
 }
 
 float ScreenText::DrawDepth() const {
@@ -41,14 +50,17 @@ float ScreenText::DrawDepth() const {
 
 void ScreenText::Draw(DrawContext& context) {
   if (color_.w <= 0.0f) return;
-  TexturePtr t = Rendered();
+  TexturePtr t = Rendered(context.screen);
   if (!t) return;
   Rect r = FlipToTopLeft(Place(t->size(), context.screen), context.screen.y);
+  const float layout = LayoutScale(context.screen, designScreen_);
   QuadLook look;
   if (shadowColor_.w > 0.0f) {
     look.color = shadowColor_ * glm::vec4(1, 1, 1, color_.w);
     DrawScreenQuad(context, t,
-                   Rect{r.x + shadowOffset_.x, r.y + shadowOffset_.y, r.width, r.height}, look);
+                   Rect{r.x + std::round(shadowOffset_.x * layout),
+                        r.y + std::round(shadowOffset_.y * layout), r.width, r.height},
+                   look);
   }
   look.color = color_;
   DrawScreenQuad(context, t, r, look);

@@ -43,6 +43,9 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
   // Multiplies the font size (a localised layout may scale its texts).
   float scale() const { return scale_; }
   void setScale(float scale) { scale_ = scale; }
+  // The screen size the text's size and offset were chosen for; the text
+  // then grows and shrinks with the window as screen pictures do.
+  void setDesignScreen(const glm::vec2& size) { designScreen_ = size; }
   TextAnchor anchor() const { return anchor_; }
   void setAnchor(TextAnchor anchor) { anchor_ = anchor; }
   const glm::vec2& pixelOffset() const { return offset_; }
@@ -64,12 +67,13 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
   void OnDisable() override;
 
  private:
-  TexturePtr Rendered();
+  TexturePtr Rendered(glm::ivec2 screen);
   Rect Place(glm::vec2 size, glm::ivec2 screen) const;
 
   std::string text_;
   TextStyle style_;
   float scale_ = 1.0f;
+  glm::vec2 designScreen_{0.0f};
   glm::vec4 color_{1.0f};
   TextAnchor anchor_ = TextAnchor::kUpperLeft;
   glm::vec2 offset_{0.0f};

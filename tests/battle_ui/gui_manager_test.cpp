@@ -511,6 +511,28 @@ TEST_P(GuiManagerContent, BothSetsFitTheScreenAndNoControlHidesAnother) {
       }
     }
     EXPECT_TRUE(inside(gui.helpShower->GetScreenRect())) << "the help page fits the screen";
+    // The top bar's panels keep clear of each other and of every control.
+    std::vector<dm::Rect> bar = {gui.pauseButRect};
+    for (const char* id : {"hpFrame", "shieldFrame", "progressPanel", "ammoPanel"}) {
+      dm::GameObject* o = engine.FindObject(id);
+      ASSERT_NE(o, nullptr) << id;
+      bar.push_back(o->GetComponent<dm::ScreenPicture>()->GetScreenRect());
+    }
+    std::vector<dm::Rect> controls = taps;
+    if (set == 0) controls.push_back(gui.firePadRect);
+    for (size_t i = 0; i < bar.size(); ++i) {
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(overlap(bar[i], bar[j])) << "bar " << i << ", " << j;
+      for (size_t c = 0; c < controls.size(); ++c)
+        EXPECT_FALSE(overlap(bar[i], controls[c]))
+            << "set " << set << " bar " << i << ", control " << c;
+    }
+    // However small the window, a finger still finds every control.
+    for (const dm::Rect& r : controls) {
+      EXPECT_GE(r.width, layout.minTouchPixels);
+      EXPECT_GE(r.height, layout.minTouchPixels);
+    }
+    EXPECT_GE(gui.pauseButRect.width, layout.minTouchPixels);
     for (size_t i = 0; i < taps.size(); ++i) {
       EXPECT_TRUE(inside(taps[i])) << "set " << set << " control " << i;
       EXPECT_FALSE(overlap(taps[i], gui.pauseButRect)) << "set " << set << " control " << i;
@@ -524,8 +546,10 @@ TEST_P(GuiManagerContent, BothSetsFitTheScreenAndNoControlHidesAnother) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GuiManagerScreens, GuiManagerContent,
-                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
-                                           glm::ivec2(960, 540)));
+                         ::testing::Values(glm::ivec2(640, 360), glm::ivec2(800, 450),
+                                           glm::ivec2(960, 540), glm::ivec2(1280, 720),
+                                           glm::ivec2(1920, 1080), glm::ivec2(2560, 1440),
+                                           glm::ivec2(3840, 2160), glm::ivec2(700, 900)));
 
 // The desktop player: the mouse stands in for the finger, the keyboard walks,
 // jumps, pauses and changes weapon, and a camera puts the mech on screen.

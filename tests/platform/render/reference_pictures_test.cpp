@@ -5,6 +5,8 @@
 // the rest shift by up to a texel), its rectangle copies sample it evenly, so
 // magnified layers and sharp outlines move by a pixel or two. A lost layer, a
 // shifted tiling or a wrong blend is far beyond that.
+// The battle pictures were taken again when the HUD came to scale with the
+// window (at 640 x 360 it is drawn at half its 1280 x 720 size).
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
