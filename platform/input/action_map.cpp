@@ -24,6 +24,14 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// Built by appending: GCC's optimiser warns falsely on "\"" + a temporary.
+std::string Quoted(const std::string& text) {
+  std::string quoted(1, '"');
+  quoted += log::Printable(text);
+  quoted += '"';
+  return quoted;
+}
+
 bool IsKeyName(const std::string& name) {
   if (name.empty()) return false;
   const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
@@ -99,13 +107,13 @@ std::vector<std::string> ActionMap::Read(const std::string& text, const std::str
     if (content.empty()) continue;
     const size_t equals = content.find('=');
     if (equals == std::string::npos) {
-      problem("expected \"action = keys\", got \"" + log::Printable(content) + "\"");
+      problem("expected \"action = keys\", got " + Quoted(content));
       continue;
     }
     const std::string name = Trimmed(content.substr(0, equals));
     Action* action = FindMutable(name);
     if (action == nullptr) {
-      problem("unknown action \"" + log::Printable(name) + "\"; kept the others");
+      problem("unknown action " + Quoted(name) + "; kept the others");
       continue;
     }
     std::vector<std::string> inputs;
@@ -115,8 +123,8 @@ std::vector<std::string> ActionMap::Read(const std::string& text, const std::str
     while (std::getline(list, item, ',')) {
       item = Trimmed(item);
       if (!IsInputName(item)) {
-        problem("\"" + log::Printable(name) + "\": unknown key or button \"" +
-                log::Printable(item) + "\"; the action keeps its keys");
+        problem(Quoted(name) + ": unknown key or button " + Quoted(item) +
+                "; the action keeps its keys");
         bad = true;
         break;
       }
@@ -124,12 +132,12 @@ std::vector<std::string> ActionMap::Read(const std::string& text, const std::str
     }
     if (bad) continue;
     if (inputs.empty()) {
-      problem("\"" + log::Printable(name) + "\" has no key; the action keeps its keys");
+      problem(Quoted(name) + " has no key; the action keeps its keys");
       continue;
     }
     if (inputs.size() > kMaxInputsPerAction) {
-      problem("\"" + log::Printable(name) + "\" has more than " +
-              std::to_string(kMaxInputsPerAction) + " keys; the action keeps its keys");
+      problem(Quoted(name) + " has more than " + std::to_string(kMaxInputsPerAction) +
+              " keys; the action keeps its keys");
       continue;
     }
     action->inputs = std::move(inputs);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,9 +42,9 @@ bool Overlap(const dm::Rect& a, const dm::Rect& b) {
 }
 
 std::string Shown(const dm::Rect& r) {
-  return "(" + std::to_string(static_cast<int>(r.x)) + ", " +
-         std::to_string(static_cast<int>(r.y)) + ", " + std::to_string(static_cast<int>(r.width)) +
-         " x " + std::to_string(static_cast<int>(r.height)) + ")";
+  std::ostringstream out;
+  out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+  return out.str();
 }
 
 // Any object under `root` by name, shown or hidden (the windows wait hidden).

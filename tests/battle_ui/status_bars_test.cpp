@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "battle_ui/battle_hud.h"
@@ -22,8 +23,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::string Show(const dm::Rect& r) {
-  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         " x " + std::to_string(r.height) + "]";
+  std::ostringstream out;
+  out << "[" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "]";
+  return out.str();
 }
 
 bool Inside(const dm::Rect& inner, const dm::Rect& outer) {
