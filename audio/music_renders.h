@@ -1,8 +1,11 @@
 #pragma once
 // Rendered music tracks, kept for the whole run and shared by every sound
-// player. A track renders on a worker thread as soon as it is asked for, so
-// the start-up only waits for the track it plays first; later tracks are
-// usually ready before they are needed (Get waits if not).
+// player. A track is made on a worker thread as soon as it is asked for: read
+// from the music cache when its pattern file is unchanged since it was last
+// rendered, else synthesised and kept there for the next start. Nobody waits
+// for a track: the sound player starts it once it is ready.
+#include <atomic>
+#include <cstdint>
 #include <future>
 #include <map>
 #include <mutex>
@@ -19,13 +22,20 @@ class MusicRenders {
 
   static MusicRenders& Shared();
 
-  // Starts rendering `song` unless a song of that name already is or was
-  // rendered. A song that cannot render gives a null clip (logged).
-  Pending Start(const dm::synth::Song& song);
+  // Starts making `song` unless a song of that name already is or was made.
+  // `key` names its pattern file (MusicCache::KeyOf); with a `cacheFolder`
+  // the track is read from and kept in it. A song that cannot render gives a
+  // null clip (logged).
+  Pending Start(const dm::synth::Song& song, uint64_t key = 0, const std::string& cacheFolder = "");
+  // How many tracks were synthesised (not read from the cache).
+  int synthesised() const { return synthesised_.load(); }
 
  private:
+  dm::AudioClipPtr Make(const dm::synth::Song& song, uint64_t key, const std::string& folder);
+
   std::mutex mutex_;
   std::map<std::string, Pending> renders_;
+  std::atomic<int> synthesised_{0};
 };
 
 }  // namespace dunmarch

@@ -1,7 +1,10 @@
 #include "audio/sound_content.h"
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include "audio/music_cache.h"
 #include "audio/song_file.h"
 #include "platform/content/json_fields.h"
 
@@ -25,6 +28,13 @@ bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
     out.push_back(std::move(e));
   }
   return good;
+}
+
+// The key the rendered track is kept under: the pattern file's very bytes.
+uint64_t PatternKey(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return in.bad() || bytes.empty() ? 0 : MusicCache::KeyOf(bytes);
 }
 
 bool ReadMusic(dm::JsonFields& top, const std::string& folder, std::vector<MusicTrack>& out) {
@@ -51,6 +61,8 @@ bool ReadMusic(dm::JsonFields& top, const std::string& folder, std::vector<Music
       // Rendered tracks are cached by name for the whole run.
       else if (!names.insert(t.song.name).second)
         f.Fail("song", "another track is already called " + t.song.name);
+      else
+        t.patternKey = PatternKey(folder + "/" + song);
     }
     f.NoOthers();
     good = f.ok() && good;

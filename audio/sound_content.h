@@ -3,6 +3,7 @@
 // synthesised clip each effect index plays and how loud, the explosion
 // variants, and the music tracks by index with their levels. The songs
 // themselves are pattern files next to it (content/audio/music/*.json).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct EffectClip {
 struct MusicTrack {
   dm::synth::Song song;
   float volume = 1.0f;
+  uint64_t patternKey = 0;  // names the pattern file's bytes (MusicCache::KeyOf); 0 none
 };
 
 struct SoundContent {

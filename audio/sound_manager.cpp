@@ -1,5 +1,6 @@
 #include "audio/sound_manager.h"
 
+#include <chrono>
 #include <string>
 
 #include "game/global_data.h"
@@ -60,32 +61,42 @@ void SoundManager::Play(int index) {
   s->Play();
 }
 
-dm::AudioSource* SoundManager::MusicSource(int index) {
+bool SoundManager::MusicReady(int index) {
   dm::AudioSource* s = At(musics, index);
-  if (s == nullptr || s->clip) return s;
-  // The clip may still be rendering: wait for it on first play.
-  if (index < static_cast<int>(pendingMusic.size()) &&
-      pendingMusic[static_cast<size_t>(index)].valid())
-    s->clip = pendingMusic[static_cast<size_t>(index)].get();
-  return s;
+  if (s == nullptr || s->clip) return true;
+  if (index >= static_cast<int>(pendingMusic.size())) return true;
+  auto& pending = pendingMusic[static_cast<size_t>(index)];
+  if (!pending.valid()) return true;
+  if (pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  s->clip = pending.get();
+  return true;
+}
+
+void SoundManager::Update() {
+  if (!musicWaiting || !MusicReady(curMusic)) return;
+  musicWaiting = false;
+  if (dm::AudioSource* s = At(musics, curMusic)) s->Play();
 }
 
 void SoundManager::PlayMusic(int index) {
   if (!GlobalData::enableMusic) return;
   if (index == curMusic) return;  // keeps playing from where it is
-  dm::AudioSource* next = MusicSource(index);
+  dm::AudioSource* next = At(musics, index);
   if (next == nullptr) {
     dm::log::Warn("SoundManager: no music track " + std::to_string(index));
     return;
   }
   StopMusic();
-  next->Play();
   curMusic = index;
+  // A track still being made starts when it is ready (Update): no frame waits.
+  musicWaiting = !MusicReady(index);
+  if (!musicWaiting) next->Play();
 }
 
 void SoundManager::StopMusic() {
   if (dm::AudioSource* s = At(musics, curMusic)) s->Stop();
   curMusic = -1;
+  musicWaiting = false;
 }
 
 }  // namespace dunmarch

@@ -28,10 +28,13 @@ class SoundManager : public SoundPlayer {
   std::vector<dm::Ref<dm::AudioSource>> musics;
   int curMusic = -1;
 
-  // Clips still rendering for music sources made without one, by track.
+  // Clips still being made for music sources made without one, by track.
   std::vector<std::shared_future<dm::AudioClipPtr>> pendingMusic;
+  // The current track is still being made and starts once it is ready.
+  bool musicWaiting = false;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   void Play(int index) override;
@@ -42,7 +45,8 @@ class SoundManager : public SoundPlayer {
   // A second player made while one is alive removes itself: two would play
   // every track twice.
   bool AnotherIsAlive() const;
-  dm::AudioSource* MusicSource(int index);
+  // Whether track `index` has its clip (taking a finished one); never waits.
+  bool MusicReady(int index);
 };
 
 }  // namespace dunmarch

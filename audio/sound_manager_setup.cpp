@@ -5,6 +5,7 @@
 #include "audio/game_sounds.h"
 #include "audio/music_renders.h"
 #include "game/global_data.h"
+#include "platform/app/app_services.h"
 #include "platform/audio/sound_bank.h"
 #include "platform/core/engine.h"
 
@@ -45,7 +46,8 @@ SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content
     s.music = true;
     s.loop = true;
     player.musics.push_back(s);
-    player.pendingMusic.push_back(MusicRenders::Shared().Start(t.song));
+    player.pendingMusic.push_back(
+        MusicRenders::Shared().Start(t.song, t.patternKey, engine.app().cacheFolder()));
   }
   engine.EndBatch();
   return player;

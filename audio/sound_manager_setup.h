@@ -1,8 +1,9 @@
 #pragma once
 // Puts the sound player into a scene: one child object per effect, explosion
 // variant and music track, each with its audio source, levels from the sound
-// set. Effects are synthesised at once (they are short); music renders on
-// worker threads and each track is waited for only when it first plays.
+// set. Effects are synthesised at once (they are short); music is read from
+// the cache or rendered on worker threads, and a track asked for before it is
+// ready starts when it is (no frame waits).
 #include <string>
 
 #include "audio/sound_content.h"

@@ -45,6 +45,14 @@ std::string AppServices::DefaultDataFolder() {
   return "./dunmarch-data";
 }
 
+std::string AppServices::DefaultCacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/dunmarch";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return std::string(home) + "/.cache/dunmarch";
+  return "./dunmarch-cache";
+}
+
 bool AppServices::OpenURL(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
     log::Warn("refused to open a link that is not http(s): " + url);

@@ -20,7 +20,8 @@ struct AppConfig {
   Platform platform = Platform::kOther;
   std::string locale;  // empty: read from the environment
   glm::ivec2 screenSize{1280, 720};
-  std::string dataFolder;  // empty: no persistent folder (tests)
+  std::string dataFolder;   // empty: no persistent folder (tests)
+  std::string cacheFolder;  // empty: nothing kept between runs (tests)
   bool allowOpenLinks = false;
 };
 
@@ -33,6 +34,8 @@ class AppServices {
   glm::ivec2 screenSize() const { return config_.screenSize; }
   void setScreenSize(glm::ivec2 size) { config_.screenSize = size; }
   const std::string& persistentDataPath() const { return config_.dataFolder; }
+  // Where work worth keeping between runs goes (rendered music); may be wiped.
+  const std::string& cacheFolder() const { return config_.cacheFolder; }
 
   // Opens an http(s) link in the desktop's browser, without a shell. Other
   // schemes are refused. Returns whether a browser was started.
@@ -49,6 +52,8 @@ class AppServices {
   static std::string EnvironmentLocale();
   // $XDG_DATA_HOME/dunmarch, else ~/.local/share/dunmarch.
   static std::string DefaultDataFolder();
+  // $XDG_CACHE_HOME/dunmarch, else ~/.cache/dunmarch.
+  static std::string DefaultCacheFolder();
 
  private:
   AppConfig config_;

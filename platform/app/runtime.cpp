@@ -100,6 +100,9 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
   AppConfig config;
   config.screenSize = options.size;
   config.dataFolder = dataDir;
+  // A run with its own data folder keeps its cache there too.
+  config.cacheFolder =
+      options.dataDir.empty() ? AppServices::DefaultCacheFolder() : dataDir + "/cache";
   config.allowOpenLinks = !options.headless;
   engine.SetApp(std::make_unique<AppServices>(config));
   engine.SetStore(std::move(store));

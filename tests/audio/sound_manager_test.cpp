@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,9 +63,15 @@ class SoundManagerTest : public ::testing::Test {
   }
   void TearDown() override { GlobalData::ResetAll(); }
 
+  // The tracks are made on worker threads: wait for them, then a frame
+  // starts the one asked for.
+  static void AwaitMusic(dm::Engine& e, SoundManager& player) {
+    for (auto& pending : player.pendingMusic) pending.wait();
+    e.RunFrame(1.0f / 60.0f);
+  }
   SoundManager& Create() {
     SoundManager& player = CreateSoundManager(engine, TinyContent());
-    engine.RunFrame(1.0f / 60.0f);
+    AwaitMusic(engine, player);
     return player;
   }
   dm::SilentAudioDevice& device() { return *engine.Get<dm::AudioSystem>().silentDevice(); }
@@ -100,6 +107,7 @@ TEST_F(SoundManagerTest, CreationReadsTheStoredSwitchesAndStartsTheMenuTrackOnly
     if (c.storedSound >= 0) e.store().SetInt("enableSound", c.storedSound);
     if (c.storedMusic >= 0) e.store().SetInt("enableMusic", c.storedMusic);
     SoundManager& player = CreateSoundManager(e, TinyContent());
+    AwaitMusic(e, player);
     EXPECT_EQ(GlobalData::enableSound, c.sound);
     EXPECT_EQ(GlobalData::enableMusic, c.music);
     EXPECT_EQ(SoundManager::control.get(), &player);
@@ -154,6 +162,40 @@ TEST_F(SoundManagerTest, WithMusicOffABattleStartsAndEndsSilentAndTurningItOnSta
   GlobalData::EnableMusic(false);
   EXPECT_EQ(TakeEvents(), std::vector<dm::AudioEvent>{Stop()});
   EXPECT_EQ(device().music(), nullptr);
+  EXPECT_EQ(player.curMusic, -1);
+}
+
+TEST_F(SoundManagerTest, ATrackStillBeingMadeStartsOnceReadyWithoutAFrameWaitingForIt) {
+  SoundManager& player = Create();
+  const dm::AudioClipPtr clip = player.pendingMusic[2].get();
+  ASSERT_TRUE(clip);
+  // Track 2 as a start sees it while a worker still makes it.
+  std::promise<dm::AudioClipPtr> making;
+  player.musics[2]->clip = nullptr;
+  player.pendingMusic[2] = making.get_future().share();
+  TakeEvents();
+
+  player.PlayMusic(2);
+  EXPECT_EQ(TakeEvents(), std::vector<dm::AudioEvent>{Stop()}) << "the menu track stops at once";
+  EXPECT_EQ(player.curMusic, 2);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_TRUE(TakeEvents().empty());
+  making.set_value(clip);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(TakeEvents(), std::vector<dm::AudioEvent>{Music(2)});
+  player.PlayMusic(2);
+  EXPECT_TRUE(TakeEvents().empty()) << "already playing";
+
+  // Stopped while waiting: it never starts.
+  std::promise<dm::AudioClipPtr> later;
+  player.musics[3]->clip = nullptr;
+  player.pendingMusic[3] = later.get_future().share();
+  player.PlayMusic(3);
+  player.StopMusic();
+  TakeEvents();
+  later.set_value(clip);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_TRUE(TakeEvents().empty());
   EXPECT_EQ(player.curMusic, -1);
 }
 
