@@ -274,7 +274,7 @@ TEST_F(SoundManagerTest, EnsureMakesAPlayerOnlyWhenNoneIsAlive) {
   ASSERT_NE(made, nullptr);
   engine.RunFrame(1.0f / 60.0f);
   EnsureSoundManager(engine, tiny);
-  engine.RunFrame(1.0f / 60.0f);
+  AwaitMusic(engine, *made);
   dm::log::SetQuiet(false);
   EXPECT_EQ(SoundManager::control.get(), made);
   EXPECT_EQ(device().events(), std::vector<dm::AudioEvent>{Music(5)});
