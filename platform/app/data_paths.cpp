@@ -42,13 +42,9 @@ bool InBuildTree(const std::string& folder) {
 #endif
 }
 
-DataSearch FindDataFolder(const std::string& name, const std::string& envVar,
-                          const std::string& buildTreeFolder) {
-  return FindDataFolderFrom(ExecutableFolder(), name, envVar, buildTreeFolder);
-}
-
-DataSearch FindDataFolderFrom(const std::string& exe, const std::string& name,
-                              const std::string& envVar, const std::string& buildTreeFolder) {
+namespace {
+DataSearch Search(const std::string& exe, bool fromBuildTree, const std::string& name,
+                  const std::string& envVar, const std::string& buildTreeFolder) {
   DataSearch s;
   s.name = name;
   s.envVar = envVar;
@@ -65,7 +61,7 @@ DataSearch FindDataFolderFrom(const std::string& exe, const std::string& name,
 #ifdef DM_INSTALL_DATA_DIR
     places.push_back(Normal(fs::path(DM_INSTALL_DATA_DIR) / name));
 #endif
-    if (!buildTreeFolder.empty() && InBuildTree(exe)) places.push_back(buildTreeFolder);
+    if (!buildTreeFolder.empty() && fromBuildTree) places.push_back(buildTreeFolder);
   }
   for (const std::string& place : places) {
     if (std::find(s.tried.begin(), s.tried.end(), place) != s.tried.end()) continue;
@@ -77,6 +73,19 @@ DataSearch FindDataFolderFrom(const std::string& exe, const std::string& name,
     }
   }
   return s;
+}
+}  // namespace
+
+DataSearch FindDataFolder(const std::string& name, const std::string& envVar,
+                          const std::string& buildTreeFolder) {
+  // Every picture's path goes through here: the program's place is worked out once.
+  static const bool fromBuildTree = InBuildTree(ExecutableFolder());
+  return Search(ExecutableFolder(), fromBuildTree, name, envVar, buildTreeFolder);
+}
+
+DataSearch FindDataFolderFrom(const std::string& exe, const std::string& name,
+                              const std::string& envVar, const std::string& buildTreeFolder) {
+  return Search(exe, InBuildTree(exe), name, envVar, buildTreeFolder);
 }
 
 namespace {
