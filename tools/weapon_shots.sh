@@ -12,7 +12,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 # The missile needs its lock (0.35 s) before it leaves; the rest fire at once.
 declare -A frames=([shotgun]=112 [sniper]=112 [laser]=112 [gauss]=112 [machinegun]=112
-                   [missile]=64 [saw]=112)
+                   [missile]=63 [saw]=112)
 for weapon in shotgun sniper laser gauss machinegun missile saw; do
   rm -rf "${data:?}"/*
   "$build/dunmarch" --headless --scene maingame_weapons --size 1280x720 \
