@@ -211,6 +211,24 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
       {"weapons/weapons.json", [](json& d) { d["records"][5]["lockIcon"][1] = "shop/gauss_zh"; },
        "content/weapons/weapons.json: record 5 (\"GAUSS GUN\"), field \"lockIcon\": no picture "
        "called \"shop/gauss_zh\""},
+      // The robots: the catalogue names registered kinds, rigs name pictures.
+      {"enemies/catalogue.json", [](json& d) { d["types"][0]["kind"] = "Melee_Smal"; },
+       "content/enemies/catalogue.json: entry 0 (\"Spark walker\"), field \"kind\": must be one "
+       "of \"Canon\", \"FlyBomb\", \"FlyGunner\", \"Melee_Big\", \"Melee_Small\", \"Zombie\""},
+      {"enemies/rigs/arc_walker.json", [](json& d) { d["parts"][1]["art"] = "arc_leg_bak"; },
+       "field \"art\": no picture called \"enemies/arc_leg_bak\""},
+      {"enemies/clips/arc_walker/arc_walk.json",
+       [](json& d) { d["tracks"][0]["keys"][0]["t"] = "0"; },
+       "content/enemies/clips/arc_walker/arc_walk.json: tracks[0].keys[0], field \"t\": must be a "
+       "number"},
+      // The physics layers.
+      {"physics/layers.json", [](json& d) { d["layers"]["enemy"] = 40; },
+       "field \"enemy\": must be from 0 to 31 (got 40)"},
+      // The menu screens and the shop strip's clip.
+      {"screens/menu.json", [](json& d) { d["pictures"][0]["art"] = "menu/bg_hanger"; },
+       "no picture called \"menu/bg_hanger\""},
+      {"screens/clips/weaponIconScroll.json", [](json& d) { d["tracks"][0]["keys"][0]["t"] = "0"; },
+       "weaponIconScroll.json: tracks[0].keys[0], field \"t\": must be a number"},
       // The robots' shots.
       {"enemies/projectiles.json", [](json& d) { d["projectiles"][0]["radius"] = 1e308; },
        "content/enemies/projectiles.json"},
