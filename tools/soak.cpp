@@ -14,6 +14,7 @@
 // scene) or stays frozen (a window left open) for a minute is started again;
 // both counts are printed, with how far the mech got.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +44,24 @@ long PeakKiB() {
     if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
   }
   return -1;
+}
+
+// Resident memory now, in KiB: beside the peak, it tells a lasting growth
+// from a passing high moment.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// Heap bytes the program holds now (not what the allocator keeps), in KiB:
+// what a leak makes grow.
+long HeapInUseKiB() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
 
 // Where the mech is: proof the battle moves on (0 when there is none).
@@ -234,11 +253,12 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "soak: %4ld game minutes  peak %7ld KiB  (%+.1f %% of the 10-minute peak)  "
+        "now %7ld KiB, heap in use %7ld KiB  "
         "%zu objects  %zu robots  mech at x %.0f (farthest %.0f)  restarts: %d left, %d frozen  "
         "%.0f s\n",
-        minutes, peak, 100.0 * (peak - baseline) / static_cast<double>(baseline),
-        engine.objectCount(), engine.FindObjectsWithTag("Enemy").size(), MechX(engine), farthest,
-        leftScene, frozen, wall);
+        minutes, peak, 100.0 * (peak - baseline) / static_cast<double>(baseline), ResidentKiB(),
+        HeapInUseKiB(), engine.objectCount(), engine.FindObjectsWithTag("Enemy").size(),
+        MechX(engine), farthest, leftScene, frozen, wall);
     farthest = 0.0f;
     std::fflush(stdout);
   }
