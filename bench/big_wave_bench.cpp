@@ -196,6 +196,9 @@ struct BigWave {
       if (inFlight > 0) director->shotsPerFrame *= static_cast<float>(kShotsInFlight) / inFlight;
       for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kFrame);
     }
+    // A while longer at the settled rate, so the shot pools and routine
+    // lists reach the wave's peaks before anything is measured.
+    for (int i = 0; i < 4 * kWarmUpFrames; ++i) engine.RunFrame(kFrame);
   }
 
   dm::ParticleEmitter& MakeDust() {
