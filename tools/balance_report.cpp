@@ -1,0 +1,596 @@
+// Balance report: the autoplayer fights every level and mode headless at a
+// fixed frame time, for a number of seeds, once with the weapons a fresh
+// install starts with and once with what the money and gems of the earlier
+// levels buy in the shop (a player taking the levels in order, see
+// autoplay/shop_plan.h). It prints, per level, mode and arming, the win
+// rate, median battle length, kills, money earned and damage taken, then
+// the shop progression: what becomes affordable after which level. The
+// table is also written as CSV, and drawn as a PNG chart.
+//
+//   dm_balance [--seeds N] [--jobs J] [--skill S] [--revives R] [--minutes M]
+//              [--levels A-B] [--csv FILE] [--chart FILE]
+//
+// Each battle runs in a child process of its own (the game's class-wide
+// state belongs to one battle at a time), at most J at once. A battle lost
+// when the mech falls the R+1-th time (R = 0 by default: no revive), or not
+// won within M minutes of game time (10), counts as lost.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "autoplay/auto_player.h"
+#include "autoplay/shop_plan.h"
+#include "battle_ui/gui_manager.h"
+#include "game/common.h"
+#include "game/content_paths.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/app/atomic_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/text_cache.h"
+#include "player/player.h"
+#include "scenes/battle_setup.h"
+#include "scenes/game_content.h"
+#include "screens/first_start.h"
+#include "screens/saved_keys.h"
+
+namespace {
+
+using dunmarch::GameContent;
+using dunmarch::GameManager;
+using dunmarch::ShopState;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kCampaignLevels = 10;
+constexpr int kEndlessLevel = 10;
+constexpr std::array<int, 3> kModes{GameManager::kKillMode, GameManager::kAdvanceMode,
+                                    GameManager::kSurviveMode};
+
+struct Options {
+  int seeds = 5;
+  int jobs = 4;
+  float skill = 0.7f;
+  int revives = 0;
+  float minutes = 10.0f;
+  int firstLevel = 0;
+  int lastLevel = kEndlessLevel;
+  std::string csv = "balance.csv";
+  std::string chart = "balance.png";
+};
+
+struct Loadout {
+  std::array<int, ShopState::kRecords> have{};
+  std::array<int, ShopState::kRecords> level1{};
+  std::array<int, ShopState::kRecords> level2{};
+  bool fullAmmo = false;  // the shop's rounds bought (upgraded arming)
+};
+
+// Sent back from a battle's child process.
+struct Outcome {
+  int won = 0;
+  int timedOut = 0;
+  float seconds = 0.0f;
+  int kills = 0;
+  long money = 0;
+  float damage = 0.0f;
+  int revives = 0;
+};
+
+struct Row {
+  int level = 0;
+  int mode = 0;
+  std::string arming;
+  std::vector<Outcome> runs;
+  float winRate = 0.0f;
+  float medianSeconds = 0.0f;
+  float kills = 0.0f;
+  float money = 0.0f;
+  float damage = 0.0f;
+};
+
+const char* ModeName(int mode) {
+  switch (mode) {
+    case GameManager::kKillMode:
+      return "kill";
+    case GameManager::kAdvanceMode:
+      return "advance";
+    case GameManager::kSurviveMode:
+      return "survive";
+    default:
+      return "endless";
+  }
+}
+
+bool ReadInt(const char* text, int lo, int hi, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < lo || v > hi) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ReadFloat(const char* text, float lo, float hi, float& out) {
+  char* end = nullptr;
+  const float v = std::strtof(text, &end);
+  if (end == text || *end != '\0' || !(v >= lo && v <= hi)) return false;
+  out = v;
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--help") {
+      error = "";
+      return false;
+    }
+    if (i + 1 >= argc) {
+      error = flag + " needs a value";
+      return false;
+    }
+    const char* v = argv[++i];
+    bool ok = true;
+    if (flag == "--seeds") {
+      ok = ReadInt(v, 1, 1000, o.seeds);
+    } else if (flag == "--jobs") {
+      ok = ReadInt(v, 1, 64, o.jobs);
+    } else if (flag == "--skill") {
+      ok = ReadFloat(v, 0.0f, 1.0f, o.skill);
+    } else if (flag == "--revives") {
+      ok = ReadInt(v, -1, 100, o.revives);
+    } else if (flag == "--minutes") {
+      ok = ReadFloat(v, 0.1f, 120.0f, o.minutes);
+    } else if (flag == "--levels") {
+      const std::string range = v;
+      const size_t dash = range.find('-');
+      const std::string a = range.substr(0, dash);
+      const std::string b = dash == std::string::npos ? a : range.substr(dash + 1);
+      ok = ReadInt(a.c_str(), 0, kEndlessLevel, o.firstLevel) &&
+           ReadInt(b.c_str(), o.firstLevel, kEndlessLevel, o.lastLevel);
+    } else if (flag == "--csv") {
+      o.csv = v;
+    } else if (flag == "--chart") {
+      o.chart = v;
+    } else {
+      error = "unknown flag " + flag;
+      return false;
+    }
+    if (!ok) {
+      error = "bad value for " + flag + ": " + v;
+      return false;
+    }
+  }
+  return true;
+}
+
+void WriteLoadout(dm::KeyValueStore& store, const GameContent& content, const Loadout& l) {
+  using dunmarch::SavedKeys::Indexed;
+  namespace keys = dunmarch::SavedKeys;
+  for (int r = 0; r < ShopState::kRecords; ++r) {
+    store.SetInt(Indexed(keys::kGunHave, r), l.have[static_cast<size_t>(r)]);
+    store.SetInt(Indexed(keys::kGunUpgrade1Level, r), l.level1[static_cast<size_t>(r)]);
+    store.SetInt(Indexed(keys::kGunUpgrade2Level, r), l.level2[static_cast<size_t>(r)]);
+    if (!l.fullAmmo) continue;
+    const dunmarch::WeaponRecordContent* rec = content.weapons->Find(r);
+    const int start = content.firstStart.intiAmmo[static_cast<size_t>(r)];
+    if (rec != nullptr && start != -1 && rec->maxAmmo > 0)
+      store.SetInt(Indexed(keys::kGunAmmo, r), rec->maxAmmo);
+  }
+}
+
+// One battle, start to end, in this process.
+Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level, int mode,
+                   uint64_t seed, const Loadout& loadout, const Options& o) {
+  using dunmarch::GuiManager;
+  Outcome out;
+  dm::log::SetQuiet(true);
+  dm::Engine engine;
+  dm::AppConfig config;
+  config.platform = dm::Platform::kAndroid;
+  engine.SetApp(std::make_unique<dm::AppServices>(config));
+  engine.random().Seed(seed);
+  dunmarch::RunFirstStart(engine.store(), content->firstStart, 0);
+  engine.store().SetInt(dunmarch::SavedKeys::kRetardLookPlayTut, 1);
+  WriteLoadout(engine.store(), *content, loadout);
+  dunmarch::GlobalData::controlType = 0;
+  dm::LaunchOptions launch;
+  launch.level = level;
+  launch.mode = mode;
+  std::string error;
+  if (!dunmarch::SetUpBattle(engine, launch, content, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return out;
+  }
+  engine.LoadSceneNow("maingame");
+  engine.RunFrame(kFrame);
+  dunmarch::AutoPlayerSkill skill = dunmarch::AutoPlayerSkill::FromLevel(o.skill);
+  skill.revives = o.revives;
+  dunmarch::AutoPlayer* ap = dunmarch::AttachAutoPlayer(engine, skill, seed);
+  dm::GameObject* managerObject = engine.FindObject("GameManager");
+  GameManager* manager = managerObject ? managerObject->GetComponent<GameManager>() : nullptr;
+  if (ap == nullptr || manager == nullptr) return out;
+  dunmarch::Player* mech = manager->player.get();
+  float hp = mech->HP;
+  float shield = mech->shield;
+  const float limit = o.minutes * 60.0f;
+  bool ended = false;
+  while (GuiManager::controlphase != dunmarch::Common::RESULT_STATS) {
+    engine.RunFrame(kFrame);
+    if (mech->HP < hp) out.damage += hp - mech->HP;
+    if (mech->shield < shield) out.damage += shield - mech->shield;
+    hp = mech->HP;
+    shield = mech->shield;
+    if (manager->isWin && !ended) {
+      ended = true;
+      out.seconds = engine.time().timeSinceLevelLoad();
+    }
+    if (!manager->isWin && engine.time().timeSinceLevelLoad() > limit) {
+      out.timedOut = 1;
+      out.seconds = engine.time().timeSinceLevelLoad();
+      break;
+    }
+  }
+  out.won = (manager->isWin && !mech->isDead) ? 1 : 0;
+  out.kills = manager->curKill;
+  out.money = static_cast<long>(
+      GameManager::CreditedMoney(manager->thisLevelMoney, manager->CurrentRow().enemyMoneyMulit));
+  out.revives = ap->revivesTaken;
+  return out;
+}
+
+struct Job {
+  int level;
+  int mode;
+  uint64_t seed;
+  const Loadout* loadout;
+  Outcome* result;
+};
+
+// Runs every job, each in a child process, at most `jobs` at once.
+void RunJobs(std::vector<Job>& jobs, const std::shared_ptr<const GameContent>& content,
+             const Options& o) {
+  struct Child {
+    pid_t pid;
+    int fd;
+    Job* job;
+  };
+  std::vector<Child> running;
+  size_t next = 0;
+  auto Reap = [&] {
+    int status = 0;
+    const pid_t pid = wait(&status);
+    for (size_t i = 0; i < running.size(); ++i) {
+      if (running[i].pid != pid) continue;
+      Outcome got;
+      if (read(running[i].fd, &got, sizeof got) == static_cast<ssize_t>(sizeof got)) {
+        *running[i].job->result = got;
+      } else {
+        std::fprintf(stderr, "battle level %d mode %d seed %llu ended without a result\n",
+                     running[i].job->level, running[i].job->mode,
+                     static_cast<unsigned long long>(running[i].job->seed));
+      }
+      close(running[i].fd);
+      running.erase(running.begin() + static_cast<long>(i));
+      return;
+    }
+  };
+  while (next < jobs.size() || !running.empty()) {
+    if (next < jobs.size() && static_cast<int>(running.size()) < o.jobs) {
+      int fds[2];
+      if (pipe(fds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+      }
+      Job& job = jobs[next++];
+      std::fflush(stdout);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(fds[0]);
+        const Outcome got = PlayBattle(content, job.level, job.mode, job.seed, *job.loadout, o);
+        const ssize_t wrote = write(fds[1], &got, sizeof got);
+        _exit(wrote == static_cast<ssize_t>(sizeof got) ? 0 : 1);
+      }
+      close(fds[1]);
+      if (pid < 0) {
+        std::perror("fork");
+        std::exit(1);
+      }
+      running.push_back({pid, fds[0], &job});
+      continue;
+    }
+    Reap();
+  }
+}
+
+float Median(std::vector<float> v) {
+  if (v.empty()) return 0.0f;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : 0.5f * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void Summarise(Row& row) {
+  std::vector<float> lengths;
+  float won = 0.0f;
+  for (const Outcome& r : row.runs) {
+    won += static_cast<float>(r.won);
+    lengths.push_back(r.seconds > 0.0f ? r.seconds : 0.0f);
+    row.kills += static_cast<float>(r.kills);
+    row.money += static_cast<float>(r.money);
+    row.damage += r.damage;
+  }
+  const float n = static_cast<float>(std::max<size_t>(row.runs.size(), 1));
+  row.winRate = won / n;
+  row.medianSeconds = Median(lengths);
+  row.kills /= n;
+  row.money /= n;
+  row.damage /= n;
+}
+
+Loadout StartingLoadout(const GameContent& content) {
+  Loadout l;
+  for (int r : content.firstStart.ownedWeapons) {
+    if (r >= 0 && r < ShopState::kRecords) l.have[static_cast<size_t>(r)] = 1;
+  }
+  return l;
+}
+
+Loadout FromShop(const ShopState& s) {
+  Loadout l;
+  l.have = s.have;
+  l.level1 = s.level1;
+  l.level2 = s.level2;
+  l.fullAmmo = true;
+  return l;
+}
+
+std::string Fixed(float v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+  return buf;
+}
+
+std::string CsvOf(const std::vector<Row>& rows) {
+  std::ostringstream csv;
+  csv << "level,mode,arming,battles,win_rate,median_seconds,kills,money,damage_taken\n";
+  for (const Row& r : rows) {
+    csv << r.level + 1 << ',' << ModeName(r.mode) << ',' << r.arming << ',' << r.runs.size() << ','
+        << Fixed(r.winRate, 3) << ',' << Fixed(r.medianSeconds, 1) << ',' << Fixed(r.kills, 1)
+        << ',' << Fixed(r.money, 0) << ',' << Fixed(r.damage, 0) << '\n';
+  }
+  return csv.str();
+}
+
+void PrintTable(const std::vector<Row>& rows) {
+  std::printf("%-6s %-8s %-9s %6s %9s %7s %8s %8s\n", "level", "mode", "arming", "win%", "median s",
+              "kills", "money", "damage");
+  for (const Row& r : rows) {
+    std::printf("%-6d %-8s %-9s %6.0f %9.1f %7.1f %8.0f %8.0f\n", r.level + 1, ModeName(r.mode),
+                r.arming.c_str(), static_cast<double>(r.winRate * 100.0f),
+                static_cast<double>(r.medianSeconds), static_cast<double>(r.kills),
+                static_cast<double>(r.money), static_cast<double>(r.damage));
+  }
+}
+
+// --- the chart -----------------------------------------------------------
+
+struct Canvas {
+  SDL_Surface* surface = nullptr;
+  TTF_Font* font = nullptr;
+
+  void Fill(int x, int y, int w, int h, Uint32 rgb) {
+    SDL_Rect r{x, y, w, h};
+    SDL_FillRect(surface, &r,
+                 SDL_MapRGB(surface->format, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff));
+  }
+  void Text(const std::string& s, int x, int y, Uint32 rgb) {
+    if (font == nullptr || s.empty()) return;
+    const SDL_Color c{static_cast<Uint8>((rgb >> 16) & 0xff), static_cast<Uint8>((rgb >> 8) & 0xff),
+                      static_cast<Uint8>(rgb & 0xff), 255};
+    SDL_Surface* t = TTF_RenderUTF8_Blended(font, s.c_str(), c);
+    if (t == nullptr) return;
+    SDL_Rect at{x, y, t->w, t->h};
+    SDL_BlitSurface(t, nullptr, surface, &at);
+    SDL_FreeSurface(t);
+  }
+};
+
+// Two panels over the levels: win rate and median battle length, one bar
+// per mode and arming (steel: starting weapons, amber: upgraded).
+bool DrawChart(const std::vector<Row>& rows, const std::string& path) {
+  constexpr int kW = 1400, kH = 930, kLeft = 80, kRight = 30, kTop = 90, kPanel = 330, kGap = 90;
+  if (TTF_Init() != 0) return false;
+  Canvas c;
+  c.surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (c.surface == nullptr) return false;
+  const std::string fontPath = dm::TextCache::FontPath(dm::FontFace::kSans);
+  c.font = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), 16);
+  c.Fill(0, 0, kW, kH, 0x1b1f24);
+  c.Text("Dunmarch balance: autoplayer over every level and mode", kLeft, 18, 0xf2b441);
+  const int levels = kCampaignLevels + 1;
+  const int slotW = (kW - kLeft - kRight) / levels;
+  const std::array<Uint32, 3> steel{0x5d7385, 0x7f98ab, 0xa9bfce};
+  const std::array<Uint32, 3> amber{0xb3741c, 0xd9962b, 0xf2b441};
+  for (int panel = 0; panel < 2; ++panel) {
+    const int top = kTop + panel * (kPanel + kGap);
+    const int bottom = top + kPanel;
+    const float maxValue = panel == 0 ? 100.0f : 8.0f;  // percent, minutes
+    c.Text(panel == 0 ? "win rate %" : "median battle, minutes", kLeft, top - 26, 0xdde3e8);
+    for (int g = 0; g <= 4; ++g) {
+      const int y = bottom - g * kPanel / 4;
+      c.Fill(kLeft, y, kW - kLeft - kRight, 1, 0x39424c);
+      c.Text(Fixed(maxValue * static_cast<float>(g) / 4.0f, 0), 20, y - 9, 0x9aa5af);
+    }
+    if (panel == 1) {
+      // The battles should last 2 to 5 minutes.
+      for (float m : {2.0f, 5.0f}) {
+        const int y = bottom - static_cast<int>(m / maxValue * kPanel);
+        c.Fill(kLeft, y, kW - kLeft - kRight, 2, 0x4f8a4f);
+      }
+    }
+    for (const Row& r : rows) {
+      const int modeIndex = r.mode == GameManager::kEndlessMode ? 0 : r.mode;
+      const bool upgraded = r.arming != "starting";
+      const int bar = modeIndex * 2 + (upgraded ? 1 : 0);
+      const int barW = (slotW - 16) / 6;
+      const int x = kLeft + r.level * slotW + 8 + bar * barW;
+      const float value =
+          panel == 0 ? r.winRate * 100.0f : std::min(r.medianSeconds / 60.0f, maxValue);
+      const int h = static_cast<int>(value / maxValue * kPanel);
+      const Uint32 colour =
+          upgraded ? amber[static_cast<size_t>(modeIndex)] : steel[static_cast<size_t>(modeIndex)];
+      c.Fill(x, bottom - h, barW - 2, h, colour);
+      c.Fill(x, bottom - h, barW - 2, 2, 0x0b0d10);
+    }
+    for (int l = 0; l < levels; ++l) {
+      std::string label = "endless";
+      if (l < kCampaignLevels) label = std::to_string(l + 1);
+      c.Text(label, kLeft + l * slotW + slotW / 2 - 14, bottom + 6, 0xdde3e8);
+    }
+  }
+  c.Text(
+      "bars per level: kill, advance, survive; steel = starting weapons, amber = upgrades "
+      "bought with the earlier levels' money",
+      kLeft, kH - 34, 0x9aa5af);
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "wb");
+  const bool ok = rw != nullptr && IMG_SavePNG_RW(c.surface, rw, 1) == 0;
+  if (c.font != nullptr) TTF_CloseFont(c.font);
+  SDL_FreeSurface(c.surface);
+  return ok;
+}
+
+// --- the progression -----------------------------------------------------
+
+int BattlesToTakeOver(const dunmarch::LevelDiffData& row, float winRate) {
+  const float gain = 0.5f * static_cast<float>(row.occupyAddMin + row.occupyAddMax - 1);
+  const float wins = std::ceil(100.0f / std::max(gain, 1.0f));
+  return static_cast<int>(std::ceil(wins / std::max(winRate, 0.25f)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  std::string error;
+  if (!ParseOptions(argc, argv, o, error)) {
+    if (!error.empty()) std::fprintf(stderr, "dm_balance: %s\n", error.c_str());
+    std::fprintf(stderr,
+                 "usage: dm_balance [--seeds N] [--jobs J] [--skill 0..1] [--revives R] "
+                 "[--minutes M] [--levels A-B] [--csv FILE] [--chart FILE]\n"
+                 "  levels are numbered 0 to 10 (10 is the endless battle)\n");
+    return error.empty() ? 0 : 2;
+  }
+  auto content = std::make_shared<GameContent>();
+  dm::ContentCheck check;
+  if (!dunmarch::LoadGameContent(dunmarch::ContentRoot(), *content, check)) {
+    std::fprintf(stderr, "%s\n", check.Report().c_str());
+    return 1;
+  }
+  const dunmarch::ShopPlan shop(*content->weapons);
+  ShopState state;
+  state.money = content->firstStart.money;
+  state.gems = content->firstStart.gem;
+  const Loadout starting = StartingLoadout(*content);
+  state.have = starting.have;
+  std::vector<Row> rows;
+  std::vector<std::string> progression;
+  auto Spend = [&](const std::string& when) {
+    std::vector<dunmarch::Purchase> bought = shop.Spend(state);
+    std::string line = when + ":";
+    for (const dunmarch::Purchase& p : bought) line += " " + p.what + ";";
+    if (bought.empty()) line += " nothing";
+    line += "  (left: " + std::to_string(state.money) + " money, " + std::to_string(state.gems) +
+            " gems)";
+    progression.push_back(line);
+  };
+  Spend("before level 1");
+  const auto& levelRows = content->levels.rows();
+  for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
+    const bool endless = level == kEndlessLevel;
+    const Loadout upgraded = FromShop(state);
+    std::vector<int> modes(kModes.begin(), kModes.end());
+    if (endless) modes = {GameManager::kEndlessMode};
+    std::vector<Row> levelRowsOut;
+    for (int mode : modes) {
+      for (int arming = 0; arming < 2; ++arming) {
+        Row r;
+        r.level = level;
+        r.mode = mode;
+        r.arming = arming == 0 ? "starting" : "upgraded";
+        r.runs.resize(static_cast<size_t>(o.seeds));
+        levelRowsOut.push_back(r);
+      }
+    }
+    std::vector<Job> jobs;
+    for (Row& r : levelRowsOut) {
+      for (int s = 0; s < o.seeds; ++s) {
+        // Each level and mode its own seeds; both armings the same ones.
+        const uint64_t seed = static_cast<uint64_t>(1000 * level + 100 * (r.mode % 10) + s + 1);
+        jobs.push_back({r.level, r.mode, seed, r.arming == "starting" ? &starting : &upgraded,
+                        &r.runs[static_cast<size_t>(s)]});
+      }
+    }
+    RunJobs(jobs, content, o);
+    float moneyPerBattle = 0.0f;
+    float winRate = 0.0f;
+    int upgradedRows = 0;
+    for (Row& r : levelRowsOut) {
+      Summarise(r);
+      std::fprintf(stderr, "level %d %s %s: %.0f%% won, median %.0f s\n", level + 1,
+                   ModeName(r.mode), r.arming.c_str(), static_cast<double>(r.winRate * 100.0f),
+                   static_cast<double>(r.medianSeconds));
+      if (r.arming == "upgraded") {
+        moneyPerBattle += r.money;
+        winRate += r.winRate;
+        ++upgradedRows;
+      }
+      rows.push_back(r);
+    }
+    if (endless || upgradedRows == 0) continue;
+    moneyPerBattle /= static_cast<float>(upgradedRows);
+    winRate /= static_cast<float>(upgradedRows);
+    const dunmarch::LevelDiffData& row = levelRows[static_cast<size_t>(level)];
+    const int battles = BattlesToTakeOver(row, winRate);
+    state.money += static_cast<long>(moneyPerBattle * static_cast<float>(battles));
+    std::vector<dunmarch::Purchase> awarded;
+    shop.TakeOver(state, level, row.awardGem, row.awardWeapon, awarded);
+    std::string line = "level " + std::to_string(level + 1) + " taken over in about " +
+                       std::to_string(battles) + " battles, " +
+                       std::to_string(static_cast<long>(moneyPerBattle * battles)) + " money, " +
+                       std::to_string(row.awardGem) + " gems";
+    for (const dunmarch::Purchase& p : awarded) line += "; " + p.what;
+    progression.push_back(line);
+    Spend("shop after level " + std::to_string(level + 1));
+  }
+  PrintTable(rows);
+  std::printf("\nShop progression (a player taking the levels in order):\n");
+  for (const std::string& line : progression) std::printf("  %s\n", line.c_str());
+  std::string writeError;
+  if (!dm::WriteFileAtomically(o.csv, CsvOf(rows), writeError)) {
+    std::fprintf(stderr, "dm_balance: %s\n", writeError.c_str());
+    return 1;
+  }
+  if (!DrawChart(rows, o.chart)) {
+    std::fprintf(stderr, "dm_balance: could not draw %s\n", o.chart.c_str());
+    return 1;
+  }
+  std::printf("\nwrote %s and %s\n", o.csv.c_str(), o.chart.c_str());
+  return 0;
+}
