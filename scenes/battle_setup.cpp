@@ -6,6 +6,7 @@
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/core/engine.h"
+#include "scenes/demo_scene.h"
 #include "scenes/effects_showcase.h"
 #include "scenes/maingame_scene.h"
 #include "scenes/robots_showcase.h"
@@ -53,6 +54,7 @@ bool SetUpBattle(dm::Engine& engine, const dm::LaunchOptions& options,
   engine.RegisterScene("maingame", [content, sceneOptions](dm::Engine& e) {
     BuildMaingame(e, *content, sceneOptions);
   });
+  RegisterDemoBattle(engine, content, sceneOptions);
   RegisterEffectsShowcase(engine, content, sceneOptions);
   RegisterRobotShowcases(engine, content, sceneOptions);
   RegisterWeaponShowcase(engine, content, sceneOptions);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/sound_manager_setup.h"
+#include "autoplay/demo_battle.h"
 #include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
@@ -216,6 +217,8 @@ void BuildTitle(dm::Engine& engine, const ScreenRun& run, bool waitForLanguage) 
 }
 
 void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
+  // Back from the demo battle: the player's own store again.
+  DemoStore::Restore(engine);
   StartScreen(engine, run);
   const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.menu);

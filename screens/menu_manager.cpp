@@ -1,5 +1,6 @@
 #include "screens/menu_manager.h"
 
+#include "autoplay/demo_battle.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -19,6 +20,22 @@ void MenuManager::Update() {
   // On a desktop Escape closes the credits; the main menu itself is the top.
   if (creditOn && engine().input().GetKeyDown("escape")) OpenCredits(false);
   ReadTouches();
+  CountIdle();
+}
+
+void MenuManager::CountIdle() {
+  if (!pointerSeen_) {
+    pointerSeen_ = true;
+    lastPointer_ = engine().input().mousePosition();
+  }
+  if (DemoWatcher::AnyInput(engine(), lastPointer_)) {
+    idleSeconds = 0.0f;
+    return;
+  }
+  idleSeconds += engine().time().frameTime();
+  if (idleSeconds < demoAfterSeconds || !engine().HasScene(kDemoScene)) return;
+  idleSeconds = 0.0f;
+  engine().LoadScene(kDemoScene);
 }
 
 bool MenuManager::Touched(const dm::Ref<dm::ScreenPicture>& button) {

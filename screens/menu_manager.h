@@ -1,8 +1,12 @@
 #pragma once
 // The main menu ("menu"): to the level select and the options, quit, the
 // maker's page in the application store, and a credits page that any tap
-// closes. While the opening picture shows, any tap starts the game.
+// closes. While the opening picture shows, any tap starts the game. Left
+// untouched for `demoAfterSeconds` it shows the demo battle ("demo"), when
+// the game has one.
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
@@ -36,6 +40,10 @@ class MenuManager : public TouchScreen {
   // The maker's page in the application store (a content setting).
   std::string storeLink;
 
+  static constexpr const char* kDemoScene = "demo";
+  float demoAfterSeconds = 30.0f;
+  float idleSeconds = 0.0f;  // real seconds since the last input
+
   void Awake() override;
   void Update() override;
   void dealcontrol() override;
@@ -43,6 +51,10 @@ class MenuManager : public TouchScreen {
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);
   void OpenCredits(bool open);
+  void CountIdle();
+
+  bool pointerSeen_ = false;
+  glm::vec2 lastPointer_{0.0f};
 };
 
 }  // namespace dunmarch

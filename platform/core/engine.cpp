@@ -426,6 +426,10 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
   store_ = std::move(store);
 }
 
+std::unique_ptr<KeyValueStore> Engine::TakeStore() {
+  return std::move(store_);
+}
+
 AppServices& Engine::app() {
   if (!app_) app_ = std::make_unique<AppServices>(AppConfig{});
   return *app_;

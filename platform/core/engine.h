@@ -100,6 +100,9 @@ class Engine {
   // --- facilities ---
   KeyValueStore& store();
   void SetStore(std::unique_ptr<KeyValueStore> store);
+  // Hands the store to the caller (null if none was made yet); the engine
+  // makes an in-memory one on the next store() unless given another.
+  std::unique_ptr<KeyValueStore> TakeStore();
   AppServices& app();
   void SetApp(std::unique_ptr<AppServices> app);
 

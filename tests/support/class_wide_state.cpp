@@ -1,6 +1,7 @@
 #include "tests/support/class_wide_state.h"
 
 #include "audio/sound_manager.h"
+#include "autoplay/demo_battle.h"
 #include "battle_ui/control_bindings.h"
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
@@ -52,6 +53,7 @@ void ResetClassWideState() {
   SoundManager::control = nullptr;
   GameCenterManager::instance = nullptr;
   Slider::ClearShared();
+  DemoStore::Reset();                 // DemoStore::parked_
   Bonus::ClearShared();               // Bonus::player, Bonus::manager
   EnemyRandomCreater::ClearShared();  // EnemyRandomCreater::manager
   EnemyTrigger::ClearShared();        // EnemyTrigger::gameManager  // Slider::playerControler,

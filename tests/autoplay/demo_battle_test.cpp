@@ -1,0 +1,143 @@
+// The main menu left alone turns into the demo battle: the autoplayer
+// fights under a "DEMO" banner with battle music, any input brings the menu
+// back, and the player's store (a real file) is exactly as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "autoplay/auto_player.h"
+#include "autoplay/demo_battle.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
+#include "platform/ui/screen_text.h"
+#include "player/player.h"
+#include "scenes/battle_setup.h"
+#include "scenes/menu_scenes.h"
+#include "screens/first_start.h"
+#include "screens/saved_keys.h"
+#include "tests/scenes/test_content.h"
+#include "tests/support/class_wide_state.h"
+
+namespace dunmarch {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using K = dm::InputEvent::Kind;
+
+class RecordingMusic : public SoundPlayer {
+ public:
+  void Play(int) override {}
+  void PlayMusic(int track) override { music.push_back(track); }
+  void StopMusic() override {}
+  std::vector<int> music;
+};
+
+class DemoBattle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetClassWideState();
+    dm::log::SetQuiet(true);
+    dir_ = std::filesystem::temp_directory_path() / "dm-demo-battle";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    dm::AppConfig config;
+    config.platform = dm::Platform::kAndroid;
+    engine_.SetApp(std::make_unique<dm::AppServices>(config));
+    engine_.SetStore(dm::KeyValueStore::Open((dir_ / "progress.db").string()));
+    dm::KeyValueStore& store = engine_.store();
+    RunFirstStart(store, TestContent()->firstStart, 1);
+    // A player some way into the game, who has never seen the battle help.
+    store.SetInt("money", 4321);
+    store.SetInt("occupyLevel0", 100);
+    store.SetInt("occupyLevel1", 40);
+    store.SetInt("totalKill", 77);
+    store.SetInt("gunHave4", 1);
+    store.SetInt("RetardLookPlayTut", 0);
+    store.Save();
+    store_ = &store;
+    before_ = Snapshot(store);
+    dm::GameObject& sound = engine_.CreateObject("sound");
+    engine_.KeepAcrossScenes(sound);
+    music_ = &sound.AddComponent<RecordingMusic>();
+    GlobalData::sound2D = music_;
+    dm::LaunchOptions options;
+    std::string error;
+    ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
+    SetUpMenuScenes(engine_, options, TestContent());
+    engine_.LoadSceneNow("menu");
+  }
+  void TearDown() override {
+    ResetClassWideState();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Every key the game keeps, indexed ones for every weapon and level.
+  static std::map<std::string, std::string> Snapshot(const dm::KeyValueStore& store) {
+    std::map<std::string, std::string> values;
+    for (const SavedKey& key : SavedKeys::Table()) {
+      const int count = key.indexed ? 11 : 1;
+      for (int i = 0; i < count; ++i) {
+        const std::string name = key.indexed ? SavedKeys::Indexed(key.name.c_str(), i) : key.name;
+        values[name] = store.HasKey(name) ? std::to_string(store.GetFloat(name)) : "none";
+      }
+    }
+    return values;
+  }
+
+  void Frames(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) engine_.RunFrame(kFrame);
+  }
+  void MoveMouse(glm::vec2 to) {
+    dm::InputEvent e;
+    e.kind = K::kMouseMove;
+    e.position = to;
+    engine_.input().Push(e);
+  }
+
+  std::filesystem::path dir_;
+  dm::Engine engine_;
+  dm::KeyValueStore* store_ = nullptr;
+  std::map<std::string, std::string> before_;
+  RecordingMusic* music_ = nullptr;
+};
+
+TEST_F(DemoBattle, StartsAfterThirtyUntouchedSecondsAndAnyInputPutsTheMenuBack) {
+  Frames(20.0f);
+  MoveMouse({300.0f, 200.0f});  // the player is there: the wait starts again
+  Frames(20.0f);
+  ASSERT_EQ(engine_.currentScene(), "menu");
+  Frames(11.0f);
+  ASSERT_EQ(engine_.currentScene(), "demo");
+  dm::GameObject* banner = engine_.FindObject("DemoBanner");
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->GetComponent<dm::ScreenText>()->text(), "DEMO");
+  ASSERT_FALSE(music_->music.empty());
+  EXPECT_LT(music_->music.back(), 3) << "one of the battle tracks";
+  GameManager* manager = engine_.FindObject("GameManager")->GetComponent<GameManager>();
+  const float startX = manager->player->transform().position().x;
+  Frames(25.0f);
+  EXPECT_TRUE(manager->curKill > 0 || manager->player->transform().position().x > startX + 10.0f)
+      << "the autoplayer fights";
+
+  dm::InputEvent key;
+  key.kind = K::kKeyDown;
+  key.key = "space";
+  engine_.input().Push(key);
+  Frames(0.1f);
+  EXPECT_EQ(engine_.currentScene(), "menu");
+  EXPECT_EQ(&engine_.store(), store_) << "the player's own store is back";
+  EXPECT_FALSE(DemoStore::parked());
+  EXPECT_FALSE(engine_.store().hasUnsavedChanges()) << "nothing was written to it";
+  EXPECT_EQ(Snapshot(engine_.store()), before_);
+  EXPECT_EQ(music_->music.back(), 5) << "the menu's music again";
+}
+
+}  // namespace
+}  // namespace dunmarch
