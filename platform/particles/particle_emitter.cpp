@@ -115,8 +115,7 @@ void ParticleEmitter::Draw(DrawContext& context) {
   const Material& m = *material;
   glm::mat4 toPixels = context.worldToPixel;
   if (!useWorldSpace) toPixels = toPixels * transform().localToWorldMatrix();
-  SDL_Texture* texture = context.renderer.DeviceTexture(m.mainTexture);
-  context.list.SetState(texture, m.blend);
+  context.list.SetState(context.renderer.DeviceTexture(m.mainTexture, m.blend), m.blend);
   static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
   const float ppu = context.pixelsPerUnit;
   const glm::vec2 screen(context.screen);

@@ -70,17 +70,24 @@ void DrawList::Begin(SDL_Renderer* target) {
   stats_ = DrawStats{};
 }
 
-void DrawList::SetState(SDL_Texture* texture, BlendMode blend) {
+void DrawList::SetState(const DeviceImage& image, BlendMode blend) {
   SDL_BlendMode mode = blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   blend_ = mode;
-  if (texture == texture_) return;
-  Flush();
-  texture_ = texture;
-  int w = 0, h = 0;
-  if (texture != nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  texSize_ = glm::vec2(w, h);
-  texels_ = static_cast<float>(std::max(w, h));
-  opaque_ = IsOpaque(texture);
+  opaque_ = image.opaque;
+  if (image.texture != texture_) {
+    Flush();
+    texture_ = image.texture;
+    int w = 0, h = 0;
+    if (texture_ != nullptr) SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
+    pageSize_ = glm::vec2(std::max(w, 1), std::max(h, 1));
+    texels_ = static_cast<float>(std::max(w, h));
+    texSize_ = glm::vec2(w, h);
+    texOrigin_ = glm::vec2(0.0f);
+  }
+  if (texture_ == nullptr) return;
+  const bool part = image.region.w > 0 && image.region.h > 0;
+  texOrigin_ = part ? glm::vec2(image.region.x, image.region.y) : glm::vec2(0.0f);
+  texSize_ = part ? glm::vec2(image.region.w, image.region.h) : pageSize_;
 }
 
 void DrawList::Attach(SDL_Texture* texture, DeviceTextureInfo* info) {
@@ -90,11 +97,6 @@ void DrawList::Attach(SDL_Texture* texture, DeviceTextureInfo* info) {
 DeviceTextureInfo* DrawList::InfoOf(SDL_Texture* texture) {
   return texture != nullptr ? static_cast<DeviceTextureInfo*>(SDL_GetTextureUserData(texture))
                             : nullptr;
-}
-
-bool DrawList::IsOpaque(SDL_Texture* texture) {
-  const DeviceTextureInfo* info = InfoOf(texture);
-  return info != nullptr && info->opaque;
 }
 
 bool DrawList::KeepsCopyKind(const SDL_Color& color, bool scaled, float area) {
@@ -297,8 +299,9 @@ void DrawList::PushTexels(glm::vec2 lo, glm::vec2 hi, glm::vec2 t0, glm::vec2 t1
   // keeps one meant to fall on a texel's edge from rounding into the one
   // before (0 and 1 land exactly, and SDL refuses anything outside them).
   const glm::vec2 hair(1e-3f);
-  const glm::vec2 st0 = glm::clamp((t0 + hair) / texSize_, 0.0f, 1.0f);
-  const glm::vec2 st1 = glm::clamp((t1 + hair) / texSize_, 0.0f, 1.0f);
+  const glm::vec2 lowest = texOrigin_ / pageSize_, highest = (texOrigin_ + texSize_) / pageSize_;
+  const glm::vec2 st0 = glm::clamp((texOrigin_ + t0 + hair) / pageSize_, lowest, highest);
+  const glm::vec2 st1 = glm::clamp((texOrigin_ + t1 + hair) / pageSize_, lowest, highest);
   const glm::vec2 size = hi - lo;
   PushRect(lo, hi, st0, st1, color, KeepsCopyKind(color, t1 - t0 != size, size.x * size.y));
 }
@@ -366,10 +369,12 @@ void DrawList::EmitTriangle(const DrawVertex& a, const DrawVertex& b, const Draw
 
 SDL_Vertex DrawList::Convert(const DrawVertex& v, const glm::vec2& cell) const {
   glm::vec2 uv = glm::clamp(v.uv - cell, 0.0f, 1.0f);
+  // Onto the picture's part of its texture (all of it, unless on a page).
+  const glm::vec2 st = (texOrigin_ + glm::vec2(uv.x, 1.0f - uv.y) * texSize_) / pageSize_;
   SDL_Vertex out;
   out.position = SDL_FPoint{v.position.x, v.position.y};
   out.color = SDL_Color{Byte(v.color.x), Byte(v.color.y), Byte(v.color.z), Byte(v.color.w)};
-  out.tex_coord = SDL_FPoint{uv.x, 1.0f - uv.y};
+  out.tex_coord = SDL_FPoint{st.x, st.y};
   return out;
 }
 

@@ -54,6 +54,14 @@ struct DeviceTextureInfo {
   float copyArea[kKinds] = {};  // pixels asked for by kind in that frame
 };
 
+// A picture on the device: a texture of its own, or a part of a shared atlas
+// page, and whether every pixel of it is opaque.
+struct DeviceImage {
+  SDL_Texture* texture = nullptr;  // null draws plain colour
+  SDL_Rect region{0, 0, 0, 0};     // texels of `texture` it fills; empty: all of it
+  bool opaque = false;
+};
+
 struct DrawStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -62,8 +70,9 @@ struct DrawStats {
 class DrawList {
  public:
   void Begin(SDL_Renderer* target);
-  // Sets the texture and blend mode of the triangles that follow.
-  void SetState(SDL_Texture* texture, BlendMode blend);
+  // Sets the picture and blend mode of the triangles that follow; pictures
+  // on the same atlas page go out in the same call.
+  void SetState(const DeviceImage& image, BlendMode blend);
   void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
   // Indexed triangles; shared vertices stay shared when the mesh sits inside
   // one repeat of its texture (the common case, and cheaper for SDL).
@@ -82,10 +91,9 @@ class DrawList {
   static void TintColors(const Material& m, glm::vec4& main, glm::vec4& extra);
   static glm::vec4 TintColors(const glm::vec4& color, TintMode mode, glm::vec4& extra);
   // Gives a device texture what the drawing keeps about it; `info` must
-  // outlive the texture. An opaque one drawn with full alpha needs no blending.
+  // outlive the texture.
   static void Attach(SDL_Texture* texture, DeviceTextureInfo* info);
   static DeviceTextureInfo* InfoOf(SDL_Texture* texture);
-  static bool IsOpaque(SDL_Texture* texture);
 
  private:
   // Makes the batch use `mode`, sending what is pending in another mode.
@@ -134,9 +142,11 @@ class DrawList {
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;       // asked for by SetState
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;  // of the pending triangles
   bool opaque_ = false;                             // the current texture is opaque
-  glm::vec2 texSize_{0.0f};                         // texels, 0 when untextured
-  float texels_ = 0.0f;     // the current texture's larger side, 0 when untextured
-  bool cutToGrid_ = false;  // the current mesh is too large for the software renderer
+  glm::vec2 texSize_{0.0f};                         // the picture's texels, 0 when untextured
+  glm::vec2 texOrigin_{0.0f};  // where the picture starts on its texture, texels
+  glm::vec2 pageSize_{1.0f};   // the whole texture's texels
+  float texels_ = 0.0f;        // the whole texture's larger side, 0 when untextured
+  bool cutToGrid_ = false;     // the current mesh is too large for the software renderer
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<DrawVertex> scratch_;

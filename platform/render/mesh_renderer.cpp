@@ -60,14 +60,15 @@ void MeshRenderer::Draw(DrawContext& context) {
     scratch[i] = DrawVertex{origin + ax * v.position.x + ay * v.position.y,
                             v.uv * m->mainTextureScale + m->mainTextureOffset, v.color * tint};
   }
-  SDL_Texture* texture = context.renderer.DeviceTexture(m->mainTexture);
   const auto& idx = mesh_->indices();
-  context.list.SetState(texture, m->blend);
+  const auto world = Renderer::Atlas::kWorld;
+  context.list.SetState(context.renderer.DeviceTexture(m->mainTexture, m->blend, world), m->blend);
   context.list.AddMesh(scratch.data(), static_cast<int>(scratch.size()), idx.data(),
                        static_cast<int>(idx.size()));
   if (extra.w <= 0.0f) return;
   for (size_t i = 0; i < verts.size(); ++i) scratch[i].color = verts[i].color * extra;
-  context.list.SetState(texture, BlendMode::kAdditive);
+  context.list.SetState(context.renderer.DeviceTexture(m->mainTexture, BlendMode::kAdditive, world),
+                        BlendMode::kAdditive);
   context.list.AddMesh(scratch.data(), static_cast<int>(scratch.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }

@@ -94,25 +94,120 @@ void Renderer::RemoveCamera(Camera& camera) {
   cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &camera), cameras_.end());
 }
 
-SDL_Texture* Renderer::DeviceTexture(const TexturePtr& texture) {
+DeviceImage Renderer::DeviceTexture(const TexturePtr& texture, BlendMode blend, Atlas atlas) {
   // Plain colour goes untextured: SDL fills it, and a shared white picture
   // tinted every which way would make SDL redo its copy set-up each time.
-  if (target_ == nullptr || !texture) return nullptr;
+  if (target_ == nullptr || !texture) return DeviceImage{};
   const TexturePtr& source = texture;
   DeviceEntry& entry = device_[source->id()];
-  if (entry.texture != nullptr && entry.revision == source->revision()) return entry.texture;
+  const bool current = entry.revision == source->revision();
+  if (entry.page >= 0 && current) return DeviceImage{PageCopy(entry.page, blend), entry.region};
+  if (entry.texture != nullptr && current)
+    return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque};
   if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
   entry.source = source;
   entry.revision = source->revision();
+  entry.opaque = IsOpaque(source->surface());
+  // Opaque art stays apart, drawn unblended; the rest shares pages.
+  if (!entry.opaque && atlas != Atlas::kNone && Pack(*source, atlas, entry))
+    return DeviceImage{PageCopy(entry.page, blend), entry.region};
+  entry.page = -1;
   entry.texture = Upload(source->surface());
   if (entry.texture == nullptr) {
     log::Error("cannot upload the picture " + source->name() + ": " + SDL_GetError());
-    return nullptr;
+    return DeviceImage{};
   }
   entry.info = DeviceTextureInfo{};
-  entry.info.opaque = IsOpaque(source->surface());
   DrawList::Attach(entry.texture, &entry.info);
-  return entry.texture;
+  return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque};
+}
+
+bool Renderer::Pack(const Texture& texture, Atlas atlas, DeviceEntry& entry) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(target_, &info);
+  if ((info.flags & SDL_RENDERER_SOFTWARE) == 0 || !texture.packable()) return false;
+  const int w = texture.width() + 2, h = texture.height() + 2;
+  if (w > kPageSize || h > kPageSize) return false;
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(texture.surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+  if (native == nullptr) return false;
+  // A redrawn picture of the same size keeps its place.
+  int page = entry.page;
+  SDL_Rect spot{entry.region.x - 1, entry.region.y - 1, w, h};
+  if (page < 0 || entry.region.w != texture.width() || entry.region.h != texture.height()) {
+    page = -1;
+    for (size_t i = 0; i < pages_.size() && page < 0; ++i) {
+      AtlasPage& p = *pages_[i];
+      if (p.use != atlas) continue;
+      if (p.cursorX + w > kPageSize) {
+        p.shelfY += p.shelfHeight;
+        p.cursorX = 0;
+        p.shelfHeight = 0;
+      }
+      if (p.shelfY + h > kPageSize) continue;
+      spot = SDL_Rect{p.cursorX, p.shelfY, w, h};
+      p.cursorX += w;
+      p.shelfHeight = std::max(p.shelfHeight, h);
+      page = static_cast<int>(i);
+    }
+  }
+  if (page < 0) {
+    auto fresh = std::make_unique<AtlasPage>();
+    fresh->pixels =
+        SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (fresh->pixels == nullptr) {
+      SDL_FreeSurface(native);
+      return false;
+    }
+    SDL_FillRect(fresh->pixels, nullptr, 0);
+    fresh->use = atlas;
+    fresh->cursorX = w;
+    fresh->shelfHeight = h;
+    spot = SDL_Rect{0, 0, w, h};
+    pages_.push_back(std::move(fresh));
+    page = static_cast<int>(pages_.size()) - 1;
+  }
+  // The picture at one texel in, its edge texels repeated around it.
+  AtlasPage& p = *pages_[static_cast<size_t>(page)];
+  SDL_LockSurface(native);
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::clamp(y - 1, 0, native->h - 1);
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(native->pixels) +
+                                                       sy * native->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(p.pixels->pixels) +
+                                         (spot.y + y) * p.pixels->pitch) +
+               spot.x;
+    for (int x = 0; x < w; ++x) to[x] = from[std::clamp(x - 1, 0, native->w - 1)];
+  }
+  SDL_UnlockSurface(native);
+  SDL_FreeSurface(native);
+  const auto* rows =
+      static_cast<const Uint8*>(p.pixels->pixels) + spot.y * p.pixels->pitch + spot.x * 4;
+  for (SDL_Texture* copy : p.copies) {
+    if (copy != nullptr) SDL_UpdateTexture(copy, &spot, rows, p.pixels->pitch);
+  }
+  entry.page = page;
+  entry.region = SDL_Rect{spot.x + 1, spot.y + 1, texture.width(), texture.height()};
+  return true;
+}
+
+SDL_Texture* Renderer::PageCopy(int page, BlendMode blend) {
+  AtlasPage& p = *pages_[static_cast<size_t>(page)];
+  const int which = blend == BlendMode::kAdditive ? 1 : 0;
+  SDL_Texture*& copy = p.copies[which];
+  if (copy != nullptr) return copy;
+  copy = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize,
+                           kPageSize);
+  if (copy == nullptr) {
+    log::Error(std::string("cannot make an atlas page: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(copy, nullptr, p.pixels->pixels, p.pixels->pitch);
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(copy, which == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+  p.infos[which] = DeviceTextureInfo{};
+  DrawList::Attach(copy, &p.infos[which]);
+  return copy;
 }
 
 SDL_Texture* Renderer::Upload(SDL_Surface* surface) {
@@ -157,6 +252,13 @@ void Renderer::ReleaseDeviceTextures() {
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
   }
   device_.clear();
+  for (auto& page : pages_) {
+    for (SDL_Texture* copy : page->copies) {
+      if (copy != nullptr) SDL_DestroyTexture(copy);
+    }
+    SDL_FreeSurface(page->pixels);
+  }
+  pages_.clear();
 }
 
 void Renderer::PruneDeviceTextures() {

@@ -46,9 +46,15 @@ class Renderer : public EngineSystem {
   void RemoveCamera(Camera& camera);
   Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
 
-  // The device copy of `texture`, made on first use; null (untextured) for a
-  // null texture, which draws plain colour.
-  SDL_Texture* DeviceTexture(const TexturePtr& texture);
+  // The device copy of `texture` to draw with `blend`, made on first use;
+  // untextured (plain colour) for a null texture. On SDL's software renderer
+  // art goes onto shared atlas pages, so one call draws many pictures.
+  // Pictures of the world and of the screen go on pages of their own (SDL
+  // draws each texture fastest when all its copies are alike); particles,
+  // tinted every which way, keep textures of their own.
+  enum class Atlas { kNone, kWorld, kScreen };
+  DeviceImage DeviceTexture(const TexturePtr& texture, BlendMode blend = BlendMode::kAlpha,
+                            Atlas atlas = Atlas::kNone);
   const DrawStats& lastFrameStats() const { return stats_; }
   // Keeps every SDL call of the coming frames (benchmark replay); null stops.
   void setRecording(std::vector<RecordedBatch>* out) { list_.setRecording(out); }
@@ -56,10 +62,27 @@ class Renderer : public EngineSystem {
  private:
   struct DeviceEntry {
     std::weak_ptr<Texture> source;
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // its own texture, when not on a page
     uint32_t revision = 0;
     DeviceTextureInfo info;  // the texture's user data: kept in place by the map's nodes
+    int page = -1;           // the atlas page it is on
+    SDL_Rect region{0, 0, 0, 0};
+    bool opaque = false;
   };
+  // Pictures side by side on a shelf packer, with a texel of edge around each
+  // so nearest sampling at a picture's edge never reads its neighbour. Each
+  // blend mode draws from a copy of its own: SDL sets a texture's copies up
+  // again (allocating) whenever its blend mode changes.
+  struct AtlasPage {
+    SDL_Surface* pixels = nullptr;                // what every copy holds
+    SDL_Texture* copies[2] = {nullptr, nullptr};  // blended, additive
+    DeviceTextureInfo infos[2];
+    int shelfY = 0, shelfHeight = 0, cursorX = 0;
+    Atlas use = Atlas::kNone;
+  };
+  static constexpr int kPageSize = 1024;
+  bool Pack(const Texture& texture, Atlas atlas, DeviceEntry& entry);
+  SDL_Texture* PageCopy(int page, BlendMode blend);
   void DrawLayerSorted(DrawLayer layer, DrawContext& context);
   // A device copy of `surface` in the form the target draws fastest.
   SDL_Texture* Upload(SDL_Surface* surface);
@@ -75,6 +98,7 @@ class Renderer : public EngineSystem {
   std::vector<Camera*> cameras_;
   uint64_t nextSerial_ = 1;
   std::unordered_map<uint64_t, DeviceEntry> device_;
+  std::vector<std::unique_ptr<AtlasPage>> pages_;
   DrawList list_;
   DrawStats stats_;
   std::vector<std::string> pendingCaptures_;

@@ -75,6 +75,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     log::Error("cannot convert the picture " + path + ": " + SDL_GetError());
     return Fallback();
   }
+  t->packable_ = true;
   return t;
 }
 

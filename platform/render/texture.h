@@ -35,6 +35,11 @@ class Texture {
   glm::vec2 size() const { return glm::vec2(width_, height_); }
   const std::string& name() const { return name_; }
   bool isFallback() const { return fallback_; }
+  // Art that lasts as long as its engine may share an atlas page with other
+  // pictures (pictures loaded from the art folder are; text and pictures
+  // made by code are not).
+  bool packable() const { return packable_; }
+  void setPackable(bool packable) { packable_ = packable; }
   // Unique for the life of the process; the renderer keys its device copies on it.
   uint64_t id() const { return id_; }
   // Bumped by MarkChanged so the renderer uploads the pixels again.
@@ -55,6 +60,7 @@ class Texture {
   uint64_t id_;
   uint32_t revision_ = 0;
   bool fallback_ = false;
+  bool packable_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -26,13 +26,15 @@ void ForEachPass(DrawContext& context, const TexturePtr& texture, const QuadLook
                  EachPass pass) {
   glm::vec4 extra;
   glm::vec4 main = DrawList::TintColors(look.color, look.tint, extra);
-  SDL_Texture* device = context.renderer.DeviceTexture(texture);
   if (main.w > 0.0f) {
-    context.list.SetState(device, look.blend);
+    context.list.SetState(
+        context.renderer.DeviceTexture(texture, look.blend, Renderer::Atlas::kScreen), look.blend);
     pass(main);
   }
   if (extra.w > 0.0f) {
-    context.list.SetState(device, BlendMode::kAdditive);
+    context.list.SetState(
+        context.renderer.DeviceTexture(texture, BlendMode::kAdditive, Renderer::Atlas::kScreen),
+        BlendMode::kAdditive);
     pass(extra);
   }
 }
