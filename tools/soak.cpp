@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
   const long long frames = static_cast<long long>(hours * 3600.0 / frameTime + 0.5);
   RandomPlayer player(seed, size);
   long baseline = -1, worst = 0;
+  long heapAtBaseline = -1, heapAtEnd = -1;  // heap in use, KiB
   int leftScene = 0, frozen = 0, frozenFrames = 0;
   float farthest = 0.0f;  // the mech's largest x in the last 10 minutes
   const auto start = std::chrono::steady_clock::now();
@@ -247,7 +248,11 @@ int main(int argc, char** argv) {
     if (frame % framesPerMark != 0) continue;
     const long peak = PeakKiB();
     const long minutes = frame / framesPerMark * 10;
-    if (baseline < 0) baseline = peak;
+    if (baseline < 0) {
+      baseline = peak;
+      heapAtBaseline = HeapInUseKiB();
+    }
+    heapAtEnd = HeapInUseKiB();
     worst = std::max(worst, peak);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -275,5 +280,9 @@ int main(int argc, char** argv) {
   const double growth = 100.0 * (worst - baseline) / static_cast<double>(baseline);
   std::printf("soak: peak %ld KiB after 10 minutes, %ld KiB at the end: %+.1f %% (limit +5 %%)\n",
               baseline, worst, growth);
+  // Not a limit: a steady climb here is memory the battle keeps for good.
+  std::printf("soak: heap in use %ld KiB after 10 minutes, %ld KiB at the last mark: %+.1f %%\n",
+              heapAtBaseline, heapAtEnd,
+              100.0 * (heapAtEnd - heapAtBaseline) / static_cast<double>(heapAtBaseline));
   return growth > 5.0 ? 1 : 0;
 }
