@@ -183,6 +183,8 @@ void GuiManager::DealEnter() {
   // Enter takes the window's main answer: resume, leave when asked, go on
   // from the result. The revive window costs something, so it wants a click.
   if (!Down(engine().input(), ControlBindings::kConfirm)) return;
+  // With a button highlighted, confirm taps that one instead.
+  if (padFocus() != nullptr && padFocus()->isActiveAndEnabled()) return;
   switch (controlphase) {
     case Common::PAUSED_STATS:
       Resume();
@@ -302,6 +304,31 @@ void GuiManager::ClearControls() {
     jumpBut = 0;
   }
   shootDir = glm::vec3(0.0f);
+}
+
+std::vector<dm::ScreenPicture*> GuiManager::PadTargets() {
+  std::vector<dm::ScreenPicture*> targets;
+  switch (controlphase) {
+    case Common::PAUSED_STATS:
+      AddShown(targets, resumeGUI);
+      AddShown(targets, exitGUI);
+      break;
+    case Common::IS_EXIT_STATS:
+      AddShown(targets, exitYesGUI);
+      AddShown(targets, exitNoGUI);
+      break;
+    case Common::IS_REVIVE_STATS:
+      AddShown(targets, reviveGUI);
+      AddShown(targets, returnGUI);
+      AddShown(targets, closeGUI);
+      break;
+    case Common::CHANGE_WEAPON_STATS:
+      for (const dm::Ref<dm::ScreenPicture>& button : weaponSelectGUI) AddShown(targets, button);
+      break;
+    default:
+      break;
+  }
+  return targets;
 }
 
 void GuiManager::dealcontrol() {

@@ -163,6 +163,8 @@ class GuiManager : public TouchScreen {
   void Update() override;
   void LateUpdate() override;
   void dealcontrol() override;
+  // The open window's buttons (none in the fight).
+  std::vector<dm::ScreenPicture*> PadTargets() override;
 
   // Caches the hit rectangles of the active set and the pause button.
   void CacheRects();

@@ -1,9 +1,12 @@
 #include "battle_ui/touch_screen.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "battle_ui/control_bindings.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/render/textures.h"
 #include "platform/ui/screen_picture.h"
 
 namespace dunmarch {
@@ -13,13 +16,123 @@ void TouchScreen::StartTouchScreen() {
   notonmob = platform != dm::Platform::kAndroid && platform != dm::Platform::kIPhone;
 }
 
+namespace {
+// The highlight's frame stands a little outside its button, in front of all.
+constexpr float kHighlightMargin = 6.0f;
+constexpr float kHighlightDepth = -90.0f;
+}  // namespace
+
 void TouchScreen::ReadTouches(bool firstTouchOnly) {
   const dm::Input& input = engine().input();
+  // A finger or the mouse takes over from the keys' highlight.
+  if (input.GetMouseButtonDown() || input.touchCount() > 0) ClearPadFocus();
   if (notonmob) {
     ReadMouse(input);
   } else {
     ReadFingers(input, firstTouchOnly);
   }
+  ReadPadNavigation();
+}
+
+dm::ScreenPicture* TouchScreen::padFocus() const {
+  return padFocus_.get();
+}
+
+void TouchScreen::AddShown(std::vector<dm::ScreenPicture*>& targets,
+                           const dm::Ref<dm::ScreenPicture>& button) {
+  dm::ScreenPicture* p = button.get();
+  if (p != nullptr && p->isActiveAndEnabled()) targets.push_back(p);
+}
+
+void TouchScreen::ClearPadFocus() {
+  padFocus_ = nullptr;
+  if (dm::ScreenPicture* h = highlight_.get()) h->setEnabled(false);
+}
+
+void TouchScreen::ReadPadNavigation() {
+  const dm::Input& in = engine().input();
+  const dm::ActionMap& keys = ControlBindings::Current();
+  glm::vec2 step(0.0f);
+  if (keys.Down(in, ControlBindings::kMenuUp)) step = {0.0f, 1.0f};
+  if (keys.Down(in, ControlBindings::kMenuDown)) step = {0.0f, -1.0f};
+  if (keys.Down(in, ControlBindings::kMenuLeft)) step = {-1.0f, 0.0f};
+  if (keys.Down(in, ControlBindings::kMenuRight)) step = {1.0f, 0.0f};
+  const bool confirm = keys.Down(in, ControlBindings::kConfirm);
+  if (step == glm::vec2(0.0f) && !confirm) {
+    ShowHighlight();
+    return;
+  }
+  const std::vector<dm::ScreenPicture*> targets = PadTargets();
+  dm::ScreenPicture* focus = padFocus_.get();
+  if (focus != nullptr && std::find(targets.begin(), targets.end(), focus) == targets.end()) {
+    focus = nullptr;  // its button went away (a page closed)
+    padFocus_ = nullptr;
+  }
+  if (step != glm::vec2(0.0f)) {
+    StepFocus(targets, step);
+  } else if (focus != nullptr) {
+    TapFocus();
+  }
+  ShowHighlight();
+}
+
+// The nearest button that way, preferring those straight in line.
+void TouchScreen::StepFocus(const std::vector<dm::ScreenPicture*>& targets, glm::vec2 direction) {
+  if (targets.empty()) return;
+  dm::ScreenPicture* focus = padFocus_.get();
+  if (focus == nullptr) {
+    padFocus_ = targets.front();
+    return;
+  }
+  const glm::vec2 from = focus->GetScreenRect().center();
+  dm::ScreenPicture* best = nullptr;
+  float bestCost = std::numeric_limits<float>::max();
+  for (dm::ScreenPicture* t : targets) {
+    if (t == focus) continue;
+    const glm::vec2 to = t->GetScreenRect().center() - from;
+    const float ahead = glm::dot(to, direction);
+    if (ahead <= 0.5f) continue;
+    const float aside = std::abs(glm::dot(to, glm::vec2(-direction.y, direction.x)));
+    const float cost = ahead + 2.0f * aside;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = t;
+    }
+  }
+  if (best != nullptr) padFocus_ = best;
+}
+
+void TouchScreen::TapFocus() {
+  dm::ScreenPicture* focus = padFocus_.get();
+  if (focus == nullptr) return;
+  const glm::vec2 saved = touchpoint;
+  touchpoint = focus->GetScreenRect().center();
+  touchphase = kBegan;
+  dealcontrol();
+  touchphase = kEnded;
+  dealcontrol();
+  touchpoint = saved;
+}
+
+void TouchScreen::ShowHighlight() {
+  dm::ScreenPicture* focus = padFocus_.get();
+  dm::ScreenPicture* frame = highlight_.get();
+  if (focus == nullptr || !focus->isActiveAndEnabled()) {
+    if (frame != nullptr) frame->setEnabled(false);
+    return;
+  }
+  if (frame == nullptr) {
+    dm::GameObject& o = engine().CreateObject("padHighlight", &gameObject());
+    o.transform().setPosition(glm::vec3(0.0f, 0.0f, kHighlightDepth));
+    frame = &o.AddComponent<dm::ScreenPicture>(
+        engine().Get<dm::Textures>().Get("menu/focus_frame.png"), dm::Rect{});
+    highlight_ = frame;
+  }
+  const dm::Rect r = focus->GetScreenRect();
+  frame->setPixelInset(dm::Rect{r.x - kHighlightMargin, r.y - kHighlightMargin,
+                                r.width + 2.0f * kHighlightMargin,
+                                r.height + 2.0f * kHighlightMargin});
+  frame->setEnabled(true);
 }
 
 void TouchScreen::ReadMouse(const dm::Input& input) {

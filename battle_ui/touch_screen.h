@@ -4,9 +4,12 @@
 // point and a phase, and calls its own handler `dealcontrol` once per touch.
 // The handler tests the point against on-screen rectangles with the hit tests
 // below. There is no focus and no capture: each call sees only its own point.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect.h"
 
@@ -45,8 +48,21 @@ class TouchScreen : public dm::Component {
   // is neither an Android nor an iPhone device.
   void StartTouchScreen();
   // Reads this frame's touches or mouse and calls dealcontrol for each
-  // (with `firstTouchOnly`, for the first finger of the frame only).
+  // (with `firstTouchOnly`, for the first finger of the frame only), then
+  // the keyboard's and gamepad's steps between the screen's buttons.
   void ReadTouches(bool firstTouchOnly = false);
+
+  // Keyboard and gamepad on the same buttons: the arrows or d-pad move a
+  // highlight over the screen's buttons (PadTargets, those shown now), and
+  // confirm (Enter, A) taps the highlighted one, as a finger landing and
+  // lifting on its centre would. A mouse click or a touch hides it again.
+  virtual std::vector<dm::ScreenPicture*> PadTargets() { return {}; }
+  // The highlighted button, or null while nothing is highlighted.
+  dm::ScreenPicture* padFocus() const;
+  void ClearPadFocus();
+  // Adds the button to `targets` when it is shown now.
+  static void AddShown(std::vector<dm::ScreenPicture*>& targets,
+                       const dm::Ref<dm::ScreenPicture>& button);
   // began -> 1, moved or stationary -> 2, ended -> 3, cancelled -> 0.
   void MapTouchPhase();
 
@@ -59,6 +75,13 @@ class TouchScreen : public dm::Component {
  private:
   void ReadMouse(const dm::Input& input);
   void ReadFingers(const dm::Input& input, bool firstTouchOnly);
+  void ReadPadNavigation();
+  void StepFocus(const std::vector<dm::ScreenPicture*>& targets, glm::vec2 direction);
+  void TapFocus();
+  void ShowHighlight();
+
+  dm::Ref<dm::ScreenPicture> padFocus_;
+  dm::Ref<dm::ScreenPicture> highlight_;
 };
 
 }  // namespace dunmarch

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -153,7 +154,7 @@ void LevelSelectManager::ShowFirstHelp() {
 
 void LevelSelectManager::Update() {
   if (engine().app().screenSize() != screenMeasured_) MeasureRects();
-  if (engine().input().GetKeyDown("escape")) {
+  if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
     // Back one step: the mode choice closes, else the menu.
     if (Shown(modeGroup)) {
       ShowGroup(modeGroup, false);
@@ -275,6 +276,15 @@ void LevelSelectManager::StepLevel(int step) {
   RefreshLevel();
   CheckCurLevelCouldPlay();
   GlobalData::Play2DSound(kTapSound);
+}
+
+std::vector<dm::ScreenPicture*> LevelSelectManager::PadTargets() {
+  std::vector<dm::ScreenPicture*> targets;
+  for (const dm::Ref<dm::ScreenPicture>* b :
+       {&levelMinuBut, &levelPlusBut, &playBut, &lockBut, &survBut, &toupgradeBut, &exitBut})
+    AddShown(targets, *b);
+  for (const dm::Ref<dm::ScreenPicture>& b : modeBut) AddShown(targets, b);
+  return targets;
 }
 
 }  // namespace dunmarch

@@ -103,6 +103,9 @@ class LevelSelectManager : public TouchScreen {
 
   bool CheckCurLevelCouldPlay();
 
+  // The buttons shown now, for the keyboard's and gamepad's highlight.
+  std::vector<dm::ScreenPicture*> PadTargets() override;
+
  private:
   void LoadOccupation();
   void MeasureRects();

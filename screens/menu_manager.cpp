@@ -1,6 +1,7 @@
 #include "screens/menu_manager.h"
 
 #include "autoplay/demo_battle.h"
+#include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -18,7 +19,8 @@ void MenuManager::Awake() {
 
 void MenuManager::Update() {
   // On a desktop Escape closes the credits; the main menu itself is the top.
-  if (creditOn && engine().input().GetKeyDown("escape")) OpenCredits(false);
+  if (creditOn && ControlBindings::Current().Down(engine().input(), ControlBindings::kBack))
+    OpenCredits(false);
   ReadTouches();
   CountIdle();
 }
@@ -71,6 +73,15 @@ void MenuManager::dealcontrol() {
 void MenuManager::OpenCredits(bool open) {
   ShowGroup(pageCredit, open);
   creditOn = open;
+}
+
+std::vector<dm::ScreenPicture*> MenuManager::PadTargets() {
+  std::vector<dm::ScreenPicture*> targets;
+  for (const dm::Ref<dm::ScreenPicture>* b :
+       {&butStart, &butOption, &butService, &butCredit, &butLeader, &butAchv, &butShare, &butFB,
+        &butTwitter, &butMail, &butExit})
+    AddShown(targets, *b);
+  return targets;
 }
 
 }  // namespace dunmarch

@@ -48,6 +48,9 @@ class MenuManager : public TouchScreen {
   void Update() override;
   void dealcontrol() override;
 
+  // The buttons shown now, for the keyboard's and gamepad's highlight.
+  std::vector<dm::ScreenPicture*> PadTargets() override;
+
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);
   void OpenCredits(bool open);

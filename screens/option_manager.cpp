@@ -29,7 +29,7 @@ void OptionManager::Update() {
     UpdateKeysPage();
     return;
   }
-  if (engine().input().GetKeyDown("escape")) {
+  if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
     Leave();
     return;
   }
@@ -210,6 +210,21 @@ void OptionManager::OnDestroy() {
   store.SetInt(SavedKeys::kEnableMusic, GlobalData::enableMusic ? 1 : 0);
   store.SetInt(SavedKeys::kLangType, GlobalData::langType);
   store.SetInt(SavedKeys::kControlType, GlobalData::controlType);
+}
+
+std::vector<dm::ScreenPicture*> OptionManager::PadTargets() {
+  std::vector<dm::ScreenPicture*> targets;
+  if (Shown(keysPage)) {
+    for (const dm::Ref<dm::ScreenPicture>& row : keyRowButs) AddShown(targets, row);
+    AddShown(targets, butKeysDefault);
+    AddShown(targets, butKeysBack);
+    return targets;
+  }
+  for (const dm::Ref<dm::ScreenPicture>* b :
+       {&butSound, &butMusic, &butLanguage, &butKeys, &butexit})
+    AddShown(targets, *b);
+  for (const dm::Ref<dm::ScreenPicture>& b : butControl) AddShown(targets, b);
+  return targets;
 }
 
 }  // namespace dunmarch

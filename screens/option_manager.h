@@ -64,6 +64,9 @@ class OptionManager : public TouchScreen {
 
   void refleshBut();
 
+  // The buttons shown now, for the keyboard's and gamepad's highlight.
+  std::vector<dm::ScreenPicture*> PadTargets() override;
+
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);
   void Leave();

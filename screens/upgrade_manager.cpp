@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -157,7 +158,7 @@ void UpgradeManager::RefleshMoney() {
 
 void UpgradeManager::Update() {
   if (engine().app().screenSize() != screenMeasured_) MeasureRects();
-  if (engine().input().GetKeyDown("escape")) {
+  if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
     Quit();
     return;
   }
@@ -416,6 +417,16 @@ void UpgradeManager::ReportWeapons() const {
   const int owned =
       static_cast<int>(std::count_if(gunHave.begin(), gunHave.end(), [](int h) { return h != 0; }));
   GameCenterManager::ReportWeaponsOwned(owned);
+}
+
+std::vector<dm::ScreenPicture*> UpgradeManager::PadTargets() {
+  std::vector<dm::ScreenPicture*> targets;
+  for (const dm::Ref<dm::ScreenPicture>& b : gunIcon) AddShown(targets, b);
+  for (const dm::Ref<dm::ScreenPicture>* b :
+       {&upgradeWithMoneyBut1, &upgradeWithMoneyBut2, &upgradeWithGemBut1, &upgradeWithGemBut2,
+        &buyAmmoBut, &unlockWeaponBut, &quitBut})
+    AddShown(targets, *b);
+  return targets;
 }
 
 }  // namespace dunmarch

@@ -118,6 +118,9 @@ class UpgradeManager : public TouchScreen {
   void RefleshGunInfo(int index);
   void ShowTips(const std::string& str);
 
+  // The buttons shown now, for the keyboard's and gamepad's highlight.
+  std::vector<dm::ScreenPicture*> PadTargets() override;
+
  private:
   void MeasureRects();
   void UpdateStrip();

@@ -784,5 +784,46 @@ TEST_F(DesktopControlsTest, ReboundKeysReplaceTheDefaults) {
   EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
 }
 
+TEST_F(GamepadControlsTest, TheDPadStepsThroughAWindowsButtonsAndATapsTheHighlightedOne) {
+  BuildDesktop(GuiManager::kDesktopControls);
+  gui_->exitGUI = &Pic("exit", gui_->pauseGroup.get(), {540, 180, 200, 80});
+  dm::GameObject& confirm = engine_.CreateObject("confirm");
+  gui_->exitConfirmGroup = &confirm;
+  gui_->exitYesGUI = &Pic("yes", &confirm, {400, 300, 200, 80});
+  gui_->exitNoGUI = &Pic("no", &confirm, {700, 300, 200, 80});
+  confirm.SetActive(false);
+  auto press = [&](const char* button) {
+    Pad(K::kPadButtonDown, button);
+    Pad(K::kPadButtonUp, button);
+    Frame();
+  };
+  press("dpdown");
+  EXPECT_EQ(gui_->padFocus(), nullptr) << "nothing to step through in the fight";
+  press("start");
+  ASSERT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  press("dpdown");
+  EXPECT_EQ(gui_->padFocus(), gui_->resumeGUI.get()) << "the first step lands on the first button";
+  press("dpdown");
+  EXPECT_EQ(gui_->padFocus(), gui_->exitGUI.get());
+  press("dpdown");
+  EXPECT_EQ(gui_->padFocus(), gui_->exitGUI.get()) << "nothing further down";
+  press("a");
+  EXPECT_EQ(GuiManager::controlphase, Common::IS_EXIT_STATS) << "A took exit, not resume";
+  press("dpright");
+  press("dpright");
+  EXPECT_EQ(gui_->padFocus(), gui_->exitNoGUI.get());
+  dm::GameObject* highlight = engine_.FindObject("padHighlight");
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_TRUE(highlight->GetComponent<dm::ScreenPicture>()->enabled());
+  EXPECT_TRUE(gui_->exitNoGUI->GetScreenRect().center() ==
+              highlight->GetComponent<dm::ScreenPicture>()->GetScreenRect().center());
+  press("a");
+  EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS) << "no: back to the pause";
+  Mouse(K::kMouseDown, {10, 10});
+  Frame();
+  EXPECT_EQ(gui_->padFocus(), nullptr) << "the mouse takes over";
+  EXPECT_FALSE(highlight->GetComponent<dm::ScreenPicture>()->enabled());
+}
+
 }  // namespace
 }  // namespace dunmarch

@@ -363,5 +363,34 @@ TEST_F(OptionTest, TheKeyboardAndMouseSetCanBeChosen) {
   EXPECT_EQ(Face(o.butControl[0]), "set0");
 }
 
+TEST_F(OptionTest, TheArrowsAndEnterOrTheDPadAndADriveTheScreen) {
+  GlobalData::enableSound = true;
+  GlobalData::enableMusic = true;
+  OptionManager& o = Build();
+  Key("down");  // the first step highlights the first button: sound
+  Frame();
+  Key("down");
+  Frame();
+  Key("return");
+  Frame();
+  EXPECT_FALSE(GlobalData::enableMusic) << "music is below sound";
+  EXPECT_TRUE(GlobalData::enableSound);
+  dm::InputEvent pad;
+  pad.kind = dm::InputEvent::Kind::kPadButtonDown;
+  pad.key = "dpright";
+  engine().input().Push(pad);
+  Frame();
+  pad.key = "a";
+  engine().input().Push(pad);
+  Frame();
+  EXPECT_EQ(GlobalData::controlType, 0) << "right of the music switch: the buttons set";
+  pad.key = "b";
+  engine().input().Push(pad);
+  Frame();
+  Frame();
+  EXPECT_EQ(loaded_, std::vector<std::string>{"menu"}) << "B goes back";
+  (void)o;
+}
+
 }  // namespace
 }  // namespace dunmarch
