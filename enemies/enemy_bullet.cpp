@@ -128,6 +128,13 @@ void EnemyBullet::Explo() {
   m->ParkEnemyBullet(*this);
 }
 
+void EnemyBullet::Stow() {
+  exploded_ = true;
+  // Tagged like a parked shot, so the revive clean-up removes it with the rest.
+  gameObject().setTag("EnemyBullet");
+  Park();
+}
+
 void EnemyBullet::Park() {
   for (const dm::Ref<dm::MeshRenderer>& r : pictures_)
     if (dm::MeshRenderer* picture = r.get()) picture->setEnabled(false);

@@ -63,6 +63,7 @@ class EnemyBullet : public EnemyBulletBase {
   // Launches along the nose; called for a new copy and for a woken one.
   void Arm(float damage, float speed, float power) override;
   void Explo() override;
+  void Stow() override;
 
   // Ended and waiting in the rack.
   bool exploded() const { return exploded_; }

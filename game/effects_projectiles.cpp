@@ -28,6 +28,15 @@ T* Seat(dm::GameObject& projectile, const char* what) {
   return seat;
 }
 
+// A spare robot shot made ahead by its rack: parked with its template's number.
+bool StowSpareShot(dm::GameObject& copy, size_t kind) {
+  EnemyBulletBase* seat = copy.GetComponent<EnemyBulletBase>();
+  if (seat == nullptr) return false;
+  seat->templateIndex = static_cast<int>(kind);
+  seat->Stow();
+  return true;
+}
+
 }  // namespace
 
 dm::GameObject* GameManager::MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
@@ -77,8 +86,8 @@ void GameManager::LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::
     dm::log::Warn("GameManager: no robot shot template " + std::to_string(index));
     return;
   }
-  dm::GameObject& shot =
-      enemyBulletPool.Take(engine(), *tmpl, static_cast<size_t>(index), pos, rotation);
+  dm::GameObject& shot = enemyBulletPool.Take(engine(), *tmpl, static_cast<size_t>(index), pos,
+                                              rotation, StowSpareShot);
   EnemyBulletBase* seat = Seat<EnemyBulletBase>(shot, "robot shot");
   newBulletSpt = seat;
   if (seat == nullptr) return;

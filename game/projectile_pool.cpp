@@ -1,5 +1,7 @@
 #include "game/projectile_pool.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/template.h"
@@ -7,7 +9,8 @@
 namespace dunmarch {
 
 dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmpl, size_t kind,
-                                     const glm::vec3& position, const glm::quat& rotation) {
+                                     const glm::vec3& position, const glm::quat& rotation,
+                                     StowSpare stow) {
   if (kind < parked_.size()) {
     std::vector<dm::ObjectRef>& rack = parked_[kind];
     while (!rack.empty()) {
@@ -24,7 +27,26 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
   if (kind >= parked_.size()) parked_.resize(kind + 1);
   if (kind >= made_.size()) made_.resize(kind + 1, 0);
   parked_[kind].reserve(++made_[kind]);
-  return engine.Instantiate(tmpl, position, rotation);
+  dm::GameObject& copy = engine.Instantiate(tmpl, position, rotation);
+  if (stow != nullptr) MakeSpares(engine, tmpl, kind, position, rotation, stow);
+  return copy;
+}
+
+void ProjectilePool::MakeSpares(dm::Engine& engine, const dm::Template& tmpl, size_t kind,
+                                const glm::vec3& position, const glm::quat& rotation,
+                                StowSpare stow) {
+  const size_t spares = std::max(kMinSpares, made_[kind] / 4);
+  std::vector<dm::ObjectRef>& rack = parked_[kind];
+  rack.reserve(made_[kind] + spares);
+  for (size_t i = 0; i < spares; ++i) {
+    dm::GameObject& spare = engine.Instantiate(tmpl, position, rotation);
+    if (!stow(spare, kind)) {
+      engine.Destroy(spare);
+      return;
+    }
+    ++made_[kind];
+    rack.emplace_back(&spare);
+  }
 }
 
 void ProjectilePool::Park(dm::GameObject& copy, size_t kind) {

@@ -31,6 +31,9 @@ class EnemyBulletBase : public dm::Component {
   // Ends the projectile. Player weapons call it on what they hit that carries
   // the "CannonBall" tag: the component sits on that object or above it.
   virtual void Explo() = 0;
+  // Parks a spare copy made ahead of need, without ending in its explosion:
+  // out of sight and out of play until a shot of its template wakes it.
+  virtual void Stow() = 0;
 
   int templateIndex = -1;
 };

@@ -3,6 +3,8 @@
 // rest written in before the projectile's first frame.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -36,8 +38,9 @@ struct Shell : EnemyBulletBase {
     ++arms;
   }
   void Explo() override { manager->ParkEnemyBullet(*this); }
+  void Stow() override { ++stows; }
   float damage = -1.0f, speed = -1.0f, power = -1.0f;
-  int arms = 0;
+  int arms = 0, stows = 0;
   GameManager* manager = nullptr;
 };
 
@@ -164,13 +167,15 @@ TEST_F(EffectsProjectiles, SpentRobotShotsAreWokenForTheNextShotOfTheirTemplate)
   first->Explo();
   const size_t objects = engine.objectCount();
 
-  // Another template's shot does not take the parked copy.
+  // Another template's shot does not take the parked copy (its dry rack
+  // makes its own spares).
   Shell* other = fire(1);
   EXPECT_NE(other, first);
-  EXPECT_EQ(engine.objectCount(), objects + 1);
+  const size_t withOther = objects + 1 + ProjectilePool::kMinSpares;
+  EXPECT_EQ(engine.objectCount(), withOther);
   Shell* again = fire(0);
   EXPECT_EQ(again, first) << "the parked copy flies again";
-  EXPECT_EQ(engine.objectCount(), objects + 1);
+  EXPECT_EQ(engine.objectCount(), withOther);
   EXPECT_EQ(again->arms, 2);
   EXPECT_EQ(again->transform().position(), muzzle->position());
 
@@ -182,6 +187,34 @@ TEST_F(EffectsProjectiles, SpentRobotShotsAreWokenForTheNextShotOfTheirTemplate)
   ASSERT_NE(fresh, nullptr);
   EXPECT_FALSE(fresh->gameObject().removalPending());
   EXPECT_EQ(fresh->arms, 1);
+}
+
+// A battle whose peak in flight keeps creeping up: every shot stays out.
+TEST_F(EffectsProjectiles, ADryRobotShotRackMakesSparesAheadSoFewShotsBuildObjects) {
+  std::vector<Shell*> flying;
+  int building = 0;  // shots that had to build objects
+  auto fire = [&] {
+    const size_t before = engine.objectCount();
+    manager->GenEnemyBullet(0, *muzzle, 1.0f, 2.0f, 3.0f);
+    flying.push_back(static_cast<Shell*>(manager->newBulletSpt.get()));
+    building += engine.objectCount() > before ? 1 : 0;
+  };
+  fire();
+  EXPECT_EQ(manager->enemyBulletPool.parked(0), ProjectilePool::kMinSpares);
+  EXPECT_EQ(manager->enemyBulletPool.parked(1), 0u) << "another template's rack is untouched";
+  for (size_t i = 0; i < ProjectilePool::kMinSpares; ++i) fire();
+  EXPECT_EQ(building, 1) << "the spares fly before anything new is built";
+  for (size_t i = 1; i < flying.size(); ++i) {
+    EXPECT_EQ(flying[i]->stows, 1) << "a spare waits parked until its first shot";
+    EXPECT_EQ(flying[i]->arms, 1);
+    EXPECT_EQ(flying[i]->templateIndex, 0);
+    EXPECT_NE(flying[i], flying[i - 1]);
+  }
+  while (flying.size() < 200) fire();
+  // Growth by a quarter of the copies made: a handful of batches, and never
+  // many more spares waiting than a quarter of those in flight.
+  EXPECT_LE(building, 20);
+  EXPECT_LE(manager->enemyBulletPool.parked(0), flying.size() / 4 + ProjectilePool::kMinSpares);
 }
 
 TEST_F(EffectsProjectiles, MissingTemplatesOrSeatsCreateNothingHarmful) {
@@ -198,6 +231,14 @@ TEST_F(EffectsProjectiles, MissingTemplatesOrSeatsCreateNothingHarmful) {
   manager->GenPlayerBullet(0, *muzzle, 5.0f, 0.0f, 0.0f);
   EXPECT_EQ(manager->newPlayerBulletSpt.get(), nullptr);
   EXPECT_EQ(engine.objectCount(), objects + 1);
+  // A robot shot template without one flies too, but keeps no spares it
+  // could not park.
+  manager->enemyBulletTemplate[0] = {
+      "bare shot", [](dm::Engine& e) -> dm::GameObject& { return e.CreateObject("bare shot"); }};
+  manager->GenEnemyBullet(0, *muzzle, 1.0f, 1.0f, 1.0f);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(engine.objectCount(), objects + 2);
+  EXPECT_EQ(manager->enemyBulletPool.parked(0), 0u);
 }
 
 }  // namespace
