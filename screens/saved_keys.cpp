@@ -81,6 +81,19 @@ int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t 
   return kept;
 }
 
+int32_t GunAmmo(dm::KeyValueStore& store, int index, int32_t capacity) {
+  const std::string key = Indexed(kGunAmmo, index);
+  const int32_t stored = ReadInt(store, key);
+  if (stored == kUnlimitedAmmo && index == kUnlimitedGun) return stored;
+  const int32_t most = std::max(capacity, 0);
+  const int32_t kept = stored == kUnlimitedAmmo ? most : std::clamp(stored, 0, most);
+  if (kept == stored) return kept;
+  dm::log::Warn("stored \"" + key + "\" = " + std::to_string(stored) + " is out of range 0 to " +
+                std::to_string(most) + "; read as " + std::to_string(kept));
+  store.SetInt(key, kept);
+  return kept;
+}
+
 int32_t ControlType(const dm::KeyValueStore& store) {
   return ReadInt(store, kControlType, 0, 2);
 }

@@ -62,6 +62,17 @@ float ReadFloat(const dm::KeyValueStore& store, const std::string& key);
 // the log says which key held what.
 int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t lo, int32_t hi);
 
+// The machine gun alone never runs dry: its stored rounds read -1.
+inline constexpr int kUnlimitedGun = 1;
+inline constexpr int32_t kUnlimitedAmmo = -1;
+
+// Reads weapon `index`'s stored rounds within 0..capacity, or -1 for the
+// machine gun. Anything else is logged, read as the nearest count and
+// written back, so the shop and the battle agree: a damaged count, or the
+// -1 (unlimited) older installs kept for weapons that now have a count,
+// which reads as a full load.
+int32_t GunAmmo(dm::KeyValueStore& store, int index, int32_t capacity);
+
 int32_t ControlType(const dm::KeyValueStore& store);  // 0, 1 or 2 (desktop)
 bool EnableSound(const dm::KeyValueStore& store);
 bool EnableMusic(const dm::KeyValueStore& store);

@@ -129,7 +129,8 @@ void UpgradeManager::LoadPerf() {
         SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunUpgrade1Level, i), 0, top1);
     gunUpgrade2Level[At(i)] =
         SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunUpgrade2Level, i), 0, top2);
-    gunAmmo[At(i)] = SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunAmmo, i));
+    gunAmmo[At(i)] = d ? SavedKeys::GunAmmo(store, i, d->maxAmmo)
+                       : SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunAmmo, i));
     gunHave[At(i)] = SavedKeys::ReadInt(store, Indexed(SavedKeys::kGunHave, i), 0, 1);
     ShowIcon(i);
   }

@@ -242,20 +242,13 @@ void Gun::RefleshBulletCount() {
 }
 
 void Gun::LoadGunData() {
-  const dm::KeyValueStore& store = engine().store();
+  dm::KeyValueStore& store = engine().store();
   const int n = Index();
   const StandardWeaponData* data = myStandardData.get();
   have = store.GetInt(SavedKeys::Indexed(SavedKeys::kGunHave, n), 0);
   maxAmmo = data != nullptr ? static_cast<float>(std::max(data->maxAmmo, 0)) : 0.0f;
-  const std::string ammoKey = SavedKeys::Indexed(SavedKeys::kGunAmmo, n);
-  const int stored = store.GetInt(ammoKey, 0);
-  ammo = static_cast<float>(stored);
   // A damaged store must not hand a weapon more than it holds, nor a debt.
-  if (stored != -1 && (stored < 0 || ammo > maxAmmo)) {
-    ammo = stored < 0 ? 0.0f : maxAmmo;
-    dm::log::Warn("store: \"" + ammoKey + "\" = " + std::to_string(stored) + " is outside 0.." +
-                  Shown(maxAmmo) + " (or -1); using " + Shown(ammo));
-  }
+  ammo = static_cast<float>(SavedKeys::GunAmmo(store, n, static_cast<int32_t>(maxAmmo)));
   // Levels run 0 to 9, and no further than the record's tables reach.
   const auto level = [&](const char* prefix, const std::vector<float>* table) {
     const std::string key = SavedKeys::Indexed(prefix, n);

@@ -163,5 +163,43 @@ TEST(SavedKeys, ValuesOutOfRangeReadAsTheNearestValidOneAndAreLogged) {
   EXPECT_EQ(SavedKeys::OccupyLevel(*store, 3), 100);
 }
 
+// Only the machine gun keeps the unlimited marker; older installs stored it
+// for the saw too, which now has a count and a shop price.
+TEST(SavedKeys, StoredRoundsKeepTheMachineGunsMarkerAndHoldEveryOtherWithinCapacity) {
+  struct Case {
+    const char* what;
+    int index;
+    int stored;
+    int read;
+    bool repaired;
+  };
+  const Case cases[] = {
+      {"the saw's old unlimited marker", 7, -1, 200, true},
+      {"the machine gun's marker", 1, -1, -1, false},
+      {"a count in range", 7, 30, 30, false},
+      {"a full load", 7, 200, 200, false},
+      {"more than it holds", 7, 500, 200, true},
+      {"a debt", 7, -7, 0, true},
+      {"a debt on the machine gun", 1, -7, 0, true},
+  };
+  for (const Case& c : cases) {
+    auto store = dm::KeyValueStore::InMemory();
+    const std::string key = SavedKeys::Indexed(SavedKeys::kGunAmmo, c.index);
+    store->SetInt(key, c.stored);
+    dm::log::SetQuiet(true);
+    const std::string before = dm::log::Tail(1);
+    EXPECT_EQ(SavedKeys::GunAmmo(*store, c.index, 200), c.read) << c.what;
+    const std::string logged = dm::log::Tail(1);
+    dm::log::SetQuiet(false);
+    EXPECT_EQ(store->GetInt(key), c.read) << c.what << ": written back when repaired";
+    if (c.repaired) {
+      EXPECT_NE(logged.find(key + "\" = " + std::to_string(c.stored)), std::string::npos)
+          << c.what << ": " << logged;
+    } else {
+      EXPECT_EQ(logged, before) << c.what << ": nothing to report";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dunmarch

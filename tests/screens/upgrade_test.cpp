@@ -239,6 +239,17 @@ TEST_F(UpgradeTest, AmmunitionStopsAtTheTopAndTheMachineGunNeverSellsAny) {
   EXPECT_FALSE(Shows(u.buyAmmoBut));
 }
 
+TEST_F(UpgradeTest, AnOlderInstallsUnlimitedMarkerOnACountedWeaponShowsAFullLoad) {
+  store().SetInt("gunHave2", 1);
+  store().SetInt("gunAmmo2", -1);
+  dm::log::SetQuiet(true);
+  UpgradeManager& u = Open();
+  dm::log::SetQuiet(false);
+  Select(u, 2);
+  EXPECT_EQ(u.ammoText->text(), "AMMO:  60/60");
+  EXPECT_EQ(store().GetInt("gunAmmo2"), 60) << "the repaired count is kept";
+}
+
 TEST_F(UpgradeTest, AWeaponUnlocksByLevelWhenFirstShown) {
   Wallet(0, 0);
   store().SetInt("occupyLevel1", 100);

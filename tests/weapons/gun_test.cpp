@@ -149,7 +149,9 @@ TEST_F(GunBase, EveryShotSpendsARoundAndAnEmptyWeaponRefusesWithAClick) {
 }
 
 TEST_F(GunBase, TheUnlimitedMarkerFiresForeverAndShowsNoCount) {
-  Store(-1);
+  record->index = 1;  // the machine gun, the one weapon without a count
+  engine->store().SetInt("gunAmmo1", -1);
+  gun->LoadGunData();
   gun->shootSpeed = 0.1f;
   EXPECT_GE(Hold(120), 16);
   EXPECT_EQ(gun->ammo, Gun::kUnlimited);
@@ -181,8 +183,9 @@ TEST_F(GunBase, StoredCountsAreTruncatedAndKeptWithinTheCapacity) {
     gun->SaveAmmo();
     EXPECT_EQ(engine->store().GetInt("gunAmmo3", -5), c.stored) << "ammo " << c.ammo;
   }
-  // A damaged store is read back inside the capacity, the marker kept.
-  for (Case c : {Case{100.0f, 500}, Case{0.0f, -7}, Case{-1.0f, -1}, Case{30.0f, 30}}) {
+  // A damaged store is read back inside the capacity; the unlimited marker
+  // older installs kept for a weapon that now has a count reads as full.
+  for (Case c : {Case{100.0f, 500}, Case{0.0f, -7}, Case{100.0f, -1}, Case{30.0f, 30}}) {
     Store(c.stored);
     EXPECT_EQ(gun->ammo, c.ammo) << "stored " << c.stored;
   }
