@@ -304,8 +304,6 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
-  SetIcon(window);
   SDL_Renderer* renderer =
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) {
@@ -318,6 +316,10 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
+  // After the renderer: making it may remake the X window for OpenGL, and the
+  // new window would come without its size limit and icon.
+  SDL_SetWindowMinimumSize(window, kMinWindowWidth, kMinWindowHeight);
+  SetIcon(window);
   return std::make_unique<WindowFrontend>(engine, window, renderer);
 }
 
