@@ -28,8 +28,6 @@ namespace {
 constexpr float kSettleRate = 7.0f;
 constexpr int kFullyOccupied = 100;
 constexpr float kUnlockButtonHeight = 0.35f;
-constexpr int kUnlimitedWeapon = 1;  // the machine gun never runs dry
-constexpr int kUnlimited = -1;
 
 dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture) {
   return picture ? picture->GetScreenRect() : dm::Rect{};
@@ -371,13 +369,13 @@ void UpgradeManager::ShowAmmo(const StandardWeaponData& d, int index) {
   const size_t lang = At(Lang());
   const int ammo = gunAmmo[At(index)];
   const int most = d.maxAmmo;
-  if (most >= 1 && ammo >= kUnlimited) {
-    if (index == kUnlimitedWeapon) {
+  if (most >= 1 && ammo >= SavedKeys::kUnlimitedAmmo) {
+    if (index == SavedKeys::kUnlimitedGun) {
       SetText(ammoText, ammoString[lang] + unlimited[lang]);
     } else {
       SetText(ammoText, AmmoCount(ammoString[lang], ammo, most));
     }
-    const bool forSale = ammo < most && index != kUnlimitedWeapon && ammo >= 0;
+    const bool forSale = ammo < most && index != SavedKeys::kUnlimitedGun && ammo >= 0;
     ShowPicture(buyAmmoBut, forSale);
     SetText(buyAmmoButText, std::to_string(d.ammoPrice));
     SetText(buyAmmoButText2, std::string("+").append(std::to_string(d.ammoAmount)));

@@ -11,7 +11,23 @@
 namespace dunmarch {
 namespace {
 
-using WeaponSounds = WeaponFixture;
+class WeaponSounds : public WeaponFixture {
+ protected:
+  // One shot; the launcher is held until its lock completes and the missile
+  // leaves.
+  void FireOnce(Gun& gun, int slot) {
+    if (slot != kMissile) {
+      Shoot(gun);
+      return;
+    }
+    auto& launcher = static_cast<MissileLauncher&>(gun);
+    launcher.FireGun();
+    for (int i = 0; i < 200 && launcher.haveLockTarget; ++i) {
+      launcher.FireGun();
+      Frames(1);
+    }
+  }
+};
 
 TEST_F(WeaponSounds, EachWeaponPlaysItsOwnShotOnlyWhenItFires) {
   struct Case {
@@ -40,17 +56,7 @@ TEST_F(WeaponSounds, EachWeaponPlaysItsOwnShotOnlyWhenItFires) {
         TestRobot& robot = Robot(Muzzle(gun) + glm::vec3(3.0f, 0.0f, 0.0f));
         Frames(1);
         device.ClearEvents();
-        if (c.slot == kMissile) {
-          // Held until the lock completes and the missile leaves.
-          auto& launcher = static_cast<MissileLauncher&>(gun);
-          launcher.FireGun();
-          for (int i = 0; i < 200 && launcher.haveLockTarget; ++i) {
-            launcher.FireGun();
-            Frames(1);
-          }
-        } else {
-          Shoot(gun);
-        }
+        FireOnce(gun, c.slot);
         EXPECT_EQ(played(c.sound), soundOn && ammo > 0.0f ? 1 : 0);
         for (const Case& other : cases) {
           if (other.slot == c.slot) continue;
@@ -82,16 +88,7 @@ TEST_F(WeaponSounds, EachWeaponKicksTheArmWithItsOwnMotion) {
     Frames(60);  // every earlier motion is over
     TestRobot& robot = Robot(Muzzle(gun) + glm::vec3(3.0f, 0.0f, 0.0f));
     Frames(1);
-    if (c.slot == kMissile) {
-      auto& launcher = static_cast<MissileLauncher&>(gun);
-      launcher.FireGun();
-      for (int i = 0; i < 200 && launcher.haveLockTarget; ++i) {
-        launcher.FireGun();
-        Frames(1);
-      }
-    } else {
-      Shoot(gun);
-    }
+    FireOnce(gun, c.slot);
     for (const std::string& name : player->myArmAnimSpcName) {
       const dm::AnimationState* state = arm.GetState(name);
       ASSERT_NE(state, nullptr) << name;
