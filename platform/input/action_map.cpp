@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/input/key_names.h"
 
 namespace dm {
 
@@ -32,15 +33,9 @@ std::string Quoted(const std::string& text) {
   return quoted;
 }
 
+// Only the lower-case spelling the input uses ("return", not "Return").
 bool IsKeyName(const std::string& name) {
-  if (name.empty()) return false;
-  const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
-  if (key == SDLK_UNKNOWN) return false;
-  // Only the lower-case spelling the input uses ("return", not "Return").
-  std::string canonical = SDL_GetKeyName(key);
-  std::transform(canonical.begin(), canonical.end(), canonical.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return canonical == name;
+  return !name.empty() && CanonicalKeyName(name) == name;
 }
 
 }  // namespace

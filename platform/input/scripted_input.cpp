@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/input/key_names.h"
 
 namespace dm {
 
@@ -35,6 +36,23 @@ const std::map<std::string, Verb>& Verbs() {
       {"mouse-up", {InputEvent::Kind::kMouseUp, false, 2}},
   };
   return verbs;
+}
+
+// Names in a script may be typed in any case; the input's names are lower case.
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// The rest of the line without the spaces around it: a key's name may have
+// words ("left shift").
+std::string Rest(std::istringstream& in) {
+  std::string rest;
+  std::getline(in, rest);
+  const size_t first = rest.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return rest.substr(first, rest.find_last_not_of(" \t\r") - first + 1);
 }
 
 }  // namespace
@@ -67,22 +85,32 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
     if (used != frameText.size() || frame < 0)
       return fail("frame must be a whole number >= 0, got \"" + log::Printable(frameText) + "\"");
     if (!(in >> verb)) return fail("missing event after the frame number");
+    const std::string typedVerb = verb;
+    verb = Lower(verb);
 
     Timed timed{static_cast<uint64_t>(frame), InputEvent{}};
     const bool tap = verb == "key" || verb == "pad";
     if (verb == "key" || verb == "key-down" || verb == "key-up") {
       timed.event.kind = verb == "key-up" ? InputEvent::Kind::kKeyUp : InputEvent::Kind::kKeyDown;
-      if (!(in >> timed.event.key)) return fail(verb + " needs a key name");
+      const std::string typed = Rest(in);
+      if (typed.empty()) return fail(verb + " needs a key name");
+      timed.event.key = CanonicalKeyName(typed);
+      if (timed.event.key.empty()) {
+        return fail("unknown key \"" + log::Printable(typed) +
+                    "\" (keys go by SDL's names: \"escape\", \"left shift\", \"a\")");
+      }
     } else if (verb == "pad" || verb == "pad-down" || verb == "pad-up") {
       timed.event.kind =
           verb == "pad-up" ? InputEvent::Kind::kPadButtonUp : InputEvent::Kind::kPadButtonDown;
       if (!(in >> timed.event.key)) return fail(verb + " needs a button name");
+      timed.event.key = Lower(timed.event.key);
       if (!Input::IsPadButtonName(timed.event.key))
         return fail("unknown pad button \"" + log::Printable(timed.event.key) + "\"");
     } else if (verb == "pad-axis") {
       timed.event.kind = InputEvent::Kind::kPadAxis;
       Input::PadAxis axis;
       if (!(in >> timed.event.key)) return fail("pad-axis needs an axis name and a value");
+      timed.event.key = Lower(timed.event.key);
       if (!Input::PadAxisFromName(timed.event.key, axis))
         return fail("unknown pad axis \"" + log::Printable(timed.event.key) + "\"");
       float value = 0.0f;
@@ -110,7 +138,7 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
         return fail("wheel needs the notches turned");
     } else {
       auto it = Verbs().find(verb);
-      if (it == Verbs().end()) return fail("unknown event \"" + log::Printable(verb) + "\"");
+      if (it == Verbs().end()) return fail("unknown event \"" + log::Printable(typedVerb) + "\"");
       const Verb& v = it->second;
       timed.event.kind = v.kind;
       if (v.finger && !(in >> timed.event.fingerId)) return fail(verb + " needs a finger number");

@@ -22,7 +22,13 @@
 // (positive scrolls up); gamepad: pad-connect [ID], pad-disconnect [ID],
 // pad BUTTON (a tap), pad-down BUTTON, pad-up BUTTON, pad-axis AXIS VALUE
 // (-1 to 1, y upward); the window: focus-lost, focus-gained.
-// Positions are pixels from the lower-left corner.
+// Positions are pixels from the lower-left corner: y counts up from the
+// bottom of the window, as the input reads it.
+//
+// Events, keys, pad buttons and axes may be written in any case ("key
+// Escape"); keys go by SDL's names, which may have words ("key-down left
+// shift"). An unknown name of any kind is an error naming the file and line,
+// so a script never runs with a line silently doing nothing.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/key_names.h"
 #include "platform/render/renderer.h"
 #include "platform/render/textures.h"
 #include "platform/window/presentation.h"
@@ -17,10 +18,7 @@
 namespace dm {
 
 std::string KeyName(SDL_Keycode key) {
-  std::string name = SDL_GetKeyName(key);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name;
+  return KeyNameOf(key);
 }
 
 namespace {

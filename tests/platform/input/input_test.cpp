@@ -170,6 +170,59 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileAndLine) {
   }
 }
 
+// Names typed in any case or spacing reach the input as the lower-case names
+// a real key press or pad gives.
+TEST(ScriptedInput, NamesInAnyCaseReachTheInputAsItsOwnNames) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("0 key Escape\n"
+                   "0 KEY-DOWN Left   Shift  # held\n"
+                   "0 Key-Down KEYPAD ENTER\n"
+                   "0 key F12\n"
+                   "0 Pad-Connect\n"
+                   "1 pad-down DPLeft\n"
+                   "1 PAD-AXIS LeftX 0.5\n"
+                   "2 Mouse-Down 10 20\n",
+                   "case.txt", error))
+      << error;
+  Input in;
+  script.Feed(0, in);
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKeyDown("escape"));
+  EXPECT_TRUE(in.GetKey("left shift"));
+  EXPECT_TRUE(in.GetKey("keypad enter"));
+  EXPECT_TRUE(in.GetKeyDown("f12"));
+  script.Feed(1, in);
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetKey("pad:dpleft"));
+  EXPECT_FLOAT_EQ(in.padAxis(Input::PadAxis::kLeftX), 0.5f);
+  script.Feed(2, in);
+  in.BeginFrame();
+  EXPECT_TRUE(in.GetMouseButtonDown());
+}
+
+TEST(ScriptedInput, UnknownNamesOfEveryKindAreReportedWithFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  for (Case c : {Case{"1 key esc", "s.txt:1: unknown key \"esc\""},
+                 Case{"\n1 key-down Left Shoe", "s.txt:2: unknown key \"Left Shoe\""},
+                 Case{"1 key-up d extra", "s.txt:1: unknown key \"d extra\""},
+                 Case{"1 key \x01", "s.txt:1: unknown key \"\\x01\""},
+                 Case{"1 key   # a comment", "s.txt:1: key needs a key name"},
+                 Case{"1 pad-up Triangle", "s.txt:1: unknown pad button \"triangle\""},
+                 Case{"1 pad-axis Wheel 0.5", "s.txt:1: unknown pad axis \"wheel\""},
+                 Case{"1 Mouse-Click 3 4", "s.txt:1: unknown event \"Mouse-Click\""}}) {
+    ScriptedInput script;
+    std::string error;
+    EXPECT_FALSE(script.Parse(c.text, "s.txt", error)) << c.text;
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    EXPECT_EQ(script.size(), 0u);
+  }
+}
+
 InputEvent Pad(InputEvent::Kind kind, const char* name = "", float value = 0.0f, int pad = 0) {
   InputEvent e;
   e.kind = kind;
