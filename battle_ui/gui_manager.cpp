@@ -98,13 +98,6 @@ dm::Rect GuiManager::RectOf(const dm::Ref<dm::ScreenPicture>& picture) const {
   return picture ? TouchRect(*picture) : dm::Rect{};
 }
 
-dm::Rect GuiManager::TouchRect(const dm::ScreenPicture& picture) const {
-  dm::Rect r = picture.GetScreenRect();
-  const float grow = std::max(minTouchPixels - r.width, 0.0f);
-  const float rise = std::max(minTouchPixels - r.height, 0.0f);
-  return dm::Rect{r.x - grow * 0.5f, r.y - rise * 0.5f, r.width + grow, r.height + rise};
-}
-
 void GuiManager::CacheRects() {
   cachedScreen_ = engine().app().screenSize();
   if (controlButSetType == 1) {

@@ -153,12 +153,6 @@ class GuiManager : public TouchScreen {
   // The battle screen's state number (values in Common).
   static int controlphase;
 
-  // Hit areas smaller than this (pixels a side, a small window) grow around
-  // their centre, so a finger can still find them.
-  float minTouchPixels = 0.0f;
-  // The touch area of a picture as the hit tests use it.
-  dm::Rect TouchRect(const dm::ScreenPicture& picture) const;
-
   void Start() override;
   void Update() override;
   void LateUpdate() override;

@@ -1,6 +1,7 @@
 #include "battle_ui/touch_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "battle_ui/control_bindings.h"
@@ -128,10 +129,12 @@ void TouchScreen::ShowHighlight() {
         engine().Get<dm::Textures>().Get("menu/focus_frame.png"), dm::Rect{});
     highlight_ = frame;
   }
+  // The frame stands as far out from its button as the layout's scale says.
   const dm::Rect r = focus->GetScreenRect();
-  frame->setPixelInset(dm::Rect{r.x - kHighlightMargin, r.y - kHighlightMargin,
-                                r.width + 2.0f * kHighlightMargin,
-                                r.height + 2.0f * kHighlightMargin});
+  const float margin =
+      kHighlightMargin * dm::LayoutScale(engine().app().screenSize(), focus->designScreen());
+  frame->setPixelInset(
+      dm::Rect{r.x - margin, r.y - margin, r.width + 2.0f * margin, r.height + 2.0f * margin});
   frame->setEnabled(true);
 }
 
@@ -180,9 +183,37 @@ void TouchScreen::MapTouchPhase() {
   }
 }
 
+dm::Rect TouchScreen::TouchRect(const dm::ScreenPicture& picture) const {
+  dm::Rect r = picture.GetScreenRect();
+  const float grow = std::max(minTouchPixels - r.width, 0.0f);
+  const float rise = std::max(minTouchPixels - r.height, 0.0f);
+  return dm::Rect{r.x - grow * 0.5f, r.y - rise * 0.5f, r.width + grow, r.height + rise};
+}
+
+namespace {
+// How far the point lies outside the rectangle (0 inside it).
+float DistanceOutside(const dm::Rect& r, glm::vec2 p) {
+  const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.width)});
+  const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.height)});
+  return std::hypot(dx, dy);
+}
+}  // namespace
+
 bool TouchScreen::isingui(const dm::ScreenPicture& element) {
-  temprect = element.GetScreenRect();
-  return temprect.Contains(touchpoint);
+  const dm::Rect drawn = element.GetScreenRect();
+  temprect = TouchRect(element);
+  if (drawn.Contains(touchpoint)) return true;
+  return temprect.Contains(touchpoint) && !NearerButton(element, drawn);
+}
+
+bool TouchScreen::NearerButton(const dm::ScreenPicture& element, const dm::Rect& drawn) {
+  const float mine = DistanceOutside(drawn, touchpoint);
+  for (dm::ScreenPicture* other : PadTargets()) {
+    if (other == &element) continue;
+    if (!TouchRect(*other).Contains(touchpoint)) continue;
+    if (DistanceOutside(other->GetScreenRect(), touchpoint) < mine) return true;
+  }
+  return false;
 }
 
 bool TouchScreen::isinguirect(const dm::Rect& rect) const {

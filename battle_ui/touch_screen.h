@@ -66,6 +66,15 @@ class TouchScreen : public dm::Component {
   // began -> 1, moved or stationary -> 2, ended -> 3, cancelled -> 0.
   void MapTouchPhase();
 
+  // Hit areas smaller than this (pixels a side, a small window) grow around
+  // their centre, so a finger can still find them.
+  float minTouchPixels = 0.0f;
+  // The touch area of a picture: what is drawn, grown to `minTouchPixels`.
+  dm::Rect TouchRect(const dm::ScreenPicture& picture) const;
+
+  // On the element's touch area (kept in `temprect`). Where that area grew
+  // past what is drawn, a point on another shown button (PadTargets), or
+  // nearer to one whose area grew there too, is that button's.
   bool isingui(const dm::ScreenPicture& element);
   bool isinguirect(const dm::Rect& rect) const;
   glm::vec3 isinguiwithpos(const dm::ScreenPicture& element);
@@ -79,6 +88,7 @@ class TouchScreen : public dm::Component {
   void StepFocus(const std::vector<dm::ScreenPicture*>& targets, glm::vec2 direction);
   void TapFocus();
   void ShowHighlight();
+  bool NearerButton(const dm::ScreenPicture& element, const dm::Rect& drawn);
 
   dm::Ref<dm::ScreenPicture> padFocus_;
   dm::Ref<dm::ScreenPicture> highlight_;

@@ -203,6 +203,7 @@ void BuildTitle(dm::Engine& engine, const ScreenRun& run, bool waitForLanguage) 
   engine.EndBatch();
   BuiltScreen s(engine, c.title);
   ChangeScene& screen = s.root().AddComponent<ChangeScene>();
+  screen.minTouchPixels = c.title.minTouchPixels;
   const FirstStartData& grants = run.game->firstStart;
   screen.intiAmmo = grants.intiAmmo;
   screen.startMoney = grants.money;
@@ -223,6 +224,7 @@ void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
   const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.menu);
   MenuManager& m = s.root().AddComponent<MenuManager>();
+  m.minTouchPixels = c.menu.minTouchPixels;
   s.root().AddComponent<AskForReview>();
   m.butStart = s.Picture("butStart");
   m.butOption = s.Picture("butOption");
@@ -245,6 +247,7 @@ void BuildOption(dm::Engine& engine, const ScreenRun& run) {
   const MenuContent& c = *run.screens;
   BuiltScreen s(engine, c.option);
   OptionManager& o = s.root().AddComponent<OptionManager>();
+  o.minTouchPixels = c.option.minTouchPixels;
   const OptionSettings& set = c.optionSettings;
   o.butSound = s.Picture("butSound");
   o.butMusic = s.Picture("butMusic");
@@ -279,6 +282,7 @@ void BuildLevelSelect(dm::Engine& engine, const ScreenRun& run) {
   BuiltScreen s(engine, c.levelSelect);
   const LevelSelectSettings& set = c.levelSelectSettings;
   LevelSelectManager& l = s.root().AddComponent<LevelSelectManager>();
+  l.minTouchPixels = c.levelSelect.minTouchPixels;
   l.levelData = game.levels.rows();
   for (const std::string& art : set.diffTexture) l.diffTexture.push_back(s.Art(art));
   if (dm::ScreenPicture* map = s.Picture("map")) l.mapTF = &map->gameObject();
@@ -324,6 +328,7 @@ void BuildStrip(dm::Engine& engine, const ScreenRun& run, const BuiltScreen& s, 
     const StandardWeaponData* d = record.get();
     dm::GameObject& o = engine.CreateObject("gunIcon" + std::to_string(d->index), &anchor);
     dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(d->icon, set.iconInset);
+    picture.setDesignScreen(s.designScreen());
     dm::Animation& animation = o.AddComponent<dm::Animation>();
     if (run.screens->iconScroll) animation.AddClip(run.screens->iconScroll, WeaponIcon::kClip);
     o.AddComponent<WeaponIcon>().myindex = d->index;
@@ -341,6 +346,7 @@ void BuildUpgrade(dm::Engine& engine, const ScreenRun& run) {
   for (const WeaponRecordContent& r : run.game->weapons->records)
     data.push_back(&AddWeaponRecord(engine, records, r));
   UpgradeManager& u = s.root().AddComponent<UpgradeManager>();
+  u.minTouchPixels = c.upgrade.minTouchPixels;
   for (StandardWeaponData* d : data) u.gunData.push_back(d);
   u.levelData = run.game->levels.rows();
   u.unlockInfoWithoutLevel = c.upgradeSettings.unlockInfoWithoutLevel;

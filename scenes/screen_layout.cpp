@@ -119,6 +119,11 @@ void ReadTexts(dm::JsonFields& top, const std::string& where, ScreenLayout& l) {
     if (f.Has("anchor")) f.Choice("anchor", t.anchor, std::span<const char* const>(kAnchors));
     if (f.Has("size")) f.Int("size", t.size, 6, 200);
     if (f.Has("wrap")) f.Int("wrap", t.wrap, 0, 4000);
+    if (f.Has("panel")) {
+      f.Text("panel", t.panel);
+      if (!KnownPicture(l, t.panel))
+        f.Fail("panel", "no picture \"" + t.panel + "\" above this row");
+    }
     if (f.Has("bold")) f.Bool("bold", t.bold);
     if (f.Has("color")) f.Vec4("color", t.color, 0.0f, 1.0f);
     if (f.Has("depth")) f.Float("depth", t.depth, -kBig, kBig);
@@ -139,6 +144,8 @@ bool ScreenLayout::FromJson(const nlohmann::json& doc, const std::string& shownN
   ScreenLayout l;
   l.path = shownName;
   const size_t problemsBefore = check.problems().size();
+  if (top.Has("designScreen")) top.Vec2("designScreen", l.designScreen, 320.0f, 8192.0f);
+  if (top.Has("minTouchPixels")) top.Float("minTouchPixels", l.minTouchPixels, 8.0f, 400.0f);
   ReadGroups(top, shownName, l);
   ReadPictures(top, shownName, l);
   ReadTexts(top, shownName, l);
@@ -158,7 +165,8 @@ bool ScreenLayout::Load(const std::string& path, const std::string& shownName, S
   });
 }
 
-BuiltScreen::BuiltScreen(dm::Engine& engine, const ScreenLayout& layout) : engine_(engine) {
+BuiltScreen::BuiltScreen(dm::Engine& engine, const ScreenLayout& layout)
+    : engine_(engine), designScreen_(layout.designScreen) {
   root_ = &engine.CreateObject("Screen");
   MakeGroups(layout);
   for (const ScreenPictureEntry& p : layout.pictures) MakePicture(p);
@@ -193,6 +201,7 @@ void BuiltScreen::MakePicture(const ScreenPictureEntry& entry) {
   dm::GameObject& o = engine_.CreateObject(entry.id, ParentFor(entry.group));
   o.transform().setPosition(glm::vec3(entry.at, entry.depth));
   dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(entry.art), entry.inset);
+  picture.setDesignScreen(designScreen_);
   picture.SetColor(entry.art[0].empty() ? glm::vec4(0.0f) : entry.color);
   pictures_[entry.id] = &picture;
   if (!entry.pressed[0].empty()) {
@@ -218,6 +227,7 @@ void BuiltScreen::MakeText(const ScreenTextEntry& entry) {
   text.SetColor(entry.color);
   text.setAnchor(static_cast<dm::TextAnchor>(entry.anchor));
   text.setPixelOffset(entry.offset);
+  text.setDesignScreen(designScreen_);
   text.setShadow(glm::vec2(2, 3), glm::vec4(0, 0, 0, 0.5f));
   texts_[entry.id] = &text;
   if (!entry.shown) o.SetActive(false);

@@ -6,6 +6,12 @@
 // What is particular to one screen sits in its "settings" object, which the
 // screen's builder reads.
 //
+// A layout made for a design screen ("designScreen", say 1280 x 720) grows
+// and shrinks as one with the window, as the battle HUD does (LayoutScale),
+// so the designer lays a screen out once for every window size. Each text
+// may name the picture it must fit inside ("panel"; a button's caption
+// fits its button), which the screens' fit tests measure.
+//
 // Building makes one object per group, picture and text, in the current
 // language, and keeps them by id for the builder to wire.
 #include <array>
@@ -55,7 +61,8 @@ struct ScreenTextEntry {
   glm::vec2 offset{0.0f};
   int anchor = 4;  // middle-center
   int size = 24;
-  int wrap = 0;  // pixels; 0 keeps one line
+  int wrap = 0;       // pixels; 0 keeps one line
+  std::string panel;  // the picture the text must fit inside ("" = the screen)
   bool bold = false;
   glm::vec4 color{1.0f};
   float depth = 1.0f;
@@ -64,6 +71,8 @@ struct ScreenTextEntry {
 
 struct ScreenLayout {
   std::string path;
+  glm::vec2 designScreen{0.0f};  // zero keeps the insets in window pixels
+  float minTouchPixels = 44.0f;  // no button takes touches on less than this
   std::vector<ScreenGroup> groups;
   std::vector<ScreenPictureEntry> pictures;
   std::vector<ScreenTextEntry> texts;
@@ -82,6 +91,7 @@ class BuiltScreen {
   BuiltScreen(dm::Engine& engine, const ScreenLayout& layout);
 
   dm::GameObject& root() { return *root_; }
+  const glm::vec2& designScreen() const { return designScreen_; }
   dm::GameObject* Group(const std::string& id) const;
   dm::ScreenPicture* Picture(const std::string& id) const;
   dm::ScreenText* Text(const std::string& id) const;
@@ -97,6 +107,7 @@ class BuiltScreen {
   dm::GameObject* ParentFor(const std::string& group);
 
   dm::Engine& engine_;
+  glm::vec2 designScreen_{0.0f};
   dm::GameObject* root_ = nullptr;
   std::map<std::string, dm::GameObject*> groups_;
   std::map<std::string, dm::ScreenPicture*> pictures_;

@@ -23,8 +23,9 @@ namespace {
 constexpr float kGlideRate = 10.0f;
 constexpr int kFullyOccupied = 100;
 
-dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture) {
-  return picture ? picture->GetScreenRect() : dm::Rect{};
+// Where a button takes touches: what is drawn, at least the screen's minimum.
+dm::Rect RectOf(const TouchScreen& screen, const dm::Ref<dm::ScreenPicture>& picture) {
+  return picture ? screen.TouchRect(*picture) : dm::Rect{};
 }
 }  // namespace
 
@@ -64,12 +65,12 @@ void LevelSelectManager::LoadOccupation() {
 }
 
 void LevelSelectManager::MeasureRects() {
-  levelPlusRect = RectOf(levelPlusBut);
-  levelMinuRect = RectOf(levelMinuBut);
+  levelPlusRect = RectOf(*this, levelPlusBut);
+  levelMinuRect = RectOf(*this, levelMinuBut);
   modeRect.clear();
-  for (const auto& button : modeBut) modeRect.push_back(RectOf(button));
-  playRect = RectOf(playBut);
-  toupgradeRect = RectOf(toupgradeBut);
+  for (const auto& button : modeBut) modeRect.push_back(RectOf(*this, button));
+  playRect = RectOf(*this, playBut);
+  toupgradeRect = RectOf(*this, toupgradeBut);
   screenMeasured_ = engine().app().screenSize();
   PlaceSites();
 }
@@ -79,10 +80,12 @@ void LevelSelectManager::PlaceSites() {
   const dm::ScreenPicture* picture = map ? map->GetComponent<dm::ScreenPicture>() : nullptr;
   if (mapSites.empty() || picture == nullptr) return;
   const glm::vec2 screen = glm::max(glm::vec2(screenMeasured_), glm::vec2(1.0f));
+  // The map and its sites grow with the rest of the layout.
+  const float scale = dm::LayoutScale(screenMeasured_, picture->designScreen());
   const dm::Rect inset = picture->pixelInset();
   mapPos.clear();
   for (const glm::vec2& site : mapSites)
-    mapPos.push_back((sight * screen - glm::vec2(inset.x, inset.y) - site) / screen);
+    mapPos.push_back((sight * screen - (glm::vec2(inset.x, inset.y) + site) * scale) / screen);
 }
 
 const LevelDiffData* LevelSelectManager::Row(int level) const {

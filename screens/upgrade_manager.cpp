@@ -29,8 +29,9 @@ constexpr float kSettleRate = 7.0f;
 constexpr int kFullyOccupied = 100;
 constexpr float kUnlockButtonHeight = 0.35f;
 
-dm::Rect RectOf(const dm::Ref<dm::ScreenPicture>& picture) {
-  return picture ? picture->GetScreenRect() : dm::Rect{};
+// Where a button takes touches: what is drawn, at least the screen's minimum.
+dm::Rect RectOf(const TouchScreen& screen, const dm::Ref<dm::ScreenPicture>& picture) {
+  return picture ? screen.TouchRect(*picture) : dm::Rect{};
 }
 
 size_t At(int index) {
@@ -85,14 +86,14 @@ void UpgradeManager::Awake() {
 }
 
 void UpgradeManager::MeasureRects() {
-  gunIconRect = RectOf(gunIconZone);
-  upgradeWithMoneyRect1 = RectOf(upgradeWithMoneyBut1);
-  upgradeWithMoneyRect2 = RectOf(upgradeWithMoneyBut2);
-  upgradeWithGemRect1 = RectOf(upgradeWithGemBut1);
-  upgradeWithGemRect2 = RectOf(upgradeWithGemBut2);
-  buyAmmoRect = RectOf(buyAmmoBut);
-  unlockWeaponRect = RectOf(unlockWeaponBut);
-  quitRect = RectOf(quitBut);
+  gunIconRect = RectOf(*this, gunIconZone);
+  upgradeWithMoneyRect1 = RectOf(*this, upgradeWithMoneyBut1);
+  upgradeWithMoneyRect2 = RectOf(*this, upgradeWithMoneyBut2);
+  upgradeWithGemRect1 = RectOf(*this, upgradeWithGemBut1);
+  upgradeWithGemRect2 = RectOf(*this, upgradeWithGemBut2);
+  buyAmmoRect = RectOf(*this, buyAmmoBut);
+  unlockWeaponRect = RectOf(*this, unlockWeaponBut);
+  quitRect = RectOf(*this, quitBut);
   screenMeasured_ = engine().app().screenSize();
 }
 

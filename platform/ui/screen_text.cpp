@@ -24,6 +24,9 @@ TexturePtr ScreenText::Rendered(glm::ivec2 screen) {
   const float layout = LayoutScale(screen, designScreen_);
   style.size =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(style_.size) * scale_ * layout)));
+  if (style.wrapWidth > 0)
+    style.wrapWidth =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(style_.wrapWidth) * layout)));
   if (style.outline > 0)
     style.outline =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(style_.outline) * layout)));

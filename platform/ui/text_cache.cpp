@@ -46,6 +46,61 @@ std::string FirstExisting(const char* envName, std::initializer_list<const char*
   return "";
 }
 
+bool IsCjk(uint32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// The next piece a line may break after: a word with the spaces after it,
+// or one CJK character (those lines break anywhere).
+size_t PieceEnd(std::string_view s, size_t from) {
+  size_t i = from;
+  const uint32_t first = NextCodepoint(s, i);
+  if (IsCjk(first)) return i;
+  while (i < s.size() && s[i] != ' ' && s[i] != '\n') {
+    size_t next = i;
+    if (IsCjk(NextCodepoint(s, next))) return i;
+    i = next;
+  }
+  while (i < s.size() && s[i] == ' ') ++i;
+  return i;
+}
+
+int LineWidth(TTF_Font* font, const std::string& line) {
+  int w = 0;
+  int h = 0;
+  std::string trimmed = line;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  if (trimmed.empty() || TTF_SizeUTF8(font, trimmed.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// The text with a line break wherever the line would grow wider than
+// `width` in `font`, so that the fill and its wider outline break alike.
+std::string BreakLines(TTF_Font* font, const std::string& text, int width) {
+  std::string out;
+  std::string line;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      out += line + '\n';
+      line.clear();
+      ++i;
+      continue;
+    }
+    const size_t end = PieceEnd(text, i);
+    const std::string piece = text.substr(i, end - i);
+    if (!line.empty() && LineWidth(font, line + piece) > width) {
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      out += line + '\n';
+      line.clear();
+    }
+    line += piece;
+    i = end;
+  }
+  return out + line;
+}
+
 }  // namespace
 
 std::string TextCache::FontPath(FontFace face) {
@@ -140,10 +195,11 @@ TexturePtr TextCache::RenderUncached(const std::string& text, FontFace face,
   TTF_Font* fill = Font(face, size, 0);
   if (fill == nullptr) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
+  // Lines are broken once, by the fill's widths; a wrap width of 0 then
+  // breaks only at those newlines, in the fill and the outline alike.
+  const std::string lines = style.wrapWidth > 0 ? BreakLines(fill, text, style.wrapWidth) : text;
   auto render = [&](TTF_Font* font, SDL_Color color) {
-    // A wrap width of 0 breaks only at newlines.
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color,
-                                          static_cast<Uint32>(std::max(style.wrapWidth, 0)));
+    return TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), color, 0);
   };
   SDL_Surface* body = render(fill, white);
   if (body == nullptr) return nullptr;

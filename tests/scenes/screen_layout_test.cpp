@@ -40,6 +40,9 @@ TEST(ScreenLayout, ABrokenLayoutNamesItsRowAndField) {
       {R"({"texts": [{"id": "t", "text": ["A", "B"], "at": [0, 0], "anchor": "centre"}]})",
        "anchor"},
       {R"({"texts": [{"id": "t", "text": ["A"], "at": [0, 0]}]})", "text"},
+      {R"({"texts": [{"id": "t", "text": ["A", "B"], "at": [0, 0], "panel": "box"}]})",
+       "no picture \"box\""},
+      {R"({"designScreen": [0, 720]})", "designScreen"},
       {R"({"groups": [{"id": "g", "parent": "h"}]})", "groups row 0, field \"parent\""},
       {R"({"picture": []})", "picture"},
   };

@@ -2,6 +2,7 @@
 // immediate-mode buttons, drawn off-screen and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/app/app_services.h"
@@ -90,6 +91,48 @@ TEST_F(UiScreen, ChineseTextDrawsInTheCjkFace) {
   TexturePtr outlined = text.Render("击毁敌机 12 / 30", style);
   EXPECT_NE(outlined, chinese);
   EXPECT_EQ(outlined->width(), chinese->width() + 4);
+}
+
+// Whether every opaque pixel of `outlined` lies within `reach` of an opaque
+// pixel of `fill`, drawn `offset` in from the outlined picture's corner.
+bool OutlineHugsFill(const Texture& outlined, const Texture& fill, int offset, int reach) {
+  for (int y = 0; y < outlined.height(); ++y) {
+    for (int x = 0; x < outlined.width(); ++x) {
+      if (outlined.GetPixel(x, y).w <= 0.5f) continue;
+      bool near = false;
+      for (int dy = -reach; dy <= reach && !near; ++dy) {
+        for (int dx = -reach; dx <= reach && !near; ++dx) {
+          const int fx = x - offset + dx;
+          const int fy = y - offset + dy;
+          near = fx >= 0 && fy >= 0 && fx < fill.width() && fy < fill.height() &&
+                 fill.GetPixel(fx, fy).w > 0.1f;
+        }
+      }
+      if (!near) return false;
+    }
+  }
+  return true;
+}
+
+// The outline's glyphs are wider than the fill's: wrapped on its own it
+// would break a line earlier and draw a ghost of the last word beside it.
+TEST_F(UiScreen, WrappedTextBreaksItsOutlineWhereItBreaksItsFill) {
+  TextCache& text = engine_.Get<TextCache>();
+  const char* sentence =
+      "Your walking fortress. Thicker armor lets it take more hits; a stronger shield soaks "
+      "damage first and recovers on its own.";
+  for (int size : {10, 19}) {
+    TextStyle style;
+    style.size = size;
+    style.wrapWidth = size * 415 / 10;
+    TexturePtr plain = text.Render(sentence, style);
+    ASSERT_TRUE(plain);
+    style.outline = std::max(1, size / 10);
+    TexturePtr outlined = text.Render(sentence, style);
+    ASSERT_TRUE(outlined);
+    EXPECT_TRUE(OutlineHugsFill(*outlined, *plain, style.outline, 2 * style.outline + 1))
+        << "size " << size << ": the outline broke its lines elsewhere";
+  }
 }
 
 TEST_F(UiScreen, ScreenTextIsAnchoredAndTinted) {
