@@ -1,5 +1,8 @@
 #include "platform/audio/silent_audio_device.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace dm {
 
 VoiceId SilentAudioDevice::PlayEffect(const AudioClipPtr& clip, float volume, bool loop) {
@@ -7,7 +10,7 @@ VoiceId SilentAudioDevice::PlayEffect(const AudioClipPtr& clip, float volume, bo
   for (Voice& v : voices_) {
     if (v.id != 0) continue;
     v = Voice{nextId_++, clip, clip->seconds(), volume, loop};
-    events_.push_back({AudioEvent::Kind::kPlayEffect, clip->name(), volume, loop});
+    Record({AudioEvent::Kind::kPlayEffect, clip->name(), volume, loop});
     return v.id;
   }
   return 0;
@@ -16,7 +19,7 @@ VoiceId SilentAudioDevice::PlayEffect(const AudioClipPtr& clip, float volume, bo
 void SilentAudioDevice::StopEffect(VoiceId voice) {
   Voice* v = Find(voice);
   if (v == nullptr) return;
-  events_.push_back({AudioEvent::Kind::kStopEffect, v->clip->name(), v->volume, v->loop});
+  Record({AudioEvent::Kind::kStopEffect, v->clip->name(), v->volume, v->loop});
   *v = Voice{};
 }
 
@@ -32,13 +35,13 @@ void SilentAudioDevice::PlayMusic(const AudioClipPtr& clip, float volume) {
   if (!clip) return;
   music_ = clip;
   musicVolume_ = volume;
-  events_.push_back({AudioEvent::Kind::kPlayMusic, clip->name(), volume, true});
+  Record({AudioEvent::Kind::kPlayMusic, clip->name(), volume, true});
 }
 
 void SilentAudioDevice::StopMusic() {
   if (!music_) return;
   music_.reset();
-  events_.push_back({AudioEvent::Kind::kStopMusic, "", 1.0f, false});
+  Record({AudioEvent::Kind::kStopMusic, "", 1.0f, false});
 }
 
 void SilentAudioDevice::Advance(float seconds) {
@@ -48,6 +51,15 @@ void SilentAudioDevice::Advance(float seconds) {
     v.remaining -= seconds;
     if (v.remaining <= 0.0f) v = Voice{};  // ended by itself: not a stop request
   }
+}
+
+void SilentAudioDevice::Record(AudioEvent event) {
+  if (events_.size() >= kMaxEvents) {
+    const size_t older = events_.size() / 2;
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(older));
+    dropped_ += older;
+  }
+  events_.push_back(std::move(event));
 }
 
 int SilentAudioDevice::playingEffects() const {

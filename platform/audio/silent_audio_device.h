@@ -33,8 +33,17 @@ class SilentAudioDevice : public AudioDevice {
   void SetSuspended(bool suspended) override { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
 
+  // The record keeps the latest requests only: headless runs and machines
+  // without speakers play for hours, and a record of everything would grow
+  // with every shot. When full, the older half goes.
+  static constexpr size_t kMaxEvents = 4096;
   const std::vector<AudioEvent>& events() const { return events_; }
-  void ClearEvents() { events_.clear(); }
+  // Requests dropped from the front of the record since the last clear.
+  size_t droppedEvents() const { return dropped_; }
+  void ClearEvents() {
+    events_.clear();
+    dropped_ = 0;
+  }
   int playingEffects() const;
   // The music track now playing, or null.
   const AudioClip* music() const { return music_.get(); }
@@ -50,12 +59,14 @@ class SilentAudioDevice : public AudioDevice {
   };
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
+  void Record(AudioEvent event);
 
   Voice voices_[kVoices];
   VoiceId nextId_ = 1;
   AudioClipPtr music_;
   float musicVolume_ = 1.0f;
   std::vector<AudioEvent> events_;
+  size_t dropped_ = 0;
   bool suspended_ = false;
 };
 

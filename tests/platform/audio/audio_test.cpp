@@ -54,6 +54,28 @@ TEST_F(AudioFixture, SilentDeviceRecordsPlaysAndStopsAndEndsOneShotsInRealTime) 
   EXPECT_EQ(device.events().size(), 4u);
 }
 
+// Hours of headless play (or a machine without speakers) ask for millions of
+// sounds: the record keeps the latest ones, so memory stays where it was.
+TEST_F(AudioFixture, SilentDeviceRecordStaysBoundedOverALongRun) {
+  AudioClipPtr shot = Tone("a_shot_with_a_long_name", 0.01f);
+  const size_t requests = SilentAudioDevice::kMaxEvents * 25;
+  size_t capacityAtFirstFill = 0;
+  for (size_t i = 0; i < requests / 2; ++i) {
+    audio.StopEffect(audio.PlayEffect(shot, i % 2 == 0 ? 0.5f : 1.0f));
+    if (device.events().size() == SilentAudioDevice::kMaxEvents && capacityAtFirstFill == 0)
+      capacityAtFirstFill = device.events().capacity();
+  }
+  EXPECT_LE(device.events().size(), SilentAudioDevice::kMaxEvents);
+  EXPECT_EQ(device.events().capacity(), capacityAtFirstFill) << "the record never grew again";
+  EXPECT_EQ(device.events().size() + device.droppedEvents(), requests);
+  // The newest requests are the ones kept, in order.
+  EXPECT_EQ(device.events().back(), (AudioEvent{Kind::kStopEffect, shot->name(), 1.0f, false}));
+  EXPECT_EQ(device.events()[device.events().size() - 2],
+            (AudioEvent{Kind::kPlayEffect, shot->name(), 1.0f, false}));
+  device.ClearEvents();
+  EXPECT_EQ(device.droppedEvents(), 0u);
+}
+
 TEST_F(AudioFixture, MusicIsOneTrackAndAskingForThePlayingOneDoesNotRestartIt) {
   AudioClipPtr menu = Tone("menu", 1);
   AudioClipPtr battle = Tone("battle", 1);
