@@ -8,7 +8,11 @@
 // table is also written as CSV, and drawn as a PNG chart.
 //
 //   dm_balance [--seeds N] [--jobs J] [--skill S] [--revives R] [--minutes M]
-//              [--levels A-B] [--csv FILE] [--chart FILE]
+//              [--levels A-B] [--earlier FILE] [--csv FILE] [--chart FILE]
+//
+// With --earlier, the levels before the range are not fought: their money
+// and win rates (upgraded arming) come from a CSV an earlier run wrote, so
+// one late level can be looked at with the arming the campaign would give.
 //
 // Each battle runs in a child process of its own (the game's class-wide
 // state belongs to one battle at a time), at most J at once. A battle lost
@@ -26,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -71,8 +76,16 @@ struct Options {
   float minutes = 10.0f;
   int firstLevel = 0;
   int lastLevel = kEndlessLevel;
+  std::string earlier;  // a CSV of an earlier run, for the levels before the range
   std::string csv = "balance.csv";
   std::string chart = "balance.png";
+};
+
+// What an earlier run's CSV says about one level's upgraded battles.
+struct EarlierLevel {
+  float money = 0.0f;
+  float winRate = 0.0f;
+  int modes = 0;
 };
 
 struct Loadout {
@@ -164,6 +177,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const std::string b = dash == std::string::npos ? a : range.substr(dash + 1);
       ok = ReadInt(a.c_str(), 0, kEndlessLevel, o.firstLevel) &&
            ReadInt(b.c_str(), o.firstLevel, kEndlessLevel, o.lastLevel);
+    } else if (flag == "--earlier") {
+      o.earlier = v;
     } else if (flag == "--csv") {
       o.csv = v;
     } else if (flag == "--chart") {
@@ -478,6 +493,49 @@ bool DrawChart(const std::vector<Row>& rows, const std::string& path) {
 
 // --- the progression -----------------------------------------------------
 
+// Reads the upgraded rows of a CSV this tool wrote: per level (0-based),
+// the mean money and win rate over its modes. False with a message on a
+// file that is missing or not such a table.
+bool ReadEarlier(const std::string& path, std::map<int, EarlierLevel>& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("level,mode,arming,", 0) != 0) {
+    error = path + " is not a balance table";
+    return false;
+  }
+  int lineNo = 1;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    int level = 0;
+    float winRate = 0.0f;
+    float money = 0.0f;
+    if (cells.size() != 9 || !ReadInt(cells[0].c_str(), 1, kEndlessLevel + 1, level) ||
+        !ReadFloat(cells[4].c_str(), 0.0f, 1.0f, winRate) ||
+        !ReadFloat(cells[7].c_str(), 0.0f, 1e9f, money)) {
+      error = path + " line " + std::to_string(lineNo) + " is not a table row";
+      return false;
+    }
+    if (cells[2] != "upgraded" || cells[1] == "endless") continue;
+    EarlierLevel& e = out[level - 1];
+    e.money += money;
+    e.winRate += winRate;
+    ++e.modes;
+  }
+  for (auto& [level, e] : out) {
+    e.money /= static_cast<float>(e.modes);
+    e.winRate /= static_cast<float>(e.modes);
+  }
+  return true;
+}
+
 int BattlesToTakeOver(const dunmarch::LevelDiffData& row, float winRate) {
   const float gain = 0.5f * static_cast<float>(row.occupyAddMin + row.occupyAddMax - 1);
   const float wins = std::ceil(100.0f / std::max(gain, 1.0f));
@@ -493,8 +551,10 @@ int main(int argc, char** argv) {
     if (!error.empty()) std::fprintf(stderr, "dm_balance: %s\n", error.c_str());
     std::fprintf(stderr,
                  "usage: dm_balance [--seeds N] [--jobs J] [--skill 0..1] [--revives R] "
-                 "[--minutes M] [--levels A-B] [--csv FILE] [--chart FILE]\n"
-                 "  levels are numbered 0 to 10 (10 is the endless battle)\n");
+                 "[--minutes M] [--levels A-B] [--earlier FILE] [--csv FILE] [--chart FILE]\n"
+                 "  levels are numbered 0 to 10 (10 is the endless battle)\n"
+                 "  --earlier: the levels before the range are not fought; their money and\n"
+                 "  win rates come from the CSV of an earlier run\n");
     return error.empty() ? 0 : 2;
   }
   auto content = std::make_shared<GameContent>();
@@ -520,8 +580,41 @@ int main(int argc, char** argv) {
             " gems)";
     progression.push_back(line);
   };
-  Spend("before level 1");
   const auto& levelRows = content->levels.rows();
+  // A level taken over with the upgraded arming: its money, award and the
+  // shop visit after it.
+  auto TakeOver = [&](int level, float moneyPerBattle, float winRate, const char* source) {
+    const dunmarch::LevelDiffData& row = levelRows[static_cast<size_t>(level)];
+    const int battles = BattlesToTakeOver(row, winRate);
+    state.money += static_cast<long>(moneyPerBattle * static_cast<float>(battles));
+    std::vector<dunmarch::Purchase> awarded;
+    shop.TakeOver(state, level, row.awardGem, row.awardWeapon, awarded);
+    std::string line = "level " + std::to_string(level + 1) + " taken over in about " +
+                       std::to_string(battles) + " battles, " +
+                       std::to_string(static_cast<long>(moneyPerBattle * battles)) + " money, " +
+                       std::to_string(row.awardGem) + " gems" + source;
+    for (const dunmarch::Purchase& p : awarded) line += "; " + p.what;
+    progression.push_back(line);
+    Spend("shop after level " + std::to_string(level + 1));
+  };
+  Spend("before level 1");
+  if (!o.earlier.empty()) {
+    std::map<int, EarlierLevel> earlier;
+    std::string readError;
+    if (!ReadEarlier(o.earlier, earlier, readError)) {
+      std::fprintf(stderr, "dm_balance: %s\n", readError.c_str());
+      return 1;
+    }
+    for (int level = 0; level < std::min(o.firstLevel, kCampaignLevels); ++level) {
+      const auto found = earlier.find(level);
+      if (found == earlier.end()) {
+        std::fprintf(stderr, "dm_balance: %s has no upgraded rows for level %d\n",
+                     o.earlier.c_str(), level + 1);
+        return 1;
+      }
+      TakeOver(level, found->second.money, found->second.winRate, " (from the earlier run)");
+    }
+  }
   for (int level = o.firstLevel; level <= o.lastLevel; ++level) {
     const bool endless = level == kEndlessLevel;
     const Loadout upgraded = FromShop(state);
@@ -566,18 +659,7 @@ int main(int argc, char** argv) {
     if (endless || upgradedRows == 0) continue;
     moneyPerBattle /= static_cast<float>(upgradedRows);
     winRate /= static_cast<float>(upgradedRows);
-    const dunmarch::LevelDiffData& row = levelRows[static_cast<size_t>(level)];
-    const int battles = BattlesToTakeOver(row, winRate);
-    state.money += static_cast<long>(moneyPerBattle * static_cast<float>(battles));
-    std::vector<dunmarch::Purchase> awarded;
-    shop.TakeOver(state, level, row.awardGem, row.awardWeapon, awarded);
-    std::string line = "level " + std::to_string(level + 1) + " taken over in about " +
-                       std::to_string(battles) + " battles, " +
-                       std::to_string(static_cast<long>(moneyPerBattle * battles)) + " money, " +
-                       std::to_string(row.awardGem) + " gems";
-    for (const dunmarch::Purchase& p : awarded) line += "; " + p.what;
-    progression.push_back(line);
-    Spend("shop after level " + std::to_string(level + 1));
+    TakeOver(level, moneyPerBattle, winRate, "");
   }
   PrintTable(rows);
   std::printf("\nShop progression (a player taking the levels in order):\n");
