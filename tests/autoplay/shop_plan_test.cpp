@@ -12,7 +12,11 @@ WeaponRecordContent Record(int index, glm::vec2 start, glm::vec2 add, float unlo
                            float unlockGems) {
   WeaponRecordContent r;
   r.index = index;
-  r.weaponName = {"W" + std::to_string(index), ""};
+  // Appended rather than "W" + ...: GCC 12 at -O3 warns falsely about the
+  // latter (-Wrestrict), which breaks the release build.
+  std::string name = "W";
+  name += std::to_string(index);
+  r.weaponName = {name, ""};
   r.levels = 4;
   r.startPrice = start;
   r.addPrice = add;
