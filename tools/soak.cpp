@@ -13,6 +13,10 @@
 // A battle that leaves its scene (a lost battle's window taken to another
 // scene) or stays frozen (a window left open) for a minute is started again;
 // both counts are printed, with how far the mech got.
+//
+// The content and art are found as the game finds them ($DUNMARCH_CONTENT,
+// beside the program, the installed data, or from the build tree the
+// source's); the first line says where.
 #include <SDL.h>
 #include <malloc.h>
 
@@ -24,12 +28,14 @@
 #include <random>
 #include <string>
 
+#include "game/content_paths.h"
 #include "platform/app/launch_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
+#include "platform/render/textures.h"
 #include "platform/store/kv_store.h"
 #include "platform/window/presentation.h"
 #include "scenes/game_setup.h"
@@ -178,19 +184,39 @@ int main(int argc, char** argv) {
   glm::ivec2 size{1280, 720};
   long long drawEvery = 1;
   std::string screenshot;  // the last frame, to look at
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--hours") hours = std::atof(value.c_str());
-    if (flag == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
-    if (flag == "--frame-time") frameTime = static_cast<float>(std::atof(value.c_str()));
-    if (flag == "--size") std::sscanf(value.c_str(), "%dx%d", &size.x, &size.y);
-    if (flag == "--draw-every") drawEvery = std::atoll(value.c_str());
-    if (flag == "--screenshot") screenshot = value;
+  // A flag it doesn't know, or one without its value, stops it: a soak that
+  // ran for hours on a mistyped flag's defaults is hours lost.
+  bool known = true;
+  for (int i = 1; i < argc && known; i += 2) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "soak: %s needs a value\n", flag.c_str());
+      known = false;
+      break;
+    }
+    const std::string value = argv[i + 1];
+    if (flag == "--hours") {
+      hours = std::atof(value.c_str());
+    } else if (flag == "--seed") {
+      seed = std::strtoull(value.c_str(), nullptr, 10);
+    } else if (flag == "--frame-time") {
+      frameTime = static_cast<float>(std::atof(value.c_str()));
+    } else if (flag == "--size") {
+      if (std::sscanf(value.c_str(), "%dx%d", &size.x, &size.y) != 2) size = glm::ivec2(0);
+    } else if (flag == "--draw-every") {
+      drawEvery = std::atoll(value.c_str());
+    } else if (flag == "--screenshot") {
+      screenshot = value;
+    } else {
+      std::fprintf(stderr, "soak: unknown flag %s\n", flag.c_str());
+      known = false;
+    }
   }
-  if (!(hours > 0.0) || !(frameTime > 0.0f) || size.x < 64 || size.y < 64 || drawEvery < 1) {
+  if (!known || !(hours > 0.0) || !(frameTime > 0.0f) || size.x < 64 || size.y < 64 ||
+      drawEvery < 1) {
     std::fprintf(stderr,
                  "usage: dm_soak [--hours H] [--seed S] [--size WxH] [--frame-time SECONDS] "
-                 "[--draw-every N]\n");
+                 "[--draw-every N] [--screenshot FILE]\n");
     return 2;
   }
   dm::log::SetQuiet(true);
@@ -207,6 +233,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: the game cannot start: %s\n", error.c_str());
     return 1;
   }
+  std::printf("soak: %s\n", dunmarch::ContentSearch().Describe().c_str());
+  std::printf("soak: %s\n", dm::Textures::ArtSearch().Describe().c_str());
   auto target = dm::OffscreenTarget::Create(size, error);
   if (!target) {
     std::fprintf(stderr, "soak: %s\n", error.c_str());
