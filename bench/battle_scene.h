@@ -1,8 +1,9 @@
 #pragma once
 // The game's own battle, headless on an off-screen target, for the frame
-// benchmark and the allocation test: level 0, seed 7, a returning player (no
+// benchmark and the allocation tests: level 0, seed 7, a returning player (no
 // help page), its own temporary data folder, warmed up for two seconds so
-// robots arrive and fight as the frames run.
+// robots arrive and fight as the frames run. Another battle scene (the
+// weapon showcase) can be named instead of "maingame".
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ struct BattleScene {
   std::string error;
   bool ok = false;
 
-  explicit BattleScene(glm::ivec2 size) {
+  explicit BattleScene(glm::ivec2 size, const std::string& scene = "maingame") {
     dm::log::SetQuiet(true);
     dataDir =
         std::filesystem::temp_directory_path() / ("dm-battle-scene-" + std::to_string(getpid()));
@@ -46,7 +47,7 @@ struct BattleScene {
     target = dm::OffscreenTarget::Create(size, error);
     if (!target) return;
     engine.Get<dm::Renderer>().AttachTarget(target->renderer());
-    engine.LoadSceneNow("maingame");
+    engine.LoadSceneNow(scene);
     for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kBattleFrame);
     ok = true;
   }

@@ -127,8 +127,15 @@ class FireDirector : public dm::Component {
       if (Gauss* gun = g.get()) gun->FireLogic();
     }
   }
-  // Bullets flying now.
-  int InFlight() const { return static_cast<int>(engine().FindObjectsWithTag(kCounted).size()); }
+  // Bullets flying now (spent ones wait parked, still tagged).
+  int InFlight() const {
+    int flying = 0;
+    for (const dm::GameObject* o : engine().FindObjectsWithTag(kCounted)) {
+      const PlayerBullet* b = o->GetComponent<PlayerBullet>();
+      flying += b != nullptr && !b->parked() ? 1 : 0;
+    }
+    return flying;
+  }
   static constexpr const char* kCounted = "BenchBullet";
 
  private:

@@ -28,30 +28,42 @@ T* Seat(dm::GameObject& projectile, const char* what) {
   return seat;
 }
 
-// A spare robot shot made ahead by its rack: parked with its template's number.
-bool StowSpareShot(dm::GameObject& copy, size_t kind) {
-  EnemyBulletBase* seat = copy.GetComponent<EnemyBulletBase>();
-  if (seat == nullptr) return false;
+// A spare made ahead by its rack: parked with its template's number.
+PooledProjectile* StowSpare(dm::GameObject& copy, size_t kind) {
+  PooledProjectile* seat = copy.GetComponent<PooledProjectile>();
+  if (seat == nullptr) return nullptr;
   seat->templateIndex = static_cast<int>(kind);
   seat->Stow();
-  return true;
+  return seat;
 }
 
 }  // namespace
 
-dm::GameObject* GameManager::MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
-                                            const glm::quat& rotation, const char* what,
-                                            int index) {
+dm::GameObject* GameManager::TakeProjectile(ProjectilePool& pool, const dm::Template* tmpl,
+                                            const glm::vec3& pos, const glm::quat& rotation,
+                                            const char* what, int index) {
   if (tmpl == nullptr || !tmpl->build) {
     dm::log::Warn(std::string("GameManager: no ") + what + " template " + std::to_string(index));
     return nullptr;
   }
-  return &engine().Instantiate(*tmpl, pos, rotation);
+  dm::GameObject& copy =
+      pool.Take(engine(), *tmpl, static_cast<size_t>(index), pos, rotation, StowSpare);
+  if (PooledProjectile* shot = copy.GetComponent<PooledProjectile>()) shot->templateIndex = index;
+  return &copy;
+}
+
+void GameManager::ParkProjectile(ProjectilePool& pool, PooledProjectile& shot, size_t templates) {
+  const int index = shot.templateIndex;
+  if (index < 0 || static_cast<size_t>(index) >= templates) {
+    engine().Destroy(shot.gameObject());
+    return;
+  }
+  pool.Park(shot, static_cast<size_t>(index));
 }
 
 void GameManager::GenPlayerBullet(int type, const dm::Transform& firepos, float damage,
                                   float spread, float cr) {
-  dm::GameObject* bullet = MakeProjectile(TemplateAt(playerBulletTemplate, type),
+  dm::GameObject* bullet = TakeProjectile(playerBulletPool, TemplateAt(playerBulletTemplate, type),
                                           firepos.position(), firepos.rotation(), "bullet", type);
   if (bullet == nullptr) return;
   dm::Random& random = engine().random();
@@ -69,8 +81,8 @@ void GameManager::GenPlayerBullet(int type, const dm::Transform& firepos, float 
 
 void GameManager::GenMissile(const dm::Transform& firepos, const glm::vec3& firedir, float damage,
                              const dm::Transform* missilertarget, float radius) {
-  dm::GameObject* missile =
-      MakeProjectile(&missileTemplate, firepos.position(), FacingRotation(firedir), "missile", 0);
+  dm::GameObject* missile = TakeProjectile(missilePool, &missileTemplate, firepos.position(),
+                                           FacingRotation(firedir), "missile", 0);
   if (missile == nullptr) return;
   MissileBase* seat = Seat<MissileBase>(*missile, "missile");
   newMissileSpt = seat;
@@ -81,18 +93,12 @@ void GameManager::GenMissile(const dm::Transform& firepos, const glm::vec3& fire
 
 void GameManager::LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::quat& rotation,
                                     float damage, float speed, float power) {
-  const dm::Template* tmpl = TemplateAt(enemyBulletTemplate, index);
-  if (tmpl == nullptr || !tmpl->build) {
-    dm::log::Warn("GameManager: no robot shot template " + std::to_string(index));
-    return;
-  }
-  dm::GameObject& shot = enemyBulletPool.Take(engine(), *tmpl, static_cast<size_t>(index), pos,
-                                              rotation, StowSpareShot);
-  EnemyBulletBase* seat = Seat<EnemyBulletBase>(shot, "robot shot");
+  dm::GameObject* shot = TakeProjectile(enemyBulletPool, TemplateAt(enemyBulletTemplate, index),
+                                        pos, rotation, "robot shot", index);
+  if (shot == nullptr) return;
+  EnemyBulletBase* seat = Seat<EnemyBulletBase>(*shot, "robot shot");
   newBulletSpt = seat;
-  if (seat == nullptr) return;
-  seat->templateIndex = index;
-  seat->Arm(damage, speed, power);
+  if (seat != nullptr) seat->Arm(damage, speed, power);
 }
 
 void GameManager::GenEnemyBullet(int index, const dm::Transform& firepos, float damage, float speed,
@@ -108,14 +114,16 @@ void GameManager::GenEnemyBullet(int index, const dm::Transform& firepos,
                     power);
 }
 
+void GameManager::ParkPlayerBullet(PlayerBulletBase& bullet) {
+  ParkProjectile(playerBulletPool, bullet, playerBulletTemplate.size());
+}
+
+void GameManager::ParkMissile(MissileBase& missile) {
+  ParkProjectile(missilePool, missile, 1);
+}
+
 void GameManager::ParkEnemyBullet(EnemyBulletBase& shot) {
-  dm::GameObject& copy = shot.gameObject();
-  const int index = shot.templateIndex;
-  if (index < 0 || index >= static_cast<int>(enemyBulletTemplate.size())) {
-    engine().Destroy(copy);
-    return;
-  }
-  enemyBulletPool.Park(copy, static_cast<size_t>(index));
+  ParkProjectile(enemyBulletPool, shot, enemyBulletTemplate.size());
 }
 
 }  // namespace dunmarch

@@ -138,11 +138,13 @@ class GameManager : public dm::Component {
   std::vector<dm::Template> playerBulletTemplate;
   dm::Template missileTemplate;
   std::vector<dm::Template> enemyBulletTemplate;
-  // The projectile made last by each service.
-  dm::Ref<PlayerBulletBase> newPlayerBulletSpt;
-  dm::Ref<MissileBase> newMissileSpt;
-  dm::Ref<EnemyBulletBase> newBulletSpt;
-  // Spent robot projectiles, woken again by the next GenEnemyBullet.
+  // The projectile made last by each service, for its flight.
+  FlightRef<PlayerBulletBase> newPlayerBulletSpt;
+  FlightRef<MissileBase> newMissileSpt;
+  FlightRef<EnemyBulletBase> newBulletSpt;
+  // Spent projectiles, woken again by the next shot of their template.
+  ProjectilePool playerBulletPool;
+  ProjectilePool missilePool;
   ProjectilePool enemyBulletPool;
 
   // What the progress text shows, and the result window's title and lines,
@@ -203,8 +205,10 @@ class GameManager : public dm::Component {
                       float power);
   void GenEnemyBullet(int index, const dm::Transform& firepos, const dm::Transform& gunroot,
                       float damage, float speed, float power);
-  // A robot projectile that has ended goes back to the rack of its template;
-  // one the manager did not make is removed.
+  // A projectile that has ended goes back to the rack of its template; one
+  // the manager did not make is removed.
+  void ParkPlayerBullet(PlayerBulletBase& bullet);
+  void ParkMissile(MissileBase& missile);
   void ParkEnemyBullet(EnemyBulletBase& shot);
 
   void PlayerEatMoney(int big);
@@ -233,8 +237,12 @@ class GameManager : public dm::Component {
   void GiveFlashesTheirOwnMaterials();
   // The weapon and projectile classes' shared references to this battle.
   void ShareWithWeapons();
-  dm::GameObject* MakeProjectile(const dm::Template* tmpl, const glm::vec3& pos,
-                                 const glm::quat& rotation, const char* what, int index);
+  // A woken or new copy from `pool`'s rack `index`, or null (logged) when
+  // there is no such template.
+  dm::GameObject* TakeProjectile(ProjectilePool& pool, const dm::Template* tmpl,
+                                 const glm::vec3& pos, const glm::quat& rotation, const char* what,
+                                 int index);
+  void ParkProjectile(ProjectilePool& pool, PooledProjectile& shot, size_t templates);
   void LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::quat& rotation, float damage,
                          float speed, float power);
 };

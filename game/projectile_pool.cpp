@@ -8,19 +8,38 @@
 
 namespace dunmarch {
 
+TargetRef::TargetRef(dm::GameObject* target) : object_(target) {
+  if (target == nullptr) return;
+  PooledProjectile* shot = target->GetComponentInParent<PooledProjectile>();
+  if (shot == nullptr) return;
+  pooled_ = true;
+  shot_ = shot;
+}
+
+dm::GameObject* TargetRef::get() const {
+  dm::GameObject* target = object_.get();
+  if (target == nullptr) return nullptr;
+  if (pooled_ && !shot_) return nullptr;
+  return target;
+}
+
 dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmpl, size_t kind,
                                      const glm::vec3& position, const glm::quat& rotation,
                                      StowSpare stow) {
   if (kind < parked_.size()) {
-    std::vector<dm::ObjectRef>& rack = parked_[kind];
+    std::vector<dm::Ref<PooledProjectile>>& rack = parked_[kind];
     while (!rack.empty()) {
-      dm::GameObject* copy = rack.back().get();
+      PooledProjectile* shot = rack.back().get();
       rack.pop_back();
-      if (copy == nullptr || copy->removalPending()) continue;
+      if (shot == nullptr || shot->gameObject().removalPending()) continue;
+      shot->parked_ = false;
+      ++shot->flight_;
+      dm::GameObject& copy = shot->gameObject();
       // Its body follows to the new place before the next physics step.
-      copy->transform().setPosition(position);
-      copy->transform().setRotation(rotation);
-      return *copy;
+      copy.transform().setPosition(position);
+      copy.transform().setRotation(rotation);
+      shot->Woken();
+      return copy;
     }
   }
   // A new copy: its rack gets room for it now, so parking never allocates.
@@ -28,7 +47,8 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
   if (kind >= made_.size()) made_.resize(kind + 1, 0);
   parked_[kind].reserve(++made_[kind]);
   dm::GameObject& copy = engine.Instantiate(tmpl, position, rotation);
-  if (stow != nullptr) MakeSpares(engine, tmpl, kind, position, rotation, stow);
+  if (stow != nullptr && copy.GetComponent<PooledProjectile>() != nullptr)
+    MakeSpares(engine, tmpl, kind, position, rotation, stow);
   return copy;
 }
 
@@ -36,23 +56,31 @@ void ProjectilePool::MakeSpares(dm::Engine& engine, const dm::Template& tmpl, si
                                 const glm::vec3& position, const glm::quat& rotation,
                                 StowSpare stow) {
   const size_t spares = std::max(kMinSpares, made_[kind] / 4);
-  std::vector<dm::ObjectRef>& rack = parked_[kind];
+  std::vector<dm::Ref<PooledProjectile>>& rack = parked_[kind];
   rack.reserve(made_[kind] + spares);
   for (size_t i = 0; i < spares; ++i) {
     dm::GameObject& spare = engine.Instantiate(tmpl, position, rotation);
-    if (!stow(spare, kind)) {
+    PooledProjectile* shot = stow(spare, kind);
+    if (shot == nullptr) {
       engine.Destroy(spare);
       return;
     }
     ++made_[kind];
-    rack.emplace_back(&spare);
+    EndFlight(*shot);
+    rack.emplace_back(shot);
   }
 }
 
-void ProjectilePool::Park(dm::GameObject& copy, size_t kind) {
-  if (copy.removalPending()) return;
+void ProjectilePool::EndFlight(PooledProjectile& shot) {
+  shot.parked_ = true;
+  ++shot.flight_;
+}
+
+void ProjectilePool::Park(PooledProjectile& shot, size_t kind) {
+  if (shot.parked_ || shot.gameObject().removalPending()) return;
+  EndFlight(shot);
   if (kind >= parked_.size()) parked_.resize(kind + 1);
-  parked_[kind].emplace_back(&copy);
+  parked_[kind].emplace_back(&shot);
 }
 
 }  // namespace dunmarch

@@ -192,8 +192,8 @@ dm::GameObject* PlayerControler::FindAEnemy() {
   const float radius = gun != nullptr ? std::min(gun->maxDis, findRange) : findRange;
   const glm::vec3 anchor = AnchorPosition();
   findEnemys.clear();
-  for (dm::Collider* c : engine().Get<dm::PhysicsWorld>().OverlapCircle(anchor, radius, enemyMask))
-    findEnemys.emplace_back(c);
+  engine().Get<dm::PhysicsWorld>().OverlapCircle(anchor, radius, enemyMask, nearby_);
+  for (dm::Collider* c : nearby_) findEnemys.emplace_back(c);
   lockedEnemy = nullptr;
   choseEnemyAngle = maxAss;
   const glm::vec3 aim = guiManager ? guiManager->shootDir : glm::vec3(0.0f);

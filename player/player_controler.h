@@ -89,6 +89,8 @@ class PlayerControler : public dm::Component {
   Gun* ActiveGun() const;
   glm::vec3 AnchorPosition() const;
   void NextWeapon();
+
+  std::vector<dm::Collider*> nearby_;  // the lock-on's query, kept from frame to frame
 };
 
 }  // namespace dunmarch

@@ -205,7 +205,7 @@ void Gun::RayPass(const glm::vec3& dir, bool piercing, int sparks,
   const dm::PhysicsWorld& world = engine().Get<dm::PhysicsWorld>();
   const glm::vec3 from = muzzle->transform().position();
   if (piercing) {
-    hits = world.RaycastAll(from, dir, maxDis, playerGunMask);
+    world.RaycastAll(from, dir, maxDis, playerGunMask, hits);
   } else if (auto nearest = world.Raycast(from, dir, maxDis, playerGunMask)) {
     hits.push_back(*nearest);
   }

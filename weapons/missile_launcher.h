@@ -5,6 +5,7 @@
 // counts down while fire is held, a marker on the target shrinking as it
 // does. When the count runs out one homing missile is launched at it.
 // It replaces the base's request and never uses the after-update shot.
+#include "game/projectile_pool.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -17,7 +18,7 @@ class MissileLauncher : public Gun {
   bool haveLockTarget = false;
   float lockDis = 2.0f;
   float lockAngle = 30.0f;
-  dm::ObjectRef targetTag;
+  TargetRef targetTag;  // null once gone, or once the robot shot it was has ended
   float targetTagSizeMax = 0.5f;
   float targetTagSizeMin = 0.2f;
   int recoilAnim = 3;

@@ -3,29 +3,69 @@
 #include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
 #include "weapons/gun.h"
+#include "weapons/shot_parking.h"
 
 namespace dunmarch {
 
 dm::Ref<GameManager> PlayerBullet::manager;
 
-void PlayerBullet::Start() {
-  if (dm::RigidBody* body = myRB.get()) body->setVelocity(transform().forward() * flySpeed);
+void PlayerBullet::Awake() {
+  startFuel_ = fuel;
+  startAttacks_ = attacks;
+  shotFrame_ = engine().time().frameCount();
+  for (dm::MeshRenderer* r : gameObject().GetComponentsInChildren<dm::MeshRenderer>())
+    pictures_.emplace_back(r);
+}
+
+void PlayerBullet::Woken() {
+  fuel = startFuel_;
+  attacks = startAttacks_;
+  shotFrame_ = engine().time().frameCount();
+  launched_ = false;
+  ShowPictures(pictures_, true);
 }
 
 void PlayerBullet::Update() {
-  fuel -= engine().time().deltaTime();
-  if (fuel <= 0.0f) engine().Destroy(gameObject());
+  if (parked()) return;
+  dm::Engine& e = engine();
+  if (e.time().frameCount() == shotFrame_) return;
+  if (!launched_) {
+    launched_ = true;
+    if (dm::RigidBody* body = myRB.get()) body->setVelocity(transform().forward() * flySpeed);
+  }
+  fuel -= e.time().deltaTime();
+  if (fuel <= 0.0f) End();
 }
 
 void PlayerBullet::OnCollisionEnter(const dm::Collision& collision) {
-  if (attacks < 1) return;
+  if (parked() || attacks < 1) return;
   attacks -= 1;
   if (collision.collider != nullptr)
     Gun::HitRobot(*collision.collider, damage, transform().forward() * power);
   GameManager* m = manager.get();
   if (m != nullptr && !collision.contacts.empty()) m->CallGunHit(collision.contacts[0].point, 3);
-  engine().Destroy(gameObject());
+  End();
+}
+
+void PlayerBullet::Stow() {
+  Park();
+}
+
+void PlayerBullet::End() {
+  GameManager* m = manager.get();
+  if (m == nullptr) {
+    engine().Destroy(gameObject());
+    return;
+  }
+  Park();
+  m->ParkPlayerBullet(*this);
+}
+
+void PlayerBullet::Park() {
+  ShowPictures(pictures_, false);
+  ParkBody(myTF ? myTF->transform() : transform(), myRB.get(), kParkingDepth);
 }
 
 }  // namespace dunmarch

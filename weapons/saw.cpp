@@ -13,6 +13,9 @@
 namespace dunmarch {
 
 void Saw::GunStart() {
+  // Room for a crowd at the blade from the start, so no cut allocates.
+  touching_.reserve(kCutRoom);
+  sawEnemys.reserve(kCutRoom);
   dm::GameObject* blade = bladeCenter.get();
   dm::Animation* spin = blade != nullptr ? blade->GetComponent<dm::Animation>() : nullptr;
   if (spin != nullptr) bladeRotateAnim = spin->StateRef(bladeRotadeName);
@@ -44,9 +47,9 @@ void Saw::FireLogic() {
   bladeRatateSpeed = 1.0f;
   sawEnemys.clear();
   if (const dm::GameObject* blade = bladeCenter.get()) {
-    for (dm::Collider* c : engine().Get<dm::PhysicsWorld>().OverlapCircle(
-             blade->transform().position(), bladeRadius, playerGunMask))
-      sawEnemys.emplace_back(c);
+    engine().Get<dm::PhysicsWorld>().OverlapCircle(blade->transform().position(), bladeRadius,
+                                                   playerGunMask, touching_);
+    for (dm::Collider* c : touching_) sawEnemys.emplace_back(c);
   }
   const glm::vec3 throwDir =
       glm::vec3(GlobalData::playerFacingLeft ? -1.0f : 1.0f, 0.0f, 0.0f) + glm::vec3(0, 1, 0);

@@ -34,6 +34,8 @@ class Saw : public Gun {
 
  private:
   float lastCutSound_ = -1.0f;
+  static constexpr size_t kCutRoom = 32;
+  std::vector<dm::Collider*> touching_;  // the blade's query, kept from cut to cut
 };
 
 }  // namespace dunmarch

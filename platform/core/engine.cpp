@@ -137,9 +137,16 @@ void Engine::SetHierarchyActive(GameObject& object, bool active) {
       DisableComponent(c);
     }
   }
-  for (GameObject* child : std::vector<GameObject*>(object.children_)) {
+  // The children as they are now (switching them may add or move some), on
+  // one kept stack rather than a copy per call.
+  const size_t from = activationWalk_.size();
+  activationWalk_.insert(activationWalk_.end(), object.children_.begin(), object.children_.end());
+  const size_t to = activationWalk_.size();
+  for (size_t i = from; i < to; ++i) {
+    GameObject* child = activationWalk_[i];
     SetHierarchyActive(*child, active && child->activeSelf_);
   }
+  activationWalk_.resize(from);
 }
 
 void Engine::AddToLists(Component& c) {
@@ -346,9 +353,9 @@ void Engine::StepPhysics() {
 }
 
 void Engine::RunStarts() {
-  std::vector<Handle> queue = std::move(startQueue_);
-  startQueue_.clear();
-  for (Handle h : queue) {
+  // Both lists keep their room: a component woken again later costs nothing.
+  startWork_.swap(startQueue_);
+  for (Handle h : startWork_) {
     Component* c = components_.Get(h);
     if (c == nullptr) continue;
     c->inStartQueue_ = false;
@@ -357,6 +364,7 @@ void Engine::RunStarts() {
     c->Start();
     if (c->isActiveAndEnabled() && c->enabledCalled_) AddToLists(*c);
   }
+  startWork_.clear();
 }
 
 void Engine::RunList(int list) {

@@ -146,6 +146,8 @@ class Engine {
   std::vector<Component*> lists_[kBands][3];
   bool listsHaveGaps_ = false;
   std::vector<Handle> startQueue_;
+  std::vector<Handle> startWork_;            // the queue being started
+  std::vector<GameObject*> activationWalk_;  // SetHierarchyActive's children
   std::vector<Handle> awakeQueue_;
   int batchDepth_ = 0;
   std::vector<Handle> removeObjects_;

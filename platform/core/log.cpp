@@ -4,12 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -17,12 +18,23 @@
 namespace dm::log {
 
 namespace {
+// Room made in each ring slot at start, enough for most lines.
+constexpr size_t kLineRoom = 120;
+
 struct LogState {
   std::mutex mutex;  // sounds are rendered on worker threads at start-up, and they may log
   FILE* file = nullptr;
   bool quiet = false;
   Level terminal = Level::kWarning;
-  std::deque<std::string> recent;
+  // The last lines, a ring whose strings are reused: a weapon's debug line
+  // at each shot costs no allocation.
+  static constexpr size_t kRecent = 200;
+  std::array<std::string, kRecent> recent;
+  size_t recentNext = 0;   // where the next line goes
+  size_t recentCount = 0;  // lines held, at most kRecent
+  LogState() {
+    for (std::string& line : recent) line.reserve(kLineRoom);
+  }
   ~LogState() {
     if (file) std::fclose(file);
   }
@@ -49,7 +61,7 @@ const char* LevelName(Level level) {
 
 // Local time to the millisecond with its offset from UTC, so lines from runs
 // on either side of a clock change still read in order.
-std::string Timestamp() {
+void Timestamp(char (&out)[64]) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis =
@@ -60,9 +72,7 @@ std::string Timestamp() {
   char zone[8];
   std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &local);
   std::strftime(zone, sizeof zone, "%z", &local);
-  char out[64];
   std::snprintf(out, sizeof out, "%s.%03d %s", date, static_cast<int>(millis), zone);
-  return out;
 }
 
 // Owner-only, never through a link, and only ever a plain file (a pipe
@@ -91,15 +101,19 @@ void Replace(FILE* file) {
 
 void Write(Level level, std::string_view message) {
   LogState& s = State();
-  std::string line = std::string(LevelName(level)) + ": " + std::string(message);
   std::lock_guard lock(s.mutex);
+  std::string& line = s.recent[s.recentNext];
+  line.clear();
+  line.append(LevelName(level)).append(": ").append(message);
+  s.recentNext = (s.recentNext + 1) % LogState::kRecent;
+  if (s.recentCount < LogState::kRecent) ++s.recentCount;
   if (!s.quiet && level >= s.terminal) std::fprintf(stderr, "dunmarch: %s\n", line.c_str());
   if (s.file) {
-    std::fprintf(s.file, "%s %s\n", Timestamp().c_str(), line.c_str());
+    char stamp[64];
+    Timestamp(stamp);
+    std::fprintf(s.file, "%s %s\n", stamp, line.c_str());
     std::fflush(s.file);
   }
-  s.recent.push_back(std::move(line));
-  if (s.recent.size() > 200) s.recent.pop_front();
 }
 
 void Debug(std::string_view message) {
@@ -165,8 +179,12 @@ std::string Tail(size_t lines) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   std::string out;
-  size_t start = s.recent.size() > lines ? s.recent.size() - lines : 0;
-  for (size_t i = start; i < s.recent.size(); ++i) out += s.recent[i] + "\n";
+  const size_t shown = std::min(lines, s.recentCount);
+  const size_t oldest = (s.recentNext + LogState::kRecent - shown) % LogState::kRecent;
+  for (size_t i = 0; i < shown; ++i) {
+    out += s.recent[(oldest + i) % LogState::kRecent];
+    out += '\n';
+  }
   return out;
 }
 

@@ -51,8 +51,10 @@ Ray MakeRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistan
 // `nearestOnly` it clips the ray at each hit, so Box2D returns the nearest.
 class RayCollector : public b2RayCastCallback {
  public:
-  RayCollector(const Ray& ray, LayerMask mask, QueryTriggers triggers, bool nearestOnly)
-      : ray_(ray), mask_(mask), triggers_(triggers), nearestOnly_(nearestOnly) {}
+  // `hits` is where every hit goes; null keeps the nearest alone.
+  RayCollector(const Ray& ray, LayerMask mask, QueryTriggers triggers,
+               std::vector<RaycastHit>* hits)
+      : ray_(ray), mask_(mask), triggers_(triggers), nearestOnly_(hits == nullptr), hits_(hits) {}
 
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                       float fraction) override {
@@ -68,7 +70,6 @@ class RayCollector : public b2RayCastCallback {
     return nearestOnly_ ? fraction : 1.0f;
   }
 
-  std::vector<RaycastHit>& hits() { return hits_; }
   const std::optional<RaycastHit>& nearest() const { return nearest_; }
 
  private:
@@ -78,25 +79,28 @@ class RayCollector : public b2RayCastCallback {
       if (!nearest_ || hit.distance < nearest_->distance) nearest_ = hit;
       return;
     }
-    for (RaycastHit& h : hits_) {
+    for (RaycastHit& h : *hits_) {
       if (h.collider != hit.collider) continue;
       if (hit.distance < h.distance) h = hit;  // a capsule's parts, a chain's edges
       return;
     }
-    hits_.push_back(hit);
+    hits_->push_back(hit);
   }
 
   Ray ray_;
   LayerMask mask_;
   QueryTriggers triggers_;
   bool nearestOnly_;
-  std::vector<RaycastHit> hits_;
+  std::vector<RaycastHit>* hits_;
   std::optional<RaycastHit> nearest_;
 };
 
 class FixtureCollector : public b2QueryCallback {
  public:
-  FixtureCollector(LayerMask mask, QueryTriggers triggers) : mask_(mask), triggers_(triggers) {}
+  FixtureCollector(LayerMask mask, QueryTriggers triggers, std::vector<b2Fixture*>& fixtures)
+      : mask_(mask), triggers_(triggers), fixtures_(fixtures) {
+    fixtures_.clear();
+  }
 
   bool ReportFixture(b2Fixture* fixture) override {
     if (!Wanted(fixture, mask_, triggers_)) return true;
@@ -111,8 +115,19 @@ class FixtureCollector : public b2QueryCallback {
  private:
   LayerMask mask_;
   QueryTriggers triggers_;
-  std::vector<b2Fixture*> fixtures_;
+  std::vector<b2Fixture*>& fixtures_;
 };
+
+// Nearest first; equal distances keep the order found. An insertion sort:
+// the lists are short, and it needs no buffer (std::stable_sort takes one).
+void SortByDistance(std::vector<RaycastHit>& hits) {
+  for (size_t i = 1; i < hits.size(); ++i) {
+    const RaycastHit hit = hits[i];
+    size_t j = i;
+    for (; j > 0 && hit.distance < hits[j - 1].distance; --j) hits[j] = hits[j - 1];
+    hits[j] = hit;
+  }
+}
 
 bool Overlaps(const b2CircleShape& circle, const b2Transform& circleAt, const b2AABB& box,
               const b2Fixture& fixture) {
@@ -134,7 +149,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
                                                 QueryTriggers triggers) const {
   const Ray ray = MakeRay(origin, direction, maxDistance);
   if (!ray.valid) return std::nullopt;
-  RayCollector collector(ray, mask, triggers, true);
+  RayCollector collector(ray, mask, triggers, nullptr);
   world_.RayCast(&collector, ray.from, ray.to);
   return collector.nearest();
 }
@@ -142,34 +157,46 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
                                                  const glm::vec3& direction, float maxDistance,
                                                  LayerMask mask, QueryTriggers triggers) const {
-  const Ray ray = MakeRay(origin, direction, maxDistance);
-  if (!ray.valid) return {};
-  RayCollector collector(ray, mask, triggers, false);
-  world_.RayCast(&collector, ray.from, ray.to);
-  std::vector<RaycastHit> hits = std::move(collector.hits());
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const auto& x, const auto& y) { return x.distance < y.distance; });
+  std::vector<RaycastHit> hits;
+  RaycastAll(origin, direction, maxDistance, mask, hits, triggers);
   return hits;
+}
+
+void PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                              float maxDistance, LayerMask mask, std::vector<RaycastHit>& hits,
+                              QueryTriggers triggers) const {
+  hits.clear();
+  const Ray ray = MakeRay(origin, direction, maxDistance);
+  if (!ray.valid) return;
+  RayCollector collector(ray, mask, triggers, &hits);
+  world_.RayCast(&collector, ray.from, ray.to);
+  SortByDistance(hits);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircle(const glm::vec3& center, float radius,
                                                    LayerMask mask, QueryTriggers triggers) const {
   std::vector<Collider*> found;
-  if (!(radius > 0.0f)) return found;
+  OverlapCircle(center, radius, mask, found, triggers);
+  return found;
+}
+
+void PhysicsWorld::OverlapCircle(const glm::vec3& center, float radius, LayerMask mask,
+                                 std::vector<Collider*>& found, QueryTriggers triggers) const {
+  found.clear();
+  if (!(radius > 0.0f)) return;
   b2CircleShape circle;
   circle.m_radius = radius;
   const b2Transform at(b2Vec2(center.x, center.y), b2Rot(0.0f));
   b2AABB box;
   box.lowerBound.Set(center.x - radius, center.y - radius);
   box.upperBound.Set(center.x + radius, center.y + radius);
-  FixtureCollector collector(mask, triggers);
+  FixtureCollector collector(mask, triggers, overlapScratch_);
   world_.QueryAABB(&collector, box);
   for (b2Fixture* f : collector.fixtures()) {
     Collider* c = ColliderOf(f);
     if (std::find(found.begin(), found.end(), c) != found.end()) continue;
     if (Overlaps(circle, at, box, *f)) found.push_back(c);
   }
-  return found;
 }
 
 }  // namespace dm

@@ -62,11 +62,20 @@ class PhysicsWorld : public EngineSystem {
                                      float maxDistance = kMaxRayDistance,
                                      LayerMask mask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::kIgnore) const;
+  // The same into the caller's list (emptied first), so a list kept from
+  // shot to shot allocates nothing once it has room.
+  void RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                  LayerMask mask, std::vector<RaycastHit>& hits,
+                  QueryTriggers triggers = QueryTriggers::kIgnore) const;
   // Every collider on `mask` that overlaps the circle, each once, in a fixed
   // order for the same world (the order of the world's spatial tree).
   std::vector<Collider*> OverlapCircle(const glm::vec3& center, float radius,
                                        LayerMask mask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::kIgnore) const;
+  // The same into the caller's list (emptied first).
+  void OverlapCircle(const glm::vec3& center, float radius, LayerMask mask,
+                     std::vector<Collider*>& found,
+                     QueryTriggers triggers = QueryTriggers::kIgnore) const;
 
   // Watches every step from outside, as a benchmark does that replays the
   // battle's physics in Box2D alone: `BeforeStep` runs once moves made by
@@ -122,6 +131,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<EdgeChainCollider*> chains_;
   uint64_t steps_ = 0;
   StepWatcher* watcher_ = nullptr;
+  // An overlap query's fixtures, kept so queries allocate nothing once warm.
+  mutable std::vector<b2Fixture*> overlapScratch_;
 };
 
 }  // namespace dm
