@@ -91,6 +91,7 @@ void ReadPictures(dm::JsonFields& top, const std::string& where, ScreenLayout& l
     if (f.Has("depth")) f.Float("depth", p.depth, -kBig, kBig);
     if (f.Has("color")) f.Vec4("color", p.color, 0.0f, 1.0f);
     if (f.Has("shown")) f.Bool("shown", p.shown);
+    if (f.Has("covers")) f.Bool("covers", p.covers);
     for (const ScreenPictureEntry& other : l.pictures) {
       if (other.id == p.id) f.Fail("id", "picture \"" + p.id + "\" is used twice");
     }
@@ -202,6 +203,7 @@ void BuiltScreen::MakePicture(const ScreenPictureEntry& entry) {
   o.transform().setPosition(glm::vec3(entry.at, entry.depth));
   dm::ScreenPicture& picture = o.AddComponent<dm::ScreenPicture>(Art(entry.art), entry.inset);
   picture.setDesignScreen(designScreen_);
+  picture.setCoversWindow(entry.covers);
   picture.SetColor(entry.art[0].empty() ? glm::vec4(0.0f) : entry.color);
   pictures_[entry.id] = &picture;
   if (!entry.pressed[0].empty()) {

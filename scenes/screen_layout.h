@@ -50,6 +50,7 @@ struct ScreenPictureEntry {
   dm::Rect inset;
   float depth = 5.0f;  // larger is farther
   glm::vec4 color{0.5f};
+  bool covers = false;  // a backdrop: grows to cover the whole window
   bool shown = true;
 };
 

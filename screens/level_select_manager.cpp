@@ -80,8 +80,8 @@ void LevelSelectManager::PlaceSites() {
   const dm::ScreenPicture* picture = map ? map->GetComponent<dm::ScreenPicture>() : nullptr;
   if (mapSites.empty() || picture == nullptr) return;
   const glm::vec2 screen = glm::max(glm::vec2(screenMeasured_), glm::vec2(1.0f));
-  // The map and its sites grow with the rest of the layout.
-  const float scale = dm::LayoutScale(screenMeasured_, picture->designScreen());
+  // The map and its sites grow with the map, which covers the window.
+  const float scale = picture->Scale(screenMeasured_);
   const dm::Rect inset = picture->pixelInset();
   mapPos.clear();
   for (const glm::vec2& site : mapSites)

@@ -315,6 +315,24 @@ void DrawList::PushRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1
       SDL_Vertex{SDL_FPoint{lo.x, hi.y}, color, SDL_FPoint{st0.x, st1.y}},
   };
   const int base = static_cast<int>(vertices_.size());
+  if (!asCopy && MappingLoad(lo, glm::vec2(hi.x, lo.y), hi) > kMaxMappingLoad) {
+    // Too large a textured triangle overflows the software renderer's
+    // mapping (a crash, not a smear, for a picture nearly the window's
+    // size): halves along the longer side, on a whole pixel.
+    const int axis = hi.x - lo.x >= hi.y - lo.y ? 0 : 1;
+    const float cut = std::floor((lo[axis] + hi[axis]) * 0.5f);
+    if (cut > lo[axis] && cut < hi[axis]) {
+      const float f = (cut - lo[axis]) / (hi[axis] - lo[axis]);
+      glm::vec2 midHi = hi, midLo = lo, stMidHi = st1, stMidLo = st0;
+      midHi[axis] = cut;
+      midLo[axis] = cut;
+      stMidHi[axis] = st0[axis] + (st1[axis] - st0[axis]) * f;
+      stMidLo[axis] = stMidHi[axis];
+      PushRect(lo, midHi, st0, stMidHi, color, false);
+      PushRect(midLo, hi, stMidLo, st1, color, false);
+      return;
+    }
+  }
   if (!asCopy) {
     // Vertices of their own: SDL only takes triangles sharing two for a copy.
     for (int i : {0, 1, 2, 2, 3, 0}) {

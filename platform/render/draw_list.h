@@ -18,7 +18,9 @@
 // The software renderer also maps a textured triangle
 // with 32-bit sums of its doubled fixed-point area times texel coordinates;
 // a triangle much larger than the screen overflows them and smears its
-// texture. Such triangles are cut into pieces that fit.
+// texture, or reads outside it and crashes (a stretched picture nearly the
+// window's size sent as triangles). Such triangles, and such rectangles,
+// are cut into pieces that fit.
 #include <SDL.h>
 
 #include <vector>

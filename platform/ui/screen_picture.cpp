@@ -21,10 +21,19 @@ float LayoutScale(glm::ivec2 screen, const glm::vec2& design) {
   return std::min(static_cast<float>(screen.x) / design.x, static_cast<float>(screen.y) / design.y);
 }
 
+float CoverScale(glm::ivec2 screen, const glm::vec2& design) {
+  if (design.x <= 0.0f || design.y <= 0.0f || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  return std::max(static_cast<float>(screen.x) / design.x, static_cast<float>(screen.y) / design.y);
+}
+
+float ScreenPicture::Scale(glm::ivec2 screen) const {
+  return covers_ ? CoverScale(screen, designScreen_) : LayoutScale(screen, designScreen_);
+}
+
 Rect ScreenPicture::GetScreenRect() const {
   glm::vec3 p = transform().position();
   const glm::ivec2 screen = engine().app().screenSize();
-  return PlaceOnScreen(glm::vec2(p.x, p.y), inset_, screen, LayoutScale(screen, designScreen_));
+  return PlaceOnScreen(glm::vec2(p.x, p.y), inset_, screen, Scale(screen));
 }
 
 float ScreenPicture::DrawDepth() const {
@@ -33,8 +42,7 @@ float ScreenPicture::DrawDepth() const {
 
 void ScreenPicture::Draw(DrawContext& context) {
   glm::vec3 p = transform().position();
-  Rect r = PlaceOnScreen(glm::vec2(p.x, p.y), inset_, context.screen,
-                         LayoutScale(context.screen, designScreen_));
+  Rect r = PlaceOnScreen(glm::vec2(p.x, p.y), inset_, context.screen, Scale(context.screen));
   QuadLook look;
   look.color = color_;
   look.tint = TintMode::kDouble;

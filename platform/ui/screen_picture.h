@@ -32,6 +32,11 @@ class ScreenPicture : public Component, public Drawable, public ColorTarget {
   // Zero (the default) keeps the inset in pixels whatever the window.
   void setDesignScreen(const glm::vec2& size) { designScreen_ = size; }
   const glm::vec2& designScreen() const { return designScreen_; }
+  // A backdrop grows until it covers the window's both sides (CoverScale),
+  // the rest of its layout only as far as the shorter side allows.
+  void setCoversWindow(bool covers) { covers_ = covers; }
+  // How much the inset grows on `screen`.
+  float Scale(glm::ivec2 screen) const;
   // The part of the texture shown (for pictures cut from a sheet).
   void setTextureRegion(const glm::vec2& offset, const glm::vec2& scale) {
     uvOffset_ = offset;
@@ -57,6 +62,7 @@ class ScreenPicture : public Component, public Drawable, public ColorTarget {
   TexturePtr texture_;
   Rect inset_;
   glm::vec2 designScreen_{0.0f};
+  bool covers_ = false;
   glm::vec4 color_{0.5f, 0.5f, 0.5f, 0.5f};
   glm::vec2 uvOffset_{0.0f};
   glm::vec2 uvScale_{1.0f};
@@ -71,5 +77,8 @@ Rect PlaceOnScreen(const glm::vec2& fraction, const Rect& inset, glm::ivec2 scre
 // (the height of a landscape window), and no more than the width allows, so
 // corners anchored left and right never meet. 1 for a zero design.
 float LayoutScale(glm::ivec2 screen, const glm::vec2& design);
+// How much a backdrop made for `design` grows on `screen` to cover it whole:
+// by the side that needs more. 1 for a zero design.
+float CoverScale(glm::ivec2 screen, const glm::vec2& design);
 
 }  // namespace dm

@@ -1,5 +1,5 @@
 // The menu screens at the window sizes players use, from the smallest window
-// to 4K, in English and Chinese, built from their real layouts and content:
+// to 4K and a 4:3 one, in English and Chinese, built from their real layouts and content:
 // every page of every screen with every text it can show (each level's
 // names, each weapon's panel, owned or locked, the largest counts), each
 // text inside its panel or button and everything inside the window; a click
@@ -317,7 +317,8 @@ TEST_P(ScreenScaling, TheKeysHighlightFramesItsButtonAtEverySize) {
 INSTANTIATE_TEST_SUITE_P(
     WindowSizes, ScreenScaling,
     ::testing::Combine(::testing::Values(glm::ivec2(640, 360), glm::ivec2(1280, 720),
-                                         glm::ivec2(2560, 1440), glm::ivec2(3840, 2160)),
+                                         glm::ivec2(2560, 1440), glm::ivec2(3840, 2160),
+                                         glm::ivec2(1024, 768)),
                        ::testing::Values(0, 1)),
     [](const auto& info) {
       const glm::ivec2 s = std::get<0>(info.param);

@@ -2,12 +2,17 @@
 // colour and alpha, texture offset and tiling, the camera's size, failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/app/app_services.h"
 #include "platform/core/log.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/texture.h"
+#include "platform/ui/screen_picture.h"
 #include "platform/window/presentation.h"
 #include "tests/platform/render/render_fixture.h"
 
@@ -136,6 +141,60 @@ TEST(LargeTriangles, AQuadFarWiderThanTheScreenKeepsOneMappingAndNoHoles) {
     EXPECT_EQ(holes, 0) << "scale " << c.scale << " offset " << c.offset;
     EXPECT_EQ(off, 0) << "scale " << c.scale << " offset " << c.offset;
   }
+  engine.Get<Renderer>().DetachTarget();
+}
+
+TEST(LargeTriangles, AScaledPictureCoveringTheWindowIsCutIntoPiecesTheRendererCanMap) {
+  // A menu backdrop scaled to 0.8 on a 1024 x 768 window, past every edge:
+  // in its first frame the few-pixel pieces at the edges set the copies'
+  // kind, so the window-sized middle goes as two triangles, which the
+  // software renderer's sums cannot map (it read far outside the texture).
+  const glm::ivec2 screen(1024, 768);
+  std::string error;
+  std::unique_ptr<OffscreenTarget> target = OffscreenTarget::Create(screen, error);
+  ASSERT_TRUE(target) << error;
+  Engine engine;
+  AppConfig config;
+  config.screenSize = screen;
+  engine.SetApp(std::make_unique<AppServices>(config));
+  engine.Get<Renderer>().AttachTarget(target->renderer());
+  engine.CreateObject("camera").AddComponent<Camera>();
+  constexpr int kWide = 2000;
+  TexturePtr t = Texture::Solid(kWide, 1200, glm::vec4(1));
+  for (int y = 0; y < 1200; ++y) {
+    for (int x = 0; x < kWide; ++x) t->SetPixel(x, y, glm::vec4(x / (kWide - 1.0f), 1, 0, 1));
+  }
+  GameObject& o = engine.CreateObject("backdrop");
+  o.transform().setPosition(glm::vec3(0.5f, 0.5f, 0));
+  o.AddComponent<ScreenPicture>(t, Rect{-1000, -600, 2000, 1200})
+      .setDesignScreen(glm::vec2(1280, 720));
+  std::vector<RecordedBatch> batches;
+  engine.Get<Renderer>().setRecording(&batches);
+  engine.RunFrame(1.0f / 60.0f);
+  engine.Get<Renderer>().setRecording(nullptr);
+  for (const RecordedBatch& b : batches) {
+    if (b.texture == nullptr) continue;
+    int w = 0, h = 0;
+    SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+    for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+      const SDL_FPoint p0 = b.vertices[static_cast<size_t>(b.indices[i])].position;
+      const SDL_FPoint p1 = b.vertices[static_cast<size_t>(b.indices[i + 1])].position;
+      const SDL_FPoint p2 = b.vertices[static_cast<size_t>(b.indices[i + 2])].position;
+      const float cross = std::abs((p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x));
+      EXPECT_LE(cross * static_cast<float>(std::max(w, h)), 2147483648.0f / 8.0f)
+          << "a triangle of " << cross / 2 << " pixels";
+    }
+  }
+  // Drawn whole, red rising with the texture's x from 288 px left of the window.
+  int off = 0;
+  for (int y = 0; y < screen.y; y += 7) {
+    for (int x = 0; x < screen.x; x += 7) {
+      const glm::ivec4 p = target->Pixel(x, y);
+      const int red = static_cast<int>((x + 288.5f) / 1600.0f * 255.0f + 0.5f);
+      if (p.y < 250 || std::abs(p.x - red) > 3) ++off;
+    }
+  }
+  EXPECT_EQ(off, 0);
   engine.Get<Renderer>().DetachTarget();
 }
 
