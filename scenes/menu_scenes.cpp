@@ -324,6 +324,7 @@ void BuildStrip(dm::Engine& engine, const ScreenRun& run, const BuiltScreen& s, 
   const UpgradeSettings& set = run.screens->upgradeSettings;
   dm::GameObject& anchor = engine.CreateObject("stripAnchor", s.Group("strip"));
   anchor.transform().setPosition(glm::vec3(set.stripAnchor, set.iconDepth));
+  u.stripAnchor = &anchor;
   for (const dm::Ref<StandardWeaponData>& record : u.gunData) {
     const StandardWeaponData* d = record.get();
     dm::GameObject& o = engine.CreateObject("gunIcon" + std::to_string(d->index), &anchor);

@@ -95,6 +95,18 @@ void UpgradeManager::MeasureRects() {
   unlockWeaponRect = RectOf(*this, unlockWeaponBut);
   quitRect = RectOf(*this, quitBut);
   screenMeasured_ = engine().app().screenSize();
+  FitStrip();
+}
+
+void UpgradeManager::FitStrip() {
+  dm::GameObject* strip = stripAnchor.get();
+  const dm::ScreenPicture* zone = gunIconZone.get();
+  if (strip == nullptr || zone == nullptr) return;
+  const glm::vec2 design = zone->designScreen();
+  const float height = static_cast<float>(std::max(1, screenMeasured_.y));
+  const float share =
+      design.y > 0.0f ? dm::LayoutScale(screenMeasured_, design) * design.y / height : 1.0f;
+  strip->transform().setLocalScale(glm::vec3(1.0f, share, 1.0f));
 }
 
 const StandardWeaponData* UpgradeManager::Data(int index) const {

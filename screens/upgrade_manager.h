@@ -108,6 +108,10 @@ class UpgradeManager : public TouchScreen {
   std::array<std::string, 2> noGems{"No enough gems", "宝石数量不足"};
   std::array<std::string, 2> unlimited{":  Unlimitted", ":  无穷"};
 
+  // The object the strip's icons move on; their travel, a share of the
+  // window's height, keeps to the layout's height on a squarer window.
+  dm::ObjectRef stripAnchor;
+
   void Awake() override;
   void Update() override;
   void dealcontrol() override;
@@ -123,6 +127,7 @@ class UpgradeManager : public TouchScreen {
 
  private:
   void MeasureRects();
+  void FitStrip();
   void UpdateStrip();
   void Drag();
   void Wrap();

@@ -281,6 +281,21 @@ TEST_P(ScreenScaling, TheShopFitsEveryWeaponOwnedOrLockedAndItsMessages) {
       CheckPage(layout, d->weaponName[0] + (owned ? " owned" : ""));
     }
   }
+  // The strip's icons, turned through a whole round, keep to their panel.
+  UpgradeManager* strip = Manager<UpgradeManager>();
+  const dm::Rect panel = Picture("stripPanel")->GetScreenRect();
+  for (float at = 0.0f; at < UpgradeManager::iconCount; at += 0.25f) {
+    UpgradeManager::iconpos = at;
+    strip->lastFrameInGunIconRect = true;  // held, as a drag holds it
+    Frame();
+    for (const dm::Ref<dm::ScreenPicture>& icon : strip->gunIcon) {
+      if (icon->GetColor().w < 0.25f) continue;  // fading out at the ends
+      const glm::vec2 c = icon->GetScreenRect().center();
+      EXPECT_TRUE(panel.Contains(c)) << where_ << ": strip at " << at << ", an icon at (" << c.x
+                                     << ", " << c.y << ") outside " << Shown(panel);
+    }
+  }
+  strip->lastFrameInGunIconRect = false;
   UpgradeManager* u = Manager<UpgradeManager>();
   for (const char* message : {"No enough money", "金钱不足", "No enough gems", "宝石数量不足"}) {
     u->ShowTips(message);
