@@ -152,9 +152,13 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Tick(float dt) {
-  if (!isPlaying()) return;
-  for (Entry& e : states_) e.state->Advance(dt);
-  Evaluate();
+  // One pass: a state that is not playing ignores Advance.
+  bool playing = false;
+  for (Entry& e : states_) {
+    playing = playing || e.state->enabled;
+    e.state->Advance(dt);
+  }
+  if (playing) Evaluate();
 }
 
 void Animation::Sample() {

@@ -44,15 +44,6 @@ glm::vec4 AnimationTrack::Sample(float time) const {
   return Between(property, a.value, b.value, Ease(t, a.interpolation));
 }
 
-float AnimationClip::length() const {
-  if (length_ >= 0.0f) return length_;
-  float last = 0.0f;
-  for (const AnimationTrack& track : tracks_) {
-    if (!track.keys.empty()) last = std::max(last, track.keys.back().time);
-  }
-  return last;
-}
-
 AnimationClip& AnimationClip::AddTrack(std::string path, AnimProperty property) {
   tracks_.push_back(AnimationTrack{std::move(path), property, {}});
   return *this;
@@ -64,6 +55,7 @@ AnimationClip& AnimationClip::Key(float time, const glm::vec4& value,
   std::vector<Keyframe>& keys = tracks_.back().keys;
   assert((keys.empty() || keys.back().time < time) && "keys come in time order");
   keys.push_back(Keyframe{time, value, interpolation});
+  lastKeyTime_ = std::max(lastKeyTime_, time);
   return *this;
 }
 

@@ -55,7 +55,7 @@ class AnimationClip {
   WrapMode wrapMode() const { return wrap_; }
   void setWrapMode(WrapMode wrap) { wrap_ = wrap; }
   // The clip's length: set explicitly, or the time of its last key.
-  float length() const;
+  float length() const { return length_ >= 0.0f ? length_ : lastKeyTime_; }
   void setLength(float seconds) { length_ = seconds; }
 
   // Starts a track; the keys that follow go to it.
@@ -74,7 +74,8 @@ class AnimationClip {
  private:
   std::string name_;
   WrapMode wrap_ = WrapMode::kLoop;
-  float length_ = -1.0f;  // negative: the last key's time
+  float length_ = -1.0f;      // negative: the last key's time
+  float lastKeyTime_ = 0.0f;  // the latest key of any track, kept as keys come
   std::vector<AnimationTrack> tracks_;
 };
 

@@ -76,6 +76,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, uint8_t hook
   Component& c = *component;
   c.object_ = this;
   c.hooks_ = hooks;
+  componentHooks_ |= hooks;
   components_.push_back(std::move(component));
   engine_->OnComponentAttached(c);
   return c;

@@ -62,6 +62,9 @@ class GameObject {
   template <typename T>
   std::vector<T*> GetComponentsInChildren() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The hooks of every component this object has had. A removed component's
+  // bits stay: they cost a needless look, never a missed call.
+  uint8_t componentHooks() const { return componentHooks_; }
 
  private:
   friend class Engine;
@@ -77,6 +80,7 @@ class GameObject {
   bool activeInHierarchy_ = true;
   bool removalPending_ = false;
   bool survivesSceneLoad_ = false;
+  uint8_t componentHooks_ = 0;
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

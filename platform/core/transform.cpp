@@ -13,7 +13,11 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+namespace {
+uint64_t lastWorldStamp = 0;
+}  // namespace
+
+glm::mat4 Transform::LocalMatrix() const {
   // Translate x rotate x scale, written out: the rotation's columns scaled,
   // the position as the last column (the same values the three products give).
   glm::mat4 local = glm::mat4_cast(localRotation_);
@@ -21,8 +25,32 @@ glm::mat4 Transform::localToWorldMatrix() const {
   local[1] *= localScale_.y;
   local[2] *= localScale_.z;
   local[3] = glm::vec4(localPosition_, 1.0f);
+  return local;
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
   const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+  if (p == nullptr) {
+    if (worldStamp_ != 0 && parentSeen_ == nullptr) return world_;
+    world_ = LocalMatrix();
+    parentStampSeen_ = 0;
+  } else {
+    const glm::mat4& above = p->WorldMatrix();
+    if (worldStamp_ != 0 && parentSeen_ == p && parentStampSeen_ == p->worldStamp_) return world_;
+    world_ = above * LocalMatrix();
+    parentStampSeen_ = p->worldStamp_;
+  }
+  parentSeen_ = p;
+  worldStamp_ = ++lastWorldStamp;
+  return world_;
+}
+
+const glm::mat4& Transform::InverseWorldMatrix() const {
+  const glm::mat4& world = WorldMatrix();
+  if (inverseStamp_ == worldStamp_) return inverse_;
+  inverse_ = glm::inverse(world);
+  inverseStamp_ = worldStamp_;
+  return inverse_;
 }
 
 glm::vec3 Transform::position() const {
@@ -32,7 +60,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  setLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -61,11 +89,11 @@ void Transform::Rotate(const glm::vec3& axis, float degrees) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& localPoint) const {
-  return glm::vec3(localToWorldMatrix() * glm::vec4(localPoint, 1.0f));
+  return glm::vec3(WorldMatrix() * glm::vec4(localPoint, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& worldPoint) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(worldPoint, 1.0f));
+  return glm::vec3(InverseWorldMatrix() * glm::vec4(worldPoint, 1.0f));
 }
 
 glm::quat Transform::QuatFromEuler(const glm::vec3& degrees) {

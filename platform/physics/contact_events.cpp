@@ -158,6 +158,9 @@ void ContactEvents::DeliverStays() {
 
 namespace {
 bool ListensToStay(const GameObject& o, uint8_t hook) {
+  // Most touching pairs have no stay handler: one look at the object's
+  // summary first, the components only when it says one may listen.
+  if ((o.componentHooks() & hook) == 0) return false;
   for (const auto& c : o.components()) {
     if ((c->hooks() & hook) != 0) return true;
   }
