@@ -221,12 +221,36 @@ SDL_Texture* Renderer::Upload(SDL_Surface* surface) {
   // The software renderer copies fastest between surfaces of its own order,
   // and its smoothed scaling goes through temporary surfaces on every copy;
   // its triangles sample the nearest texel anyway, so pictures look the same.
-  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (native == nullptr) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(target_, native);
-  SDL_FreeSurface(native);
-  if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_Texture* texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+  if (texture == nullptr) return nullptr;
+  if (!CopyInBands(surface, texture)) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   return texture;
+}
+
+bool Renderer::CopyInBands(SDL_Surface* surface, SDL_Texture* texture) {
+  // A band of rows at a time: a whole converted copy beside the texture's
+  // own would double a large picture while it goes up (the level map's
+  // 4400x1800 would need 63 MB for a moment instead of 32).
+  constexpr int kBandRows = 32;
+  const int rowBytes = surface->w * 4;
+  std::vector<Uint8> band(static_cast<size_t>(rowBytes) * kBandRows);
+  if (SDL_LockSurface(surface) != 0) return false;
+  bool copied = true;
+  for (int y = 0; y < surface->h && copied; y += kBandRows) {
+    const int rows = std::min(kBandRows, surface->h - y);
+    const Uint8* from = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    const SDL_Rect rect{0, y, surface->w, rows};
+    copied = SDL_ConvertPixels(surface->w, rows, surface->format->format, from, surface->pitch,
+                               SDL_PIXELFORMAT_ARGB8888, band.data(), rowBytes) == 0 &&
+             SDL_UpdateTexture(texture, &rect, band.data(), rowBytes) == 0;
+  }
+  SDL_UnlockSurface(surface);
+  return copied;
 }
 
 bool Renderer::IsOpaque(SDL_Surface* surface) {

@@ -86,6 +86,8 @@ class Renderer : public EngineSystem {
   void DrawLayerSorted(DrawLayer layer, DrawContext& context);
   // A device copy of `surface` in the form the target draws fastest.
   SDL_Texture* Upload(SDL_Surface* surface);
+  // Converts `surface` into `texture` (ARGB8888, the same size).
+  static bool CopyInBands(SDL_Surface* surface, SDL_Texture* texture);
   // Every pixel fully covers what is behind it (32-bit surfaces).
   static bool IsOpaque(SDL_Surface* surface);
   void ReleaseDeviceTextures();
