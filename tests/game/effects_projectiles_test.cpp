@@ -241,5 +241,35 @@ TEST_F(EffectsProjectiles, MissingTemplatesOrSeatsCreateNothingHarmful) {
   EXPECT_EQ(manager->enemyBulletPool.parked(0), 0u);
 }
 
+TEST_F(EffectsProjectiles, HandlesToAShotReadNullOnceItIsParkedAndNeverReachItsNextFlight) {
+  manager->GenEnemyBullet(0, *muzzle, 1.0f, 2.0f, 3.0f);
+  Shell* shell = static_cast<Shell*>(manager->newBulletSpt.get());
+  ASSERT_NE(shell, nullptr);
+  shell->manager = manager;
+  dm::GameObject& part = engine.CreateObject("ball", &shell->gameObject());
+  dm::GameObject& robot = engine.CreateObject("robot");
+  const FlightRef<EnemyBulletBase> flight = manager->newBulletSpt;
+  const TargetRef lock(&part);  // a lock-on takes the shot's part
+  const TargetRef robotLock(&robot);
+  EXPECT_EQ(flight.get(), shell);
+  EXPECT_EQ(lock.get(), &part);
+  shell->Explo();
+  shell->Explo();  // parked twice: still handed out once
+  EXPECT_EQ(flight.get(), nullptr);
+  EXPECT_EQ(lock.get(), nullptr);
+  EXPECT_EQ(FlightRef<EnemyBulletBase>(shell).get(), nullptr) << "made while parked";
+  manager->GenEnemyBullet(0, *muzzle, 1.0f, 2.0f, 3.0f);
+  ASSERT_EQ(manager->newBulletSpt.get(), shell) << "the parked copy flies again";
+  manager->GenEnemyBullet(0, *muzzle, 1.0f, 2.0f, 3.0f);
+  EXPECT_NE(manager->newBulletSpt.get(), shell) << "one flight at a time";
+  EXPECT_EQ(flight.get(), nullptr) << "the old flight's handle";
+  EXPECT_EQ(lock.get(), nullptr);
+  // A target that is no projectile ends only with its removal.
+  EXPECT_EQ(robotLock.get(), &robot);
+  engine.Destroy(robot);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(robotLock.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace dunmarch

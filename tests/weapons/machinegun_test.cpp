@@ -80,5 +80,40 @@ TEST_F(MachinegunTest, TheGroundEndsABulletWithASparkAndOneThatMeetsNothingExpir
   EXPECT_EQ(Sparks(), sparks);
 }
 
+TEST_F(MachinegunTest, ASpentBulletIsWokenWholeForALaterShotAndItsOldHandlesStayNull) {
+  Machinegun& gun = Arm<Machinegun>(kMachinegun, Gun::kUnlimited);
+  gun.spread = 0.0f;
+  Frames(1);
+  dm::GameObject& wall = Wall(Muzzle(gun).x + 2.0f);
+  Frames(1);
+  Shoot(gun);
+  PlayerBullet* first = Last(*manager);
+  ASSERT_NE(first, nullptr);
+  const FlightRef<PlayerBulletBase> firstFlight = manager->newPlayerBulletSpt;
+  const TargetRef asTarget(&first->gameObject());
+  Frames(20);  // into the wall
+  EXPECT_EQ(firstFlight.get(), nullptr);
+  EXPECT_EQ(asTarget.get(), nullptr);
+  EXPECT_TRUE(first->parked());
+  EXPECT_LT(first->transform().position().y, -1000.0f) << "out of play";
+  engine->Destroy(wall);
+  Frames(1);
+  const size_t objects = engine->objectCount();
+  Shoot(gun);
+  PlayerBullet* again = Last(*manager);
+  ASSERT_EQ(again, first) << "the parked copy flies again";
+  EXPECT_EQ(engine->objectCount(), objects) << "nothing built";
+  EXPECT_EQ(firstFlight.get(), nullptr) << "an old handle never reaches the new flight";
+  EXPECT_EQ(asTarget.get(), nullptr);
+  EXPECT_EQ(again->attacks, 1);
+  EXPECT_NEAR(again->transform().position().y, Muzzle(gun).y, 0.05f);
+  Frames(1);  // launched on its first frame after the shot, as a new one is
+  EXPECT_NEAR(again->myRB->velocity().x, again->flySpeed, 0.05f);
+  Frames(170);  // its fuel was filled again: a little under 3 s of flight
+  EXPECT_EQ(Last(*manager), again);
+  Frames(12);
+  EXPECT_EQ(Last(*manager), nullptr);
+}
+
 }  // namespace
 }  // namespace dunmarch

@@ -122,5 +122,45 @@ TEST_F(MissileTest, AMissileTurnsItsNoseTowardItsTarget) {
   EXPECT_GT(missile->transform().position().y, 3.0f);
 }
 
+TEST_F(MissileTest, ALockOnARobotShotEndsWithThatShotAndNeverFollowsItsCopyIntoItsNextFlight) {
+  dm::GameObject& at = engine->CreateObject("launch");
+  at.transform().setPosition({4.0f, 6.0f, 0.0f});
+  manager->GenEnemyBullet(0, at.transform(), 1.0f, 0.0f, 0.0f);
+  EnemyBulletBase* shot = manager->newBulletSpt.get();
+  ASSERT_NE(shot, nullptr);
+  manager->GenMissile(at.transform(), {1, 0, 0}, 10.0f, &shot->transform(), 0.5f);
+  Missile* missile = Last(*manager);
+  ASSERT_NE(missile, nullptr);
+  EXPECT_EQ(missile->attackTarget.get(), &shot->gameObject());
+  shot->Explo();  // shot down: parked in its rack
+  EXPECT_EQ(missile->attackTarget.get(), nullptr);
+  manager->GenEnemyBullet(0, at.transform(), 1.0f, 0.0f, 0.0f);
+  ASSERT_EQ(manager->newBulletSpt.get(), shot) << "the same copy flies again";
+  EXPECT_EQ(missile->attackTarget.get(), nullptr) << "the missile flies straight on";
+}
+
+TEST_F(MissileTest, ASpentMissileIsWokenWholeForTheNextLaunch) {
+  dm::GameObject& at = engine->CreateObject("launch");
+  at.transform().setPosition({4.0f, 40.0f, 0.0f});  // high above everything
+  manager->GenMissile(at.transform(), {1, 0, 0}, 10.0f, nullptr, 0.5f);
+  Missile* first = Last(*manager);
+  ASSERT_NE(first, nullptr);
+  const float fuel = first->fuel;
+  Frames(static_cast<int>(fuel / kFrame) + 5);  // its fuel runs out
+  EXPECT_EQ(Last(*manager), nullptr);
+  EXPECT_TRUE(first->parked());
+  const size_t objects = engine->objectCount();
+  manager->GenMissile(at.transform(), {0, 1, 0}, 10.0f, nullptr, 0.5f);
+  ASSERT_EQ(Last(*manager), first);
+  EXPECT_EQ(engine->objectCount(), objects) << "nothing built";
+  EXPECT_FLOAT_EQ(first->fuel, fuel);
+  EXPECT_EQ(first->attacks, 1);
+  EXPECT_EQ(first->transform().position(), at.transform().position());
+  Frames(1);
+  EXPECT_GT(first->myRB->velocity().y, 0.9f * first->flySpeed) << "launched along its new nose";
+  Frames(static_cast<int>(fuel / kFrame) - 10);
+  EXPECT_EQ(Last(*manager), first) << "still flying on its refilled fuel";
+}
+
 }  // namespace
 }  // namespace dunmarch
