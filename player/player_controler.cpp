@@ -73,13 +73,7 @@ void PlayerControler::UpdateControlSet0(GuiManager& gui, float dt) {
   } else {
     player->IsWalking(false);  // both held or neither: stand
   }
-  if (CameraHoldsMech()) {
-    if (dm::GameObject* mech = playerTF.get()) {
-      glm::vec3 p = mech->transform().position();
-      p.x = std::clamp(p.x, CameraX() - CameraWidth(), CameraX() + CameraWidth());
-      mech->transform().setPosition(p);
-    }
-  }
+  HoldInsideCamera(true);
   // A slow-down above 1 stops walking; it must not turn the jump downward.
   if (gui.jumpBut == 1) Jump(jumpPower * (1.0f - std::min(moveSpeedCap, 1.0f)));
   if (CameraControler* camera = cameraControler.get()) camera->SetFakePointerX(gui.shootDir);
@@ -118,9 +112,51 @@ void PlayerControler::UpdateControlSet1(GuiManager& gui, float dt) {
   } else {
     player->IsWalking(false);
   }
+  HoldInsideCamera(false);
   if (gui.retard_fireBut != 0) FireActiveGun();
   if (gui.retard_jumpBut == 1) Jump(jumpPower);
   if (gui.retard_changeWeaponBut == 1) NextWeapon();
+}
+
+void PlayerControler::LateUpdate() {
+  const GuiManager* gui = guiManager.get();
+  if (gui == nullptr || player.get() == nullptr) return;
+  // Blows landed during the robots' update would carry the body out in the
+  // next physics step, before the hold puts it back.
+  StopSpeedOutOfCamera(gui->controlButSetType != 1);
+}
+
+// Putting the mech's x back at a camera edge used to leave its speed: every
+// blow's push was kept, so each physics step the body jumped past the edge
+// into whatever stood there, and ground friction took long to wear it off.
+// The speed out through a held edge now goes with the position. In control
+// set 1 only the left edge holds the mech, blows included.
+void PlayerControler::HoldInsideCamera(bool rightEdgeHolds) {
+  if (!CameraHoldsMech()) return;
+  dm::GameObject* mech = playerTF.get();
+  if (mech == nullptr) return;
+  glm::vec3 p = mech->transform().position();
+  p.x = std::max(p.x, CameraX() - CameraWidth());
+  if (rightEdgeHolds) p.x = std::min(p.x, CameraX() + CameraWidth());
+  mech->transform().setPosition(p);
+  StopSpeedOutOfCamera(rightEdgeHolds);
+}
+
+// Limits the speed toward a held edge to what one physics step can cover
+// before reaching it: none at the edge, the full speed well inside.
+void PlayerControler::StopSpeedOutOfCamera(bool rightEdgeHolds) {
+  if (!CameraHoldsMech()) return;
+  const dm::GameObject* mech = playerTF.get();
+  dm::RigidBody* body = playerBody.get();
+  if (mech == nullptr || body == nullptr) return;
+  const float x = mech->transform().position().x;
+  const float step = dm::Time::kFixedStep;
+  glm::vec3 v = body->velocity();
+  float held = std::max(v.x, std::min(CameraX() - CameraWidth() - x, 0.0f) / step);
+  if (rightEdgeHolds) held = std::min(held, std::max(CameraX() + CameraWidth() - x, 0.0f) / step);
+  if (held == v.x) return;
+  v.x = held;
+  body->setVelocity(v);
 }
 
 void PlayerControler::Walk(bool left, float dt) {

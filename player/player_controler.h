@@ -61,6 +61,7 @@ class PlayerControler : public dm::Component {
 
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
 
   void CapMoveSpeed(float amount, float time);
   dm::GameObject* FindAEnemy();
@@ -82,6 +83,8 @@ class PlayerControler : public dm::Component {
   void UpdateControlSet1(GuiManager& gui, float dt);
   void Walk(bool left, float dt);
   void Jump(float power);
+  void HoldInsideCamera(bool rightEdgeHolds);
+  void StopSpeedOutOfCamera(bool rightEdgeHolds);
   bool CameraHoldsMech() const;
   float CameraX() const;
   float CameraWidth() const;
