@@ -205,7 +205,11 @@ int Animation::BindingFor(const std::string& path, Channel channel) {
 // Finds the part (and its colour target) the first time it is needed, so
 // clips may be added before the children exist. The rest pose is read then.
 bool Animation::Resolve(Binding& b) {
-  if (b.bound) return b.target.get() != nullptr;
+  if (b.part != nullptr) return true;
+  if (b.bound) {
+    b.part = b.target.get();
+    return b.part != nullptr;
+  }
   GameObject* part = b.path.empty() ? &gameObject() : gameObject().FindDescendant(b.path);
   Component* colorComponent = nullptr;
   if (part != nullptr && b.channel == Channel::kColor) {
@@ -229,6 +233,7 @@ bool Animation::Resolve(Binding& b) {
   b.colorComponent.Reset(colorComponent);
   b.bound = true;
   b.rest = ReadProperty(b);
+  b.part = part;
   return true;
 }
 
@@ -251,7 +256,8 @@ glm::vec4 Animation::ReadProperty(const Binding& b) const {
 }
 
 void Animation::WriteProperty(Binding& b, const glm::vec4& v) {
-  GameObject* part = b.target.get();
+  // Only bindings found in this evaluation are written.
+  GameObject* part = b.part;
   if (part == nullptr) return;
   Transform& t = part->transform();
   switch (b.channel) {
@@ -287,6 +293,7 @@ glm::vec4 Animation::ChannelValue(const AnimationTrack& track, const Binding& b,
 
 void Animation::Evaluate() {
   for (Binding& b : bindings_) {
+    b.part = nullptr;
     b.value = glm::vec4(0.0f);
     b.remaining = 1.0f;
     b.touched = false;
@@ -328,6 +335,7 @@ void Animation::Evaluate() {
   }
   for (Binding& b : bindings_) {
     if (b.touched) WriteProperty(b, b.value);
+    b.part = nullptr;  // objects may go at the end of the frame
   }
 }
 

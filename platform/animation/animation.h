@@ -101,6 +101,7 @@ class Animation : public Component {
     bool bound = false;
     bool warned = false;
     // Scratch of one evaluation.
+    GameObject* part = nullptr;  // the target once found in this evaluation
     glm::vec4 value{0.0f};
     float remaining = 1.0f;
     float layerWeight = 0.0f;

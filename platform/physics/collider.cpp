@@ -165,6 +165,7 @@ void Collider::CreateFixtures(b2Body* body) {
 
   filterLayer_ = gameObject().layer();
   b2FixtureDef def;
+  def.filter.categoryBits = static_cast<uint16>(filterLayer_);
   def.friction = friction_;
   def.restitution = bounciness_;
   def.density = trigger_ ? 0.0f : 1.0f;  // triggers add no mass
@@ -210,11 +211,17 @@ void Collider::Rebuild() {
 
 void Collider::ApplyFilter() {
   // Box2D's own filter bits are 16 wide; the world's contact filter reads
-  // this layer against the 32-layer matrix instead. Refilter makes Box2D ask
-  // it again for every contact of these fixtures at the next step.
+  // this layer against the 32-layer matrix instead. Each fixture carries the
+  // layer number in its category bits (Box2D's bit test is replaced), so the
+  // broad phase finds it without reading the collider. Setting the filter
+  // makes Box2D ask again for every contact of these fixtures at the next step.
   filterLayer_ = gameObject().layer();
   filterStale_ = false;
-  for (b2Fixture* f : fixtures_) f->Refilter();
+  for (b2Fixture* f : fixtures_) {
+    b2Filter filter = f->GetFilterData();
+    filter.categoryBits = static_cast<uint16>(filterLayer_);
+    f->SetFilterData(filter);
+  }
 }
 
 // --- before each step --------------------------------------------------------

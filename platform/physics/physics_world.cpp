@@ -34,11 +34,10 @@ void PhysicsWorld::RemoveWithSlot(std::vector<T*>& list, int32_t& slot) {
 }
 
 bool PhysicsWorld::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  const auto* ca = reinterpret_cast<const Collider*>(a->GetUserData().pointer);
-  const auto* cb = reinterpret_cast<const Collider*>(b->GetUserData().pointer);
-  // Colliders on the same body never meet (Box2D sees to it); all others by layer.
-  if (ca == nullptr || cb == nullptr) return true;
-  return layers->Collides(ca->filterLayer_, cb->filterLayer_);
+  // Colliders on the same body never meet (Box2D sees to it); all others by
+  // layer, which each collider's fixtures carry in their category bits.
+  if (a->GetUserData().pointer == 0 || b->GetUserData().pointer == 0) return true;
+  return layers->Collides(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), world_(ToB2(kDefaultGravity)) {
