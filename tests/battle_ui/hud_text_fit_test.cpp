@@ -27,33 +27,13 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
+#include "tests/support/layout_checks.h"
 
 namespace dunmarch {
 namespace {
 
-bool Inside(const dm::Rect& inner, const dm::Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
 bool Overlap(const dm::Rect& a, const dm::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-std::string Shown(const dm::Rect& r) {
-  std::ostringstream out;
-  out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-  return out.str();
-}
-
-// Any object under `root` by name, shown or hidden (the windows wait hidden).
-dm::GameObject* Descendant(dm::GameObject& root, const std::string& name) {
-  for (dm::GameObject* child : root.children()) {
-    if (child->name() == name) return child;
-    if (dm::GameObject* found = Descendant(*child, name)) return found;
-  }
-  return nullptr;
 }
 
 // The longest counts each goal shows: its total over its total.

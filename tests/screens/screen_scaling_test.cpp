@@ -32,6 +32,7 @@
 #include "screens/saved_keys.h"
 #include "screens/upgrade_manager.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/layout_checks.h"
 #include "weapons/standard_weapon_data.h"
 
 namespace dunmarch {
@@ -39,26 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using K = dm::InputEvent::Kind;
-
-bool Inside(const dm::Rect& inner, const dm::Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::string Shown(const dm::Rect& r) {
-  std::ostringstream out;
-  out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-  return out.str();
-}
-
-dm::GameObject* Descendant(dm::GameObject& root, const std::string& name) {
-  for (dm::GameObject* child : root.children()) {
-    if (child->name() == name) return child;
-    if (dm::GameObject* found = Descendant(*child, name)) return found;
-  }
-  return nullptr;
-}
 
 bool IsPicture(const ScreenLayout& layout, const std::string& id) {
   for (const ScreenPictureEntry& p : layout.pictures) {
