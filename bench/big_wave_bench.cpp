@@ -177,7 +177,7 @@ struct BigWave {
     manager = engine.FindObject("GameManager")->GetComponent<GameManager>();
     // A fresh store would open the first battle's help, which slows time.
     if (GuiManager* gui = manager->guiManager.get()) gui->helpShower = nullptr;
-    if (Player* mech = Enemy::player.get()) mech->isGod = true;
+    if (Player* mech = manager->player.get()) mech->isGod = true;
     engine.RunFrame(kFrame);
     SpawnRobots();
     director = &engine.CreateObject("wave").AddComponent<WaveDirector>();

@@ -71,8 +71,8 @@ void GameManager::Awake() {
                    " is not in the table; playing level " + std::to_string(LevelIndex()));
   }
   // The weapon, projectile, robot, pickup and picker classes take their
-  // shared references here as they join the game; the mech is set up with
-  // its starting weapon in slot 4 the same way.
+  // shared references here as they join the game; the mech joins when the
+  // manager starts.
   Enemy::manager = this;
   EnemyBullet::manager = this;
   EnemyWeapon::manager = this;
@@ -83,6 +83,15 @@ void GameManager::Awake() {
   GlobalData::randomGround = true;
   SetUpLevelDiffcult();
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(engine().random().Range(0, 3));
+}
+
+// Before the first Update of anything in the battle, and before the HUD's
+// weapon buttons start (they are made after the manager), so they find the
+// mech's weapons through Gun::player.
+void GameManager::Start() {
+  if (player.get() == nullptr) return;  // the development stand-in walks alone
+  GenPlayer();
+  GenPlayerWeapon(weaponIndexArray);
 }
 
 void GameManager::ShareWithWeapons() {

@@ -157,11 +157,14 @@ class GameManager : public dm::Component {
   static constexpr int kStartWeaponSlot = 4;
 
   // Battle start: the mech gets its links, health and shield, then its
-  // weapons with slot 4 in hand. The scene calls both once it is built.
+  // weapons with slot 4 in hand. Both run when the manager starts, once every
+  // object of the scene has woken: the mech's value tables, its stored
+  // weapons and the HUD's bars are only ready then.
   void GenPlayer();
   void GenPlayerWeapon(const std::vector<int>& indexArray);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

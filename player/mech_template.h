@@ -20,7 +20,8 @@ class PlayerStat;
 dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content);
 
 // The battle's links handed to the mech, and its health and shield filled
-// from the saved levels (the manager's GenPlayer).
+// from the saved levels (the manager's GenPlayer). The mech must have woken:
+// its records fill their value tables then.
 void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
                       CameraControler* camera);
 // The weapon slots given to the controller and `startSlot` put in the mech's

@@ -49,9 +49,6 @@ void Player::Awake() {
   for (const dm::Ref<Gun>& gun : gunSpt) {
     if (Gun* g = gun.get()) g->LoadGunData();
   }
-  // The battle may hand over the starting weapon while the scene is still
-  // being built, before the stored ammunition was read: show what was read.
-  if (Gun* g = ActiveGun()) g->RefleshBulletCount();
   CacheAnimations();
   AimAnimRate = 0.5f;
   GlobalData::playerFacingLeft = facingLeft;

@@ -418,14 +418,10 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   if (const WeaponRecordContent* launcher = content.weapons->Find(kMissileRecord))
     manager.missileTemplate = MakeMissileTemplate(launcher->projectile, shotLayer);
   // The player's mech, unless the development stand-in walks instead; the
-  // HUD finds the mech through the manager, then the mech joins the battle.
-  dm::GameObject* mech =
-      standIn == nullptr ? &AddPlayerMech(engine, manager, camera, content.mech) : nullptr;
+  // HUD finds the mech through the manager. The mech joins the battle when
+  // the manager starts, after everything built here has woken.
+  if (standIn == nullptr) AddPlayerMech(engine, manager, camera, content.mech);
   manager.guiManager = &BuildBattleHud(engine, content.hud, manager);
-  if (mech != nullptr) {
-    manager.GenPlayer();
-    manager.GenPlayerWeapon(manager.weaponIndexArray);
-  }
   BuildEffects(engine, layout.effects, manager);
   manager.bonusTemplate = MakePickupTemplate(engine, layout, physicsLayers.Layer("bonus"));
   if (layout.robotShots) {

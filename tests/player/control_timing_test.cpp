@@ -49,9 +49,9 @@ TEST(ControlTiming, WalkingAndJumpingFollowTheFrameOfThePressAndRelease) {
     Player* player = mech->GetComponent<Player>();
     PlayerControler* controler = mech->GetComponent<PlayerControler>();
     dm::RigidBody* body = mech->GetComponent<dm::RigidBody>();
+    engine.RunFrame(kFrame);  // the battle starts; the interface caches its rectangles
     GuiManager* gui = controler->guiManager.get();
     ASSERT_NE(gui, nullptr);
-    engine.RunFrame(kFrame);  // the interface caches its rectangles
     ASSERT_EQ(gui->controlButSetType, 0);
 
     constexpr uint64_t kWalkDown = 60, kWalkUp = 90, kJumpDown = 120;

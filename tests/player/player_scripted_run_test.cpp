@@ -64,9 +64,9 @@ TEST_P(PlayerScriptedRun, WalksTenSecondsJumpsThreeTimesTurnsAndAimsUpAndDown) {
     ASSERT_NE(mech, nullptr);
     Player* player = mech->GetComponent<Player>();
     PlayerControler* controler = mech->GetComponent<PlayerControler>();
+    engine.RunFrame(1.0f / 60.0f);  // the battle starts; the interface caches its rectangles
     GuiManager* gui = controler->guiManager.get();
     ASSERT_NE(gui, nullptr);
-    engine.RunFrame(1.0f / 60.0f);  // the interface caches its rectangles
     ASSERT_EQ(gui->controlButSetType, 0);
 
     const std::string right = At(gui->rightButRect), left = At(gui->leftButRect),

@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/kv_store.h"
 #include "tests/player/mech_fixture.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 namespace {
@@ -75,20 +76,26 @@ TEST_F(PlayerTest, EachHitRestartsTheShieldDelayAndOnlyThenTheShieldRegrows) {
 
 TEST_F(PlayerTest, StoredUpgradeLevelsPickTheTablesEntryAndAboveNineUseNine) {
   Build();
+  // The mech's record: armour (maximum health) and shield, each a start and a step.
+  const WeaponRecordContent& record = *TestContent()->weapons->Find(0);
   struct Case {
-    int stored;
-    int entry;
+    int armour, shield;  // stored, never the same in both keys
+    int armourEntry, shieldEntry;
   };
-  for (Case c : {Case{0, 0}, Case{3, 3}, Case{9, 9}, Case{12, 9}, Case{-2, 0}}) {
-    engine->store().SetInt("gunUpgrade1Level0", c.stored);
-    engine->store().SetInt("gunUpgrade2Level0", c.stored);
+  for (Case c : {Case{3, 0, 3, 0}, Case{0, 4, 0, 4}, Case{9, 2, 9, 2}, Case{12, 5, 9, 5},
+                 Case{-2, 7, 0, 7}, Case{6, 11, 6, 9}}) {
+    SCOPED_TRACE(testing::Message() << "armour " << c.armour << ", shield " << c.shield);
+    engine->store().SetInt("gunUpgrade1Level0", c.armour);
+    engine->store().SetInt("gunUpgrade2Level0", c.shield);
     player->HP = 1.0f;
+    player->shield = 1.0f;
     player->PlayerInti();
-    // The mech's record holds the tables: armor and shield lines.
-    const StandardWeaponData& record = *player->myStandardData;
-    EXPECT_EQ(player->maxHP, record.newFirstProp[c.entry]) << "stored " << c.stored;
-    EXPECT_EQ(player->HP, player->maxHP) << "stored " << c.stored;
-    EXPECT_EQ(player->shield, record.newSecondProp[c.entry]) << "stored " << c.stored;
+    const float health = record.startProp1 + static_cast<float>(c.armourEntry) * record.addProp1;
+    const float shield = record.startProp2 + static_cast<float>(c.shieldEntry) * record.addProp2;
+    EXPECT_FLOAT_EQ(player->maxHP, health);
+    EXPECT_FLOAT_EQ(player->HP, health);
+    EXPECT_FLOAT_EQ(player->maxShield, shield);
+    EXPECT_FLOAT_EQ(player->shield, shield);
   }
 }
 
