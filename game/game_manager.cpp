@@ -12,6 +12,7 @@
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_text.h"
@@ -184,8 +185,10 @@ void GameManager::StartWin() {
 
 void GameManager::OneDown(int money, const glm::vec3& pos) {
   dm::Engine& e = engine();
-  curKill += 1;
-  thisLevelMoney += static_cast<int>(std::trunc(money * e.random().Range(0.8f, 1.2f)));
+  curKill = dm::AddSaturated(curKill, 1);
+  const double paid = std::trunc(static_cast<double>(money) * e.random().Range(0.8f, 1.2f));
+  thisLevelMoney =
+      dm::AddSaturated(thisLevelMoney, dm::WholeOf<int64_t>(paid, [](double v) { return v; }, 0));
   if (GlobalData::curMode == kEndlessMode) {
     if (EnemySpawner* spawner = enemyCreater.get()) spawner->SurvModeDiffAdd();
   }
@@ -251,7 +254,7 @@ void GameManager::ShowResult(const std::string& title, const std::string& text) 
 
 void GameManager::AddLifetimeKills() {
   dm::KeyValueStore& store = engine().store();
-  store.SetInt(SavedKeys::kTotalKill, SavedKeys::ReadInt(store, SavedKeys::kTotalKill) + curKill);
+  SavedKeys::AddKills(store, curKill);
 }
 
 // isWin is set before anything else, and both endings test it first, so a
@@ -316,7 +319,8 @@ dm::Routine GameManager::ReviveLogic() {
 }
 
 void GameManager::PlayerEatMoney(int big) {
-  thisLevelMoney += bonusMoney * (1 << big);
+  // A big pickup pays twice the small one's money.
+  thisLevelMoney = dm::AddSaturated(thisLevelMoney, int64_t{bonusMoney} * (big != 0 ? 2 : 1));
 }
 
 void GameManager::ChangeBulletText(float count, float maxAmmo) {

@@ -138,8 +138,7 @@ void LevelSelectManager::HandAward() {
   const LevelDiffData* row = Row(a);
   if (row == nullptr) return;
   SetText(awardText, row->awardName[static_cast<size_t>(Lang())]);
-  const int64_t gems = static_cast<int64_t>(SavedKeys::Gem(store)) + row->awardGem;
-  store.SetInt(SavedKeys::kGem, static_cast<int32_t>(std::min<int64_t>(gems, INT32_MAX)));
+  SavedKeys::AddGems(store, row->awardGem);
   store.SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, row->awardWeapon), 1);
 }
 

@@ -1,9 +1,12 @@
 #include "screens/saved_keys.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/store/kv_store.h"
 
 namespace dunmarch::SavedKeys {
@@ -23,6 +26,13 @@ const SavedKey* Find(const std::string& key) {
       return &entry;
   }
   return nullptr;
+}
+
+// "1e+30", "nan", "0.5": a stored real as the log shows it.
+std::string ShortReal(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+  return text;
 }
 
 float DefaultOf(const std::string& key) {
@@ -74,9 +84,9 @@ int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t 
   const int32_t stored = ReadInt(store, key);
   const int32_t kept = std::clamp(stored, lo, hi);
   if (kept != stored) {
-    dm::log::Warn("stored \"" + key + "\" = " + std::to_string(stored) + " is out of range " +
-                  std::to_string(lo) + " to " + std::to_string(hi) + "; read as " +
-                  std::to_string(kept));
+    store.WarnOnce(key, "stored \"" + key + "\" = " + std::to_string(stored) +
+                            " is out of range " + std::to_string(lo) + " to " +
+                            std::to_string(hi) + "; read as " + std::to_string(kept));
   }
   return kept;
 }
@@ -119,11 +129,33 @@ std::optional<int> ChosenLanguage(const dm::KeyValueStore& store) {
   return ReadInt(store, kLangType, 0, 1);
 }
 
+float ExtraGem(const dm::KeyValueStore& store) {
+  const float stored = ReadFloat(store, kExtraGem);
+  // Whole gems beyond what "gem" can hold are no credit at all.
+  constexpr float kMost = static_cast<float>(std::numeric_limits<int32_t>::max());
+  const float kept = std::isnan(stored) ? 0.0f : std::clamp(stored, 0.0f, kMost);
+  if (kept != stored || std::isnan(stored)) {
+    store.WarnOnce(kExtraGem, std::string("stored \"") + kExtraGem + "\" = " + ShortReal(stored) +
+                                  " is out of range 0 to " + ShortReal(kMost) + "; read as " +
+                                  ShortReal(kept));
+  }
+  return kept;
+}
+
 void CreditMoney(dm::KeyValueStore& store, int64_t amount) {
-  const int64_t sum = static_cast<int64_t>(Money(store)) + amount;
-  const int64_t lo = std::numeric_limits<int32_t>::min();
-  const int64_t hi = std::numeric_limits<int32_t>::max();
-  store.SetInt(kMoney, static_cast<int32_t>(std::clamp(sum, lo, hi)));
+  store.SetInt(kMoney, dm::AddSaturated(Money(store), amount));
+}
+
+void AddGems(dm::KeyValueStore& store, int64_t amount) {
+  store.SetInt(kGem, dm::AddSaturated(Gem(store), amount));
+}
+
+void AddKills(dm::KeyValueStore& store, int64_t kills) {
+  store.SetInt(kTotalKill, dm::AddSaturated(TotalKill(store), kills));
+}
+
+int32_t TotalKill(const dm::KeyValueStore& store) {
+  return ReadInt(store, kTotalKill, 0, std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace dunmarch::SavedKeys

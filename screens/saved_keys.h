@@ -82,9 +82,17 @@ int32_t OccupyLevel(const dm::KeyValueStore& store, int level);  // 0 to 100
 // The language the player chose (0 or 1), or nothing when none was stored.
 std::optional<int> ChosenLanguage(const dm::KeyValueStore& store);
 
-// Adds a battle's earnings to "money". The sum saturates at the limits of a
-// 32-bit integer instead of wrapping round to a negative balance.
+int32_t TotalKill(const dm::KeyValueStore& store);               // never negative
+// The fractional gem credit, 0 up to the most "gem" holds; NaN or a value
+// outside reads as the nearest of those, logged once.
+float ExtraGem(const dm::KeyValueStore& store);
+
+// Add to "money" (a battle's earnings), "gem" (a level's award) and
+// "totalKill". Each sum is whole and saturates at the limits of a 32-bit
+// integer instead of wrapping round to a negative count.
 void CreditMoney(dm::KeyValueStore& store, int64_t amount);
+void AddGems(dm::KeyValueStore& store, int64_t amount);
+void AddKills(dm::KeyValueStore& store, int64_t kills);
 
 }  // namespace SavedKeys
 

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
@@ -36,6 +37,15 @@ dm::Rect RectOf(const TouchScreen& screen, const dm::Ref<dm::ScreenPicture>& pic
 
 size_t At(int index) {
   return static_cast<size_t>(index);
+}
+
+// Takes `price` from `purse` when it holds enough, in whole numbers: a price
+// written as a real costs it rounded up (the purse less the price, truncated).
+bool Pay(int& purse, double price) {
+  const int64_t cost = dm::CostOf(price);
+  if (purse < cost) return false;
+  purse = dm::SubtractSaturated(purse, cost);
+  return true;
 }
 
 // "AMMO:  30/60".
@@ -118,11 +128,11 @@ void UpgradeManager::LoadPerf() {
   dm::KeyValueStore& store = engine().store();
   money = SavedKeys::Money(store);
   gem = SavedKeys::Gem(store);
-  const float extra = SavedKeys::ReadFloat(store, SavedKeys::kExtraGem);
-  if (extra >= 1.0f && std::isfinite(extra)) {
+  const float extra = SavedKeys::ExtraGem(store);
+  if (extra >= 1.0f) {
     const float whole = std::floor(extra);
     store.SetFloat(SavedKeys::kExtraGem, extra - whole);
-    gem = static_cast<int>(std::min<double>(static_cast<double>(gem) + whole, INT32_MAX));
+    gem = dm::AddSaturated(gem, dm::WholeOf<int64_t>(whole, [](double v) { return v; }, 0));
     store.SetInt(SavedKeys::kGem, gem);
   }
   const int count = WeaponCount();
@@ -254,14 +264,12 @@ void UpgradeManager::BuyUpgrade(int line, bool withGems) {
   // The buttons hide at the top level; a stray press there buys nothing.
   if (level + 1 >= static_cast<int>(prices.size())) return;
   const glm::vec2 price = prices[At(level + 1)];
-  const float cost = withGems ? price.y : price.x;
+  if (!withGems && !(price.x > 0.0f)) return;  // a gem-only level has no money price
   int& purse = withGems ? gem : money;
-  if (!withGems && cost <= 0.0f) return;  // a gem-only level has no money price
-  if (static_cast<float>(purse) < cost) {
+  if (!Pay(purse, withGems ? price.y : price.x)) {
     withGems ? RefuseGems() : RefuseMoney();
     return;
   }
-  purse = static_cast<int>(static_cast<float>(purse) - cost);
   ++level;
   Press(line == 1 ? (withGems ? upgradeWithGemBut1 : upgradeWithMoneyBut1)
                   : (withGems ? upgradeWithGemBut2 : upgradeWithMoneyBut2));
@@ -273,13 +281,12 @@ void UpgradeManager::BuyUpgrade(int line, bool withGems) {
 void UpgradeManager::BuyAmmo() {
   const StandardWeaponData* d = Data(gunIconSelect);
   if (d == nullptr) return;
-  if (money < d->ammoPrice) {
+  if (!Pay(money, d->ammoPrice)) {
     RefuseMoney();
     return;
   }
-  money -= d->ammoPrice;
   int& ammo = gunAmmo[At(gunIconSelect)];
-  ammo = std::min(ammo + d->ammoAmount, d->maxAmmo);
+  ammo = static_cast<int>(std::min<int64_t>(dm::AddHeld(ammo, d->ammoAmount), d->maxAmmo));
   Press(buyAmmoBut);
   RefleshGunInfo(gunIconSelect);
   RefleshMoney();
@@ -289,11 +296,10 @@ void UpgradeManager::BuyAmmo() {
 void UpgradeManager::Unlock() {
   const StandardWeaponData* d = Data(gunIconSelect);
   if (d == nullptr) return;
-  if (static_cast<float>(gem) < d->unlockNeed.y) {
+  if (!Pay(gem, d->unlockNeed.y)) {
     RefuseGems();
     return;
   }
-  gem = static_cast<int>(static_cast<float>(gem) - d->unlockNeed.y);
   gunHave[At(gunIconSelect)] = 1;
   Press(unlockWeaponBut);
   RefleshGunInfo(gunIconSelect);

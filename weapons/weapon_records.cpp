@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kBig = 1e6f;
 constexpr int kBigInt = 100000000;
+constexpr int kMostExactRounds = 1 << 24;
 
 std::string Shown(float v) {
   char text[32];
@@ -188,7 +189,8 @@ void ReadRecord(const nlohmann::json& j, const std::string& where, WeaponRecordC
   f.Text("str22", r.str22);
   f.Int("ammoPrice", r.ammoPrice, 0, kBigInt);
   f.Int("ammoAmount", r.ammoAmount, 0, kBigInt);
-  f.Int("maxAmmo", r.maxAmmo, 0, kBigInt);
+  // A weapon counts its rounds in a float in battle: up to 2^24 every count is exact.
+  f.Int("maxAmmo", r.maxAmmo, 0, kMostExactRounds);
   f.Vec2("unlockNeed", r.unlockNeed, -1.0f, kBig);
   f.Ref("icon", "picture", r.icon);
   f.RefPair("lockIcon", "picture", r.lockIcon);

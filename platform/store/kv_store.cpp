@@ -239,8 +239,11 @@ void KeyValueStore::RefreshGoodCopy() {
 }
 
 void KeyValueStore::NoteOddRead(const std::string& key, const char* what) const {
-  if (!oddReads_.insert(key).second) return;
-  log::Warn("saved value \"" + log::Printable(key) + "\" " + what);
+  WarnOnce(key, "saved value \"" + log::Printable(key) + "\" " + what);
+}
+
+void KeyValueStore::WarnOnce(const std::string& key, const std::string& line) const {
+  if (oddReads_.insert(key).second) log::Warn(line);
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {
@@ -295,6 +298,7 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::Put(const std::string& key, Value value) {
+  oddReads_.erase(key);  // a new value may need a word of its own
   values_[key] = value;
   dirty_[key] = std::move(value);
 }

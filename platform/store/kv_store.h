@@ -49,6 +49,10 @@ class KeyValueStore {
   float GetFloat(const std::string& key, float fallback = 0.0f) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  // Logs `line` as a warning unless something was already said about `key`
+  // since it was last written, so a damaged value read every frame is named
+  // once.
+  void WarnOnce(const std::string& key, const std::string& line) const;
 
   void SetInt(const std::string& key, int32_t value) { Put(key, value); }
   void SetFloat(const std::string& key, float value) { Put(key, value); }

@@ -9,8 +9,10 @@
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "screens/saved_keys.h"
+#include "tests/support/stored_extremes.h"
 
 namespace dunmarch {
 namespace {
@@ -253,6 +255,29 @@ TEST_F(Battle, TeardownCreditsTruncatedMoneyHoweverTheBattleEnds) {
     engine->RegisterScene("levelselect", [](dm::Engine&) {});
     engine->LoadSceneNow("levelselect");
     EXPECT_EQ(store.GetInt("money"), 1000 + 151) << static_cast<int>(end);
+  }
+}
+
+// The battle's pay and kills are added to whatever the save holds as whole
+// numbers held at the largest int: 151 more money, 3 more kills.
+TEST_F(Battle, PayAndKillsAddToStoredExtremesExactly) {
+  for (const testing::StoredExtreme& x : testing::StoredExtremes()) {
+    engine = std::make_unique<dm::Engine>();
+    dm::KeyValueStore& store = engine->store();
+    x.Put(store, "money");
+    x.Put(store, "totalKill");
+    dm::log::SetQuiet(true);
+    GameManager& m = Start(GameManager::kKillMode);
+    m.thisLevelMoney = 101;
+    m.curKill = 3;
+    m.LoseLogic();
+    engine->RegisterScene("levelselect", [](dm::Engine&) {});
+    engine->LoadSceneNow("levelselect");
+    dm::log::SetQuiet(false);
+    EXPECT_EQ(store.GetInt("money"), std::min<int64_t>(int64_t{x.reads} + 151, INT32_MAX))
+        << x.what;
+    EXPECT_EQ(store.GetInt("totalKill"), std::min<int64_t>(int64_t{x.reads} + 3, INT32_MAX))
+        << x.what;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "screens/level_select_manager.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/stored_extremes.h"
 
 namespace dunmarch {
 namespace {
@@ -175,6 +176,22 @@ TEST_F(LevelSelectTest, TheAwardIsHandedOutOnceAndATapOnlyHidesIt) {
   LevelSelectManager& again = Open();
   EXPECT_FALSE(again.awardGroup->activeSelf());
   EXPECT_EQ(store().GetInt("gem"), 310) << "handed out once";
+}
+
+// The award is added to the gems as whole numbers held at the largest int.
+TEST_F(LevelSelectTest, TheAwardAddsToStoredExtremesOfGemsExactly) {
+  for (const testing::StoredExtreme& x : testing::StoredExtremes()) {
+    SetUp();
+    SeenHelp();
+    x.Put(store(), "gem");
+    store().SetInt("lastGameTaveoverAnArea", 1);
+    store().SetInt("lastGameTaveoverAreaNum", 2);
+    Open();
+    const int64_t sum = int64_t{x.reads} + 300;
+    EXPECT_EQ(store().GetInt("gem"), std::min<int64_t>(sum, INT32_MAX)) << x.what;
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(LevelSelectTest, TheFirstVisitShowsTwoHelpPagesThatTakeTheirTaps) {

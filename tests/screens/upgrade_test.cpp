@@ -8,6 +8,7 @@
 #include "platform/animation/animation.h"
 #include "screens/upgrade_manager.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/stored_extremes.h"
 #include "weapons/standard_weapon_data.h"
 #include "weapons/weapon_icon.h"
 
@@ -296,6 +297,52 @@ TEST_F(UpgradeTest, ThePurchasesOutliveARestartAndDamagedKeysAreReadSafely) {
   UpgradeManager& after = Open();
   EXPECT_EQ(after.gunUpgrade2Level[0], 1);
   EXPECT_EQ(after.gem, 6);
+}
+
+// Counts of money and gems are whole numbers from the store to the price
+// paid: the largest int less 2 gems is 2,147,483,645 (a float sum overflowed
+// into -2,147,483,648), 100,000,001 less 100 is 99,999,901 (a float sum gave
+// 99,999,904), and a damaged count reads once as the nearest sound one.
+TEST_F(UpgradeTest, StoredExtremesOfMoneyAndGemsBuyExactly) {
+  struct Purse {
+    const char* key;
+    const char* button;
+    int weapon;
+    int price;
+  };
+  for (const Purse& p : {Purse{"gem", "gem1", 0, 2}, Purse{"money", "money1", 0, 100},
+                         Purse{"money", "ammo", 2, 300}, Purse{"gem", "unlock", 4, 50}}) {
+    for (const testing::StoredExtreme& x : testing::StoredExtremes()) {
+      const std::string what = std::string(p.key) + " " + p.button + " with " + x.what;
+      SetUp();
+      Wallet(0, 0);
+      store().SetInt("gunHave0", 1);
+      store().SetInt("gunHave2", 1);
+      store().SetInt("gunAmmo2", 10);
+      x.Put(store(), p.key);
+      dm::log::Info("-- the shop opens --");
+      Open();
+      UpgradeManager& shop = Open();  // a second visit, the same damaged value
+      std::string said = dm::log::Tail(200);
+      said = said.substr(said.rfind("-- the shop opens --"));
+      int& purse = std::string(p.key) == "gem" ? shop.gem : shop.money;
+      EXPECT_EQ(purse, x.reads) << what;
+      size_t named = 0;
+      for (size_t at = said.find(std::string("\"") + p.key + "\""); at != std::string::npos;
+           at = said.find(std::string("\"") + p.key + "\"", at + 1))
+        ++named;
+      EXPECT_LE(named, 1u) << what << ": a damaged count is named once\n" << said;
+      Select(shop, p.weapon);
+      Click(*engine().FindObject(p.button)->GetComponent<dm::ScreenPicture>());
+      const int after = x.reads >= p.price ? x.reads - p.price : x.reads;
+      EXPECT_EQ(purse, after) << what;
+      EXPECT_EQ(shop.tips->activeSelf(), x.reads < p.price) << what;
+      Click(*shop.quitBut);
+      EXPECT_EQ(store().GetInt(p.key), after) << what;
+      TearDown();
+    }
+  }
+  SetUp();
 }
 
 TEST_F(UpgradeTest, TheStripSelectsTheWeaponNearestTheMiddle) {
