@@ -12,8 +12,8 @@
 #include "game/common.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
-#include "platform/core/whole_numbers.h"
 #include "platform/core/log.h"
+#include "platform/core/whole_numbers.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_text.h"
 #include "player/ammo_bar.h"
@@ -186,9 +186,8 @@ void GameManager::StartWin() {
 void GameManager::OneDown(int money, const glm::vec3& pos) {
   dm::Engine& e = engine();
   curKill = dm::AddSaturated(curKill, 1);
-  const double paid = std::trunc(static_cast<double>(money) * e.random().Range(0.8f, 1.2f));
-  thisLevelMoney =
-      dm::AddSaturated(thisLevelMoney, dm::WholeOf<int64_t>(paid, [](double v) { return v; }, 0));
+  const double paid = static_cast<double>(money) * e.random().Range(0.8f, 1.2f);
+  thisLevelMoney = dm::AddSaturated(thisLevelMoney, dm::Truncated(paid));
   if (GlobalData::curMode == kEndlessMode) {
     if (EnemySpawner* spawner = enemyCreater.get()) spawner->SurvModeDiffAdd();
   }

@@ -84,9 +84,9 @@ int32_t ReadInt(const dm::KeyValueStore& store, const std::string& key, int32_t 
   const int32_t stored = ReadInt(store, key);
   const int32_t kept = std::clamp(stored, lo, hi);
   if (kept != stored) {
-    store.WarnOnce(key, "stored \"" + key + "\" = " + std::to_string(stored) +
-                            " is out of range " + std::to_string(lo) + " to " +
-                            std::to_string(hi) + "; read as " + std::to_string(kept));
+    store.WarnOnce(key, "stored \"" + key + "\" = " + std::to_string(stored) + " is out of range " +
+                            std::to_string(lo) + " to " + std::to_string(hi) + "; read as " +
+                            std::to_string(kept));
   }
   return kept;
 }

@@ -82,7 +82,7 @@ int32_t OccupyLevel(const dm::KeyValueStore& store, int level);  // 0 to 100
 // The language the player chose (0 or 1), or nothing when none was stored.
 std::optional<int> ChosenLanguage(const dm::KeyValueStore& store);
 
-int32_t TotalKill(const dm::KeyValueStore& store);               // never negative
+int32_t TotalKill(const dm::KeyValueStore& store);  // never negative
 // The fractional gem credit, 0 up to the most "gem" holds; NaN or a value
 // outside reads as the nearest of those, logged once.
 float ExtraGem(const dm::KeyValueStore& store);

@@ -49,12 +49,18 @@ T WholeOf(double value, Round round, T ifNaN) {
   return static_cast<T>(r);
 }
 
+// A real number truncated toward zero, held at int64's bounds; NaN is 0.
+inline int64_t Truncated(double value) {
+  return WholeOf<int64_t>(
+      value, [](double v) { return std::trunc(v); }, 0);
+}
+
 // What a price written as a real number costs in whole units. Paying it is
 // "purse - price, truncated toward zero" on a whole purse, which is the
 // purse less the price rounded up; NaN costs more than any purse holds.
 inline int64_t CostOf(double price) {
-  return WholeOf<int64_t>(price, [](double v) { return std::ceil(v); },
-                          std::numeric_limits<int64_t>::max());
+  return WholeOf<int64_t>(
+      price, [](double v) { return std::ceil(v); }, std::numeric_limits<int64_t>::max());
 }
 
 }  // namespace dm
