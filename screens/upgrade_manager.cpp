@@ -132,7 +132,7 @@ void UpgradeManager::LoadPerf() {
   if (extra >= 1.0f) {
     const float whole = std::floor(extra);
     store.SetFloat(SavedKeys::kExtraGem, extra - whole);
-    gem = dm::AddSaturated(gem, dm::WholeOf<int64_t>(whole, [](double v) { return v; }, 0));
+    gem = dm::AddSaturated(gem, dm::Truncated(whole));
     store.SetInt(SavedKeys::kGem, gem);
   }
   const int count = WeaponCount();
@@ -169,8 +169,11 @@ void UpgradeManager::SavePerf() {
     store.SetInt(Indexed(SavedKeys::kGunAmmo, i), gunAmmo[At(i)]);
     store.SetInt(Indexed(SavedKeys::kGunHave, i), gunHave[At(i)]);
   }
-  if (!store.Save())
+  if (store.Save()) {
+    dm::log::Debug("shop: money, gems and weapons saved");
+  } else {
     dm::log::Error("the shop's purchases could not be saved yet; they stay for this run");
+  }
 }
 
 void UpgradeManager::RefleshMoney() {
@@ -273,9 +276,8 @@ void UpgradeManager::BuyUpgrade(int line, bool withGems) {
   ++level;
   Press(line == 1 ? (withGems ? upgradeWithGemBut1 : upgradeWithMoneyBut1)
                   : (withGems ? upgradeWithGemBut2 : upgradeWithMoneyBut2));
-  RefleshGunInfo(gunIconSelect);
-  RefleshMoney();
-  GlobalData::Play2DSound(kPurchaseSound);
+  Purchased(std::string("upgrade ") + (line == 1 ? "1" : "2") + " to level " +
+            std::to_string(level));
 }
 
 void UpgradeManager::BuyAmmo() {
@@ -288,9 +290,7 @@ void UpgradeManager::BuyAmmo() {
   int& ammo = gunAmmo[At(gunIconSelect)];
   ammo = static_cast<int>(std::min<int64_t>(dm::AddHeld(ammo, d->ammoAmount), d->maxAmmo));
   Press(buyAmmoBut);
-  RefleshGunInfo(gunIconSelect);
-  RefleshMoney();
-  GlobalData::Play2DSound(kPurchaseSound);
+  Purchased("rounds, now " + std::to_string(ammo));
 }
 
 void UpgradeManager::Unlock() {
@@ -302,6 +302,15 @@ void UpgradeManager::Unlock() {
   }
   gunHave[At(gunIconSelect)] = 1;
   Press(unlockWeaponBut);
+  Purchased("the weapon");
+}
+
+// A purchase lives in the working copy until the shop is left by its quit
+// button (or a refusal saves it): leaving any other way undoes it whole.
+void UpgradeManager::Purchased(const std::string& what) {
+  dm::log::Debug("shop: weapon " + std::to_string(gunIconSelect) + " bought " + what + "; " +
+                 std::to_string(money) + " money, " + std::to_string(gem) +
+                 " gems left, kept when the shop is left");
   RefleshGunInfo(gunIconSelect);
   RefleshMoney();
   GlobalData::Play2DSound(kPurchaseSound);

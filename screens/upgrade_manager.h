@@ -135,6 +135,7 @@ class UpgradeManager : public TouchScreen {
   void BuyUpgrade(int line, bool withGems);
   void BuyAmmo();
   void Unlock();
+  void Purchased(const std::string& what);
   void Quit();
   void RefuseMoney();
   void RefuseGems();

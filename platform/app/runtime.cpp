@@ -1,6 +1,7 @@
 #include "platform/app/runtime.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -17,6 +18,32 @@
 namespace dm {
 
 namespace {
+// SIGTERM and SIGINT end the run the way closing the window does: the loop
+// stops after the frame, the scene is taken down and the store saved. The
+// handler only notes the signal; a second one ends the process at once.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void NoteQuitSignal(int signal) {
+  quitSignal = signal;
+}
+
+void CatchQuitSignals() {
+  quitSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = NoteQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool QuitSignalled() {
+  if (quitSignal == 0) return false;
+  log::Warn(std::string(quitSignal == SIGINT ? "interrupted" : "asked to end") +
+            "; quitting as when the window closes");
+  return true;
+}
+
 FrontendFactory& WindowFactory() {
   static FrontendFactory factory;
   return factory;
@@ -61,6 +88,7 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
 }
 
 int RunGame(const LaunchOptions& options, const GameSetup& setup) {
+  CatchQuitSignals();
   // Everything the command line names is checked before the game starts.
   std::string error;
   ScriptedInput replay;
@@ -137,7 +165,7 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
 
   const int64_t frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
   for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (!frontend->PumpEvents(engine)) break;
+    if (QuitSignalled() || !frontend->PumpEvents(engine)) break;
     replay.Feed(static_cast<uint64_t>(frame), engine.input());
     engine.RunFrame(frontend->NextFrameTime());
     frontend->Present(engine);
