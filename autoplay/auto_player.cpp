@@ -9,8 +9,12 @@
 #include "game/common.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
+#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "player/player.h"
 #include "player/player_controler.h"
 #include "weapons/gun.h"
@@ -47,6 +51,11 @@ bool HasRounds(const Gun& gun) {
 // Damage per second as the weapon stands (its upgrades are in its fields).
 float Rate(const Gun& gun) {
   return gun.damage / std::max(gun.shootSpeed, 0.01f);
+}
+
+glm::vec3 BodyCentre(const dm::GameObject& o) {
+  if (const dm::Collider* c = o.GetComponent<dm::Collider>()) return c->bounds().center();
+  return o.transform().position();
 }
 
 glm::vec3 Rotated(const glm::vec3& v, float degrees) {
@@ -90,11 +99,16 @@ void AutoPlayer::Update() {
     stuckX_ = homeX_;
   }
   if (GuiManager::controlphase == Common::IS_REVIVE_STATS) {
+    if (desktop) hands_.LetGo(engine());
     AnswerReviveWindow(*gui);
     return;
   }
   if (GuiManager::controlphase != Common::FIGHT_STATS || mech->isDead) {
-    Release(*gui);
+    if (desktop) {
+      hands_.LetGo(engine());
+    } else {
+      Release(*gui);
+    }
     return;
   }
   Fight(*gui, *mech);
@@ -132,21 +146,59 @@ void AutoPlayer::Fight(GuiManager& gui, Player& mech) {
   }
   const glm::vec3 at = mech.transform().position();
   const int direction = MoveDirection(at);
+  jumpWait_ -= dt;
+  const bool handFree = desktop || jump_ == 0;
+  const bool jump = handFree && jumpWait_ <= 0.0f && WantsJump(mech, direction);
+  if (jump) jumpWait_ = kJumpPause;
+  if (desktop) {
+    FightOnDesktop(mech, direction, jump);
+    return;
+  }
   left_ = NextButtonState(left_, direction < 0);
   right_ = NextButtonState(right_, direction > 0);
-  jumpWait_ -= dt;
-  const bool jump = jump_ == 0 && jumpWait_ <= 0.0f && WantsJump(mech, direction);
-  if (jump) jumpWait_ = kJumpPause;
   jump_ = NextButtonState(jump_, jump);
   // A tap: the jump button is only ever landed (1) and lifted (3).
   if (jump_ == 2) jump_ = 3;
   gui.leftBut = left_;
   gui.rightBut = right_;
   gui.jumpBut = jump_;
-  Gun* gun = nullptr;
-  if (mech.curGunIndex >= 0 && mech.curGunIndex < static_cast<int>(mech.gunSpt.size()))
-    gun = mech.gunSpt[static_cast<size_t>(mech.curGunIndex)].get();
-  gui.shootDir = AimDirection(mech, gun);
+  gui.shootDir = AimDirection(mech, HeldGun(mech));
+}
+
+Gun* AutoPlayer::HeldGun(Player& mech) const {
+  if (mech.curGunIndex < 0 || mech.curGunIndex >= static_cast<int>(mech.gunSpt.size()))
+    return nullptr;
+  return mech.gunSpt[static_cast<size_t>(mech.curGunIndex)].get();
+}
+
+void AutoPlayer::FightOnDesktop(Player& mech, int direction, bool jump) {
+  DesktopWants wants;
+  wants.walk = direction;
+  wants.jump = jump;
+  wants.nextWeapon = wantedSlot_ >= 0 && wantedSlot_ != mech.curGunIndex;
+  Gun* gun = HeldGun(mech);
+  glm::vec3 from(0.0f);
+  const glm::vec3 aim = AimVector(mech, gun, from);
+  dm::Camera* camera = engine().Get<dm::Renderer>().mainCamera();
+  if (aim != glm::vec3(0.0f) && camera != nullptr) {
+    wants.pointerKnown = true;
+    wants.pointer = camera->WorldToScreenPoint(from + aim, engine().app().screenSize());
+    // Seen, in reach and with rounds: fire as fast as the weapon allows.
+    const dm::GameObject* robot = target_.get();
+    wants.fire = robot != nullptr && OnScreen(BodyCentre(*robot)) &&
+                 glm::length(aim) <= gun->maxDis + 0.5f && HasRounds(*gun) &&
+                 FireRhythm(*gun, hands_.firing());
+  }
+  hands_.Act(engine(), wants);
+}
+
+bool AutoPlayer::OnScreen(const glm::vec3& at) const {
+  dm::Camera* camera = engine().Get<dm::Renderer>().mainCamera();
+  if (camera == nullptr) return false;
+  const glm::ivec2 screen = engine().app().screenSize();
+  const glm::vec2 p = camera->WorldToScreenPoint(at, screen);
+  return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.x) &&
+         p.y <= static_cast<float>(screen.y);
 }
 
 void AutoPlayer::Look(Player& mech) {
@@ -165,6 +217,7 @@ Enemy* AutoPlayer::NearestRobot(const glm::vec3& from, float& distance) const {
   for (dm::GameObject* o : engine().FindObjectsWithTag("Enemy")) {
     Enemy* e = o->GetComponent<Enemy>();
     if (e == nullptr || !e->imAlive || !o->activeInHierarchy()) continue;
+    if (desktop && !OnScreen(BodyCentre(*o))) continue;
     const float d = glm::length(glm::vec2(o->transform().position() - from));
     if (d < distance && d <= kSightRange) {
       distance = d;
@@ -195,7 +248,14 @@ void AutoPlayer::ChooseWeapon(Player& mech, float distance) {
     }
   }
   if (best < 0) best = longest;
-  if (best < 0 || best == mech.curGunIndex) return;
+  if (best < 0) return;
+  if (desktop) {
+    // Stepped to with the next-weapon key, a press a frame.
+    if (best != wantedSlot_ && best != mech.curGunIndex) ++weaponSwitches;
+    wantedSlot_ = best;
+    return;
+  }
+  if (best == mech.curGunIndex) return;
   // What the weapon panel does with a tap on an owned weapon.
   mech.DontUseCurGun();
   mech.UseThisGun(best);
@@ -242,7 +302,9 @@ bool AutoPlayer::WantsJump(Player& mech, int direction) {
     stuckX_ = feet.x;
     stuckTime_ = 0.0f;
   }
-  // A walker close enough to strike: hop over it.
+  // A walker close enough to strike: hop over it (a trick a person at a
+  // desk does not play: the desktop profile stands and fights).
+  if (desktop) return false;
   dm::GameObject* robot = target_.get();
   if (robot == nullptr) return false;
   const Enemy* e = robot->GetComponent<Enemy>();
@@ -287,11 +349,24 @@ glm::vec3 AutoPlayer::AimDirection(Player& mech, Gun* gun) {
   return Rotated(glm::normalize(to), aimOffset_) * 100.0f;
 }
 
+glm::vec3 AutoPlayer::AimVector(Player& mech, Gun* gun, glm::vec3& from) {
+  dm::GameObject* robot = target_.get();
+  if (robot == nullptr || gun == nullptr) return glm::vec3(0.0f);
+  const Enemy* e = robot->GetComponent<Enemy>();
+  if (e == nullptr || !e->imAlive) return glm::vec3(0.0f);
+  from = mech.transform().position() + glm::vec3(0.0f, kChestHeight, 0.0f);
+  if (const dm::GameObject* muzzle = gun->firePosTF.get()) from = muzzle->transform().position();
+  glm::vec3 to = BodyCentre(*robot) - from;
+  to.z = 0.0f;
+  return Rotated(to, aimOffset_);
+}
+
 }  // namespace dunmarch
 
 namespace dunmarch {
 
-AutoPlayer* AttachAutoPlayer(dm::Engine& engine, const AutoPlayerSkill& skill, uint64_t seed) {
+AutoPlayer* AttachAutoPlayer(dm::Engine& engine, const AutoPlayerSkill& skill, uint64_t seed,
+                             bool desktop) {
   dm::GameObject* managerObject = engine.FindObject("GameManager");
   GameManager* m = managerObject ? managerObject->GetComponent<GameManager>() : nullptr;
   if (m == nullptr || m->guiManager.get() == nullptr || m->player.get() == nullptr) return nullptr;
@@ -301,6 +376,7 @@ AutoPlayer* AttachAutoPlayer(dm::Engine& engine, const AutoPlayerSkill& skill, u
   ap.player = m->player;
   ap.skill = skill;
   ap.seed = seed;
+  ap.desktop = desktop;
   // The ground pieces are what the feet look for ahead.
   std::vector<dm::GameObject*> ground = engine.FindObjectsWithTag("Ground");
   if (!ground.empty()) ap.groundMask = dm::LayerMask{1} << ground.front()->layer();

@@ -13,6 +13,13 @@
 // random choice comes from its own stream seeded with `seed`, so the same
 // seed on the same battle plays the same way.
 //
+// Two profiles. The touch profile writes control set 0's states. The
+// desktop profile plays control set 2 as a person at a desktop: it presses
+// keys (A, D, W, E) and points and clicks the mouse, through the input
+// events a real keyboard and mouse make; it sees only the robots on screen
+// and walks into a walker's reach rather than hopping over it (it jumps
+// only over gaps and walls, or when stuck).
+//
 // It must join the input band after the battle HUD (make it after the
 // scene is built): the HUD clears the controls each frame and this writes
 // them before the controller reads them.
@@ -20,6 +27,7 @@
 
 #include <glm/glm.hpp>
 
+#include "autoplay/desktop_hands.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
 #include "platform/core/ref.h"
@@ -50,6 +58,7 @@ class AutoPlayer : public dm::Component {
   AutoPlayerSkill skill;
   uint64_t seed = 1;
   dm::LayerMask groundMask = 1u;  // what the mech stands on
+  bool desktop = false;           // the desktop profile
 
   // What it has done, for reports.
   int revivesTaken = 0;
@@ -65,6 +74,9 @@ class AutoPlayer : public dm::Component {
 
  private:
   void Fight(GuiManager& gui, Player& mech);
+  void FightOnDesktop(Player& mech, int direction, bool jump);
+  bool OnScreen(const glm::vec3& at) const;
+  Gun* HeldGun(Player& mech) const;
   void Look(Player& mech);
   Enemy* NearestRobot(const glm::vec3& from, float& distance) const;
   void ChooseWeapon(Player& mech, float distance);
@@ -73,6 +85,9 @@ class AutoPlayer : public dm::Component {
   bool WallAhead(const glm::vec3& feet, int direction) const;
   int MoveDirection(const glm::vec3& at);
   glm::vec3 AimDirection(Player& mech, Gun* gun);
+  // From the muzzle to the aimed point (the robot's body, off by the aim
+  // error); zero when nothing is aimed at or it is out of the gun's reach.
+  glm::vec3 AimVector(Player& mech, Gun* gun, glm::vec3& from);
   void AnswerReviveWindow(GuiManager& gui);
   void Release(GuiManager& gui);
 
@@ -89,6 +104,8 @@ class AutoPlayer : public dm::Component {
   float stuckX_ = 0.0f;
   float stuckTime_ = 0.0f;
   bool started_ = false;
+  int wantedSlot_ = -1;  // desktop: the weapon it steps toward
+  DesktopHands hands_;
 };
 
 }  // namespace dunmarch
@@ -102,6 +119,8 @@ namespace dunmarch {
 // Puts an autoplayer on the battle now running in `engine` (its manager,
 // HUD and mech found by name), on an object of its own made after the HUD.
 // Null when the scene is not a battle.
-AutoPlayer* AttachAutoPlayer(dm::Engine& engine, const AutoPlayerSkill& skill, uint64_t seed);
+// `desktop`: the desktop profile (the battle should be on control set 2).
+AutoPlayer* AttachAutoPlayer(dm::Engine& engine, const AutoPlayerSkill& skill, uint64_t seed,
+                             bool desktop = false);
 
 }  // namespace dunmarch

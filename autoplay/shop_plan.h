@@ -5,9 +5,12 @@
 // the autoplayer with "the upgrades the earlier levels pay for".
 //
 // The buyer's habits: gems go to unlocking the next weapon first; money then
-// buys the cheapest upgrade on offer (armour and shield included), again and
-// again, while it lasts; gems left over (above what the next locked weapon
-// costs) buy upgrade levels the same way.
+// buys, again and again while it lasts, the upgrade on offer that gives the
+// most for its price (`Value`): the rise it gives to the line's effect (a
+// weapon's damage per second, the mech's health and shield together) as a
+// share of what it was, counted in full for the weapon that fires hardest
+// and less for weaker ones, divided by the price. Gems left over (above
+// what the next locked weapon costs) buy upgrade levels the same way.
 #include <array>
 #include <string>
 #include <vector>
@@ -48,10 +51,26 @@ class ShopPlan {
   // it) and gems.
   static void Price(const WeaponRecordContent& r, int level, long& money, long& gems);
 
+  // What one more level on `line` of record `r` is worth to the buyer in
+  // `s`, per unit of `price`; 0 when the line is complete.
+  double Value(const ShopState& s, const WeaponRecordContent& r, int line, long price) const;
+
+  // What the shop still sells: upgrade levels not bought, weapons not
+  // owned, and what all of it costs (money where money buys it, else gems).
+  struct Remaining {
+    int levels = 0;
+    int weapons = 0;
+    long money = 0;
+    long gems = 0;
+  };
+  Remaining LeftToBuy(const ShopState& s) const;
+
  private:
   bool UnlockWithGems(ShopState& s, std::vector<Purchase>& bought) const;
-  bool CheapestUpgrade(ShopState& s, bool withGems, long gemReserve,
-                       std::vector<Purchase>& bought) const;
+  bool BestUpgrade(ShopState& s, bool withGems, long gemReserve,
+                   std::vector<Purchase>& bought) const;
+  // Damage per second of a weapon at the given levels (0 for the mech).
+  static double Rate(const WeaponRecordContent& r, int level1, int level2);
   long NextUnlockPrice(const ShopState& s) const;
   const WeaponRecords& records_;
 };

@@ -286,6 +286,12 @@ void Player::BlendArmAnim(int animIndex) {
   arm->Blend(name, 1.0f, 0.0f);
 }
 
+void Player::StopArmMotions() {
+  dm::Animation* arm = myArmAnims.get();
+  if (arm == nullptr) return;
+  for (const std::string& name : myArmAnimSpcName) arm->Stop(name);
+}
+
 void Player::TurnAround() {
   if (dm::GameObject* legs = myLegPart.get()) {
     glm::vec3 s = legs->transform().localScale();

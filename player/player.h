@@ -111,6 +111,9 @@ class Player : public dm::Component {
   void UseThisGun(int index);
   void HoldWeapon();
   void BlendArmAnim(int animIndex);
+  // Ends every recoil and reload motion at once: a shot leaves along the
+  // aim, never along a motion left over from the shot before.
+  void StopArmMotions();
   void TurnAround();
   void ChangeWalkingSpeed(float speed);
   void IsWalking(bool walking);

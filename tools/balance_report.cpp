@@ -8,7 +8,20 @@
 // table is also written as CSV, and drawn as a PNG chart.
 //
 //   dm_balance [--seeds N] [--jobs J] [--skill S] [--revives R] [--minutes M]
-//              [--levels A-B] [--earlier FILE] [--csv FILE] [--chart FILE]
+//              [--profile touch|desktop] [--levels A-B] [--earlier FILE]
+//              [--csv FILE] [--chart FILE]
+//   dm_balance --ttk FILE [--ttk-level L] [--seeds N] [--jobs J]
+//
+// --profile desktop plays as a person with keyboard and mouse (control set
+// 2, the robots on screen only, no hop over walkers); touch (the default)
+// plays control set 0's buttons and fire pad.
+//
+// The campaign behind the upgraded arming pays for what it uses: each
+// battle starts with full rounds, and the rounds a battle spent are bought
+// back at the shop's ammunition price out of that battle's money. The
+// revive costs nothing.
+//
+// --ttk writes the time-to-kill table instead (tools/time_to_kill.h).
 //
 // With --earlier, the levels before the range are not fought: their money
 // and win rates (upgraded arming) come from a CSV an earlier run wrote, so
@@ -21,8 +34,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -53,8 +64,12 @@
 #include "player/player.h"
 #include "scenes/battle_setup.h"
 #include "scenes/game_content.h"
+#include "scenes/kill_clock.h"
 #include "screens/first_start.h"
 #include "screens/saved_keys.h"
+#include "tools/child_jobs.h"
+#include "tools/time_to_kill.h"
+#include "weapons/gun.h"
 
 namespace {
 
@@ -79,6 +94,9 @@ struct Options {
   std::string earlier;  // a CSV of an earlier run, for the levels before the range
   std::string csv = "balance.csv";
   std::string chart = "balance.png";
+  bool desktop = false;
+  std::string ttk;  // write the time-to-kill table here instead
+  int ttkLevel = 4;
 };
 
 // What an earlier run's CSV says about one level's upgraded battles.
@@ -104,6 +122,7 @@ struct Outcome {
   long money = 0;
   float damage = 0.0f;
   int revives = 0;
+  std::array<float, ShopState::kRecords> roundsUsed{};  // refilled after the battle
 };
 
 struct Row {
@@ -116,6 +135,7 @@ struct Row {
   float kills = 0.0f;
   float money = 0.0f;
   float damage = 0.0f;
+  float refill = 0.0f;  // money the spent rounds cost, upgraded arming
 };
 
 const char* ModeName(int mode) {
@@ -177,6 +197,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const std::string b = dash == std::string::npos ? a : range.substr(dash + 1);
       ok = ReadInt(a.c_str(), 0, kEndlessLevel, o.firstLevel) &&
            ReadInt(b.c_str(), o.firstLevel, kEndlessLevel, o.lastLevel);
+    } else if (flag == "--profile") {
+      const std::string profile = v;
+      ok = profile == "desktop" || profile == "touch";
+      o.desktop = profile == "desktop";
+    } else if (flag == "--ttk") {
+      o.ttk = v;
+    } else if (flag == "--ttk-level") {
+      ok = ReadInt(v, 0, kEndlessLevel, o.ttkLevel);
     } else if (flag == "--earlier") {
       o.earlier = v;
     } else if (flag == "--csv") {
@@ -218,13 +246,13 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
   dm::log::SetQuiet(true);
   dm::Engine engine;
   dm::AppConfig config;
-  config.platform = dm::Platform::kAndroid;
+  config.platform = o.desktop ? dm::Platform::kOther : dm::Platform::kAndroid;
   engine.SetApp(std::make_unique<dm::AppServices>(config));
   engine.random().Seed(seed);
   dunmarch::RunFirstStart(engine.store(), content->firstStart, 0);
   engine.store().SetInt(dunmarch::SavedKeys::kRetardLookPlayTut, 1);
   WriteLoadout(engine.store(), *content, loadout);
-  dunmarch::GlobalData::controlType = 0;
+  dunmarch::GlobalData::controlType = o.desktop ? GuiManager::kDesktopControls : 0;
   dm::LaunchOptions launch;
   launch.level = level;
   launch.mode = mode;
@@ -237,11 +265,17 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
   engine.RunFrame(kFrame);
   dunmarch::AutoPlayerSkill skill = dunmarch::AutoPlayerSkill::FromLevel(o.skill);
   skill.revives = o.revives;
-  dunmarch::AutoPlayer* ap = dunmarch::AttachAutoPlayer(engine, skill, seed);
+  dunmarch::AutoPlayer* ap = dunmarch::AttachAutoPlayer(engine, skill, seed, o.desktop);
   dm::GameObject* managerObject = engine.FindObject("GameManager");
   GameManager* manager = managerObject ? managerObject->GetComponent<GameManager>() : nullptr;
   if (ap == nullptr || manager == nullptr) return out;
   dunmarch::Player* mech = manager->player.get();
+  std::array<float, ShopState::kRecords> roundsAtStart{};
+  for (const dm::Ref<dunmarch::Gun>& ref : mech->gunSpt) {
+    const dunmarch::Gun* gun = ref.get();
+    const int r = gun != nullptr ? dunmarch::RecordOf(*gun) : 0;
+    if (r > 0 && r < ShopState::kRecords) roundsAtStart[static_cast<size_t>(r)] = gun->ammo;
+  }
   float hp = mech->HP;
   float shield = mech->shield;
   const float limit = o.minutes * 60.0f;
@@ -267,6 +301,14 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
   out.money = static_cast<long>(
       GameManager::CreditedMoney(manager->thisLevelMoney, manager->CurrentRow().enemyMoneyMulit));
   out.revives = ap->revivesTaken;
+  for (const dm::Ref<dunmarch::Gun>& ref : mech->gunSpt) {
+    const dunmarch::Gun* gun = ref.get();
+    const int record = gun != nullptr ? dunmarch::RecordOf(*gun) : 0;
+    if (record <= 0 || record >= ShopState::kRecords) continue;
+    if (gun->ammo == dunmarch::Gun::kUnlimited) continue;
+    const size_t r = static_cast<size_t>(record);
+    out.roundsUsed[r] = std::max(roundsAtStart[r] - gun->ammo, 0.0f);
+  }
   return out;
 }
 
@@ -278,60 +320,20 @@ struct Job {
   Outcome* result;
 };
 
-// Runs every job, each in a child process, at most `jobs` at once.
 void RunJobs(std::vector<Job>& jobs, const std::shared_ptr<const GameContent>& content,
              const Options& o) {
-  struct Child {
-    pid_t pid;
-    int fd;
-    Job* job;
-  };
-  std::vector<Child> running;
-  size_t next = 0;
-  auto Reap = [&] {
-    int status = 0;
-    const pid_t pid = wait(&status);
-    for (size_t i = 0; i < running.size(); ++i) {
-      if (running[i].pid != pid) continue;
-      Outcome got;
-      if (read(running[i].fd, &got, sizeof got) == static_cast<ssize_t>(sizeof got)) {
-        *running[i].job->result = got;
-      } else {
-        std::fprintf(stderr, "battle level %d mode %d seed %llu ended without a result\n",
-                     running[i].job->level, running[i].job->mode,
-                     static_cast<unsigned long long>(running[i].job->seed));
-      }
-      close(running[i].fd);
-      running.erase(running.begin() + static_cast<long>(i));
-      return;
-    }
-  };
-  while (next < jobs.size() || !running.empty()) {
-    if (next < jobs.size() && static_cast<int>(running.size()) < o.jobs) {
-      int fds[2];
-      if (pipe(fds) != 0) {
-        std::perror("pipe");
-        std::exit(1);
-      }
-      Job& job = jobs[next++];
-      std::fflush(stdout);
-      const pid_t pid = fork();
-      if (pid == 0) {
-        close(fds[0]);
-        const Outcome got = PlayBattle(content, job.level, job.mode, job.seed, *job.loadout, o);
-        const ssize_t wrote = write(fds[1], &got, sizeof got);
-        _exit(wrote == static_cast<ssize_t>(sizeof got) ? 0 : 1);
-      }
-      close(fds[1]);
-      if (pid < 0) {
-        std::perror("fork");
-        std::exit(1);
-      }
-      running.push_back({pid, fds[0], &job});
-      continue;
-    }
-    Reap();
-  }
+  std::vector<Outcome> results(jobs.size());
+  dm_tools::RunInChildren<Outcome>(
+      results, o.jobs,
+      [&](size_t i) {
+        const Job& job = jobs[i];
+        return PlayBattle(content, job.level, job.mode, job.seed, *job.loadout, o);
+      },
+      [&](size_t i) {
+        return "battle level " + std::to_string(jobs[i].level) + " mode " +
+               std::to_string(jobs[i].mode) + " seed " + std::to_string(jobs[i].seed);
+      });
+  for (size_t i = 0; i < jobs.size(); ++i) *jobs[i].result = results[i];
 }
 
 float Median(std::vector<float> v) {
@@ -341,7 +343,20 @@ float Median(std::vector<float> v) {
   return n % 2 == 1 ? v[n / 2] : 0.5f * (v[n / 2 - 1] + v[n / 2]);
 }
 
-void Summarise(Row& row) {
+// What buying back a battle's spent rounds costs at the shop: whole
+// purchases of `ammoAmount` rounds at `ammoPrice` each.
+float RefillCost(const Outcome& r, const GameContent& content) {
+  float cost = 0.0f;
+  for (int rec = 1; rec < ShopState::kRecords; ++rec) {
+    const float used = r.roundsUsed[static_cast<size_t>(rec)];
+    const dunmarch::WeaponRecordContent* w = content.weapons->Find(rec);
+    if (used <= 0.0f || w == nullptr || w->ammoAmount <= 0) continue;
+    cost += std::ceil(used / static_cast<float>(w->ammoAmount)) * static_cast<float>(w->ammoPrice);
+  }
+  return cost;
+}
+
+void Summarise(Row& row, const GameContent& content) {
   std::vector<float> lengths;
   float won = 0.0f;
   for (const Outcome& r : row.runs) {
@@ -350,6 +365,7 @@ void Summarise(Row& row) {
     row.kills += static_cast<float>(r.kills);
     row.money += static_cast<float>(r.money);
     row.damage += r.damage;
+    row.refill += RefillCost(r, content);
   }
   const float n = static_cast<float>(std::max<size_t>(row.runs.size(), 1));
   row.winRate = won / n;
@@ -357,6 +373,7 @@ void Summarise(Row& row) {
   row.kills /= n;
   row.money /= n;
   row.damage /= n;
+  row.refill /= n;
 }
 
 Loadout StartingLoadout(const GameContent& content) {
@@ -384,23 +401,25 @@ std::string Fixed(float v, int decimals) {
 
 std::string CsvOf(const std::vector<Row>& rows) {
   std::ostringstream csv;
-  csv << "level,mode,arming,battles,win_rate,median_seconds,kills,money,damage_taken\n";
+  csv << "level,mode,arming,battles,win_rate,median_seconds,kills,money,damage_taken,refill\n";
   for (const Row& r : rows) {
     csv << r.level + 1 << ',' << ModeName(r.mode) << ',' << r.arming << ',' << r.runs.size() << ','
         << Fixed(r.winRate, 3) << ',' << Fixed(r.medianSeconds, 1) << ',' << Fixed(r.kills, 1)
-        << ',' << Fixed(r.money, 0) << ',' << Fixed(r.damage, 0) << '\n';
+        << ',' << Fixed(r.money, 0) << ',' << Fixed(r.damage, 0) << ',' << Fixed(r.refill, 0)
+        << '\n';
   }
   return csv.str();
 }
 
 void PrintTable(const std::vector<Row>& rows) {
-  std::printf("%-6s %-8s %-9s %6s %9s %7s %8s %8s\n", "level", "mode", "arming", "win%", "median s",
-              "kills", "money", "damage");
+  std::printf("%-6s %-8s %-9s %6s %9s %7s %8s %8s %8s\n", "level", "mode", "arming", "win%",
+              "median s", "kills", "money", "damage", "refill");
   for (const Row& r : rows) {
-    std::printf("%-6d %-8s %-9s %6.0f %9.1f %7.1f %8.0f %8.0f\n", r.level + 1, ModeName(r.mode),
-                r.arming.c_str(), static_cast<double>(r.winRate * 100.0f),
+    std::printf("%-6d %-8s %-9s %6.0f %9.1f %7.1f %8.0f %8.0f %8.0f\n", r.level + 1,
+                ModeName(r.mode), r.arming.c_str(), static_cast<double>(r.winRate * 100.0f),
                 static_cast<double>(r.medianSeconds), static_cast<double>(r.kills),
-                static_cast<double>(r.money), static_cast<double>(r.damage));
+                static_cast<double>(r.money), static_cast<double>(r.damage),
+                static_cast<double>(r.refill));
   }
 }
 
@@ -517,15 +536,18 @@ bool ReadEarlier(const std::string& path, std::map<int, EarlierLevel>& out, std:
     int level = 0;
     float winRate = 0.0f;
     float money = 0.0f;
-    if (cells.size() != 9 || !ReadInt(cells[0].c_str(), 1, kEndlessLevel + 1, level) ||
+    float refill = 0.0f;  // tables from before the refill column have none
+    if ((cells.size() != 9 && cells.size() != 10) ||
+        !ReadInt(cells[0].c_str(), 1, kEndlessLevel + 1, level) ||
         !ReadFloat(cells[4].c_str(), 0.0f, 1.0f, winRate) ||
-        !ReadFloat(cells[7].c_str(), 0.0f, 1e9f, money)) {
+        !ReadFloat(cells[7].c_str(), 0.0f, 1e9f, money) ||
+        (cells.size() == 10 && !ReadFloat(cells[9].c_str(), 0.0f, 1e9f, refill))) {
       error = path + " line " + std::to_string(lineNo) + " is not a table row";
       return false;
     }
     if (cells[2] != "upgraded" || cells[1] == "endless") continue;
     EarlierLevel& e = out[level - 1];
-    e.money += money;
+    e.money += money - refill;
     e.winRate += winRate;
     ++e.modes;
   }
@@ -551,8 +573,13 @@ int main(int argc, char** argv) {
     if (!error.empty()) std::fprintf(stderr, "dm_balance: %s\n", error.c_str());
     std::fprintf(stderr,
                  "usage: dm_balance [--seeds N] [--jobs J] [--skill 0..1] [--revives R] "
-                 "[--minutes M] [--levels A-B] [--earlier FILE] [--csv FILE] [--chart FILE]\n"
+                 "[--minutes M] [--profile touch|desktop] [--levels A-B] [--earlier FILE]\n"
+                 "       [--csv FILE] [--chart FILE]\n"
+                 "       dm_balance --ttk FILE [--ttk-level L] [--seeds N] [--jobs J]\n"
                  "  levels are numbered 0 to 10 (10 is the endless battle)\n"
+                 "  --profile desktop: keyboard and mouse, the robots on screen only\n"
+                 "  --ttk: the time-to-kill table (Markdown) of every weapon at upgrade\n"
+                 "  levels 0, 4 and 9 against every robot, on level L's robots (4)\n"
                  "  --earlier: the levels before the range are not fought; their money and\n"
                  "  win rates come from the CSV of an earlier run\n");
     return error.empty() ? 0 : 2;
@@ -562,6 +589,14 @@ int main(int argc, char** argv) {
   if (!dunmarch::LoadGameContent(dunmarch::ContentRoot(), *content, check)) {
     std::fprintf(stderr, "%s\n", check.Report().c_str());
     return 1;
+  }
+  if (!o.ttk.empty()) {
+    dm_tools::TimeToKillOptions t;
+    t.level = o.ttkLevel;
+    t.seeds = o.seeds;
+    t.jobs = o.jobs;
+    t.out = o.ttk;
+    return dm_tools::RunTimeToKillTable(content, t);
   }
   const dunmarch::ShopPlan shop(*content->weapons);
   ShopState state;
@@ -645,12 +680,13 @@ int main(int argc, char** argv) {
     float winRate = 0.0f;
     int upgradedRows = 0;
     for (Row& r : levelRowsOut) {
-      Summarise(r);
+      Summarise(r, *content);
       std::fprintf(stderr, "level %d %s %s: %.0f%% won, median %.0f s\n", level + 1,
                    ModeName(r.mode), r.arming.c_str(), static_cast<double>(r.winRate * 100.0f),
                    static_cast<double>(r.medianSeconds));
       if (r.arming == "upgraded") {
-        moneyPerBattle += r.money;
+        // The rounds it spent are bought back out of its money.
+        moneyPerBattle += r.money - r.refill;
         winRate += r.winRate;
         ++upgradedRows;
       }
@@ -664,6 +700,9 @@ int main(int argc, char** argv) {
   PrintTable(rows);
   std::printf("\nShop progression (a player taking the levels in order):\n");
   for (const std::string& line : progression) std::printf("  %s\n", line.c_str());
+  const dunmarch::ShopPlan::Remaining left = shop.LeftToBuy(state);
+  std::printf("  still to buy: %d upgrade levels and %d weapons, %ld money and %ld gems in all\n",
+              left.levels, left.weapons, left.money, left.gems);
   std::string writeError;
   if (!dm::WriteFileAtomically(o.csv, CsvOf(rows), writeError)) {
     std::fprintf(stderr, "dm_balance: %s\n", writeError.c_str());

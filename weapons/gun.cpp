@@ -153,6 +153,9 @@ glm::vec3 Gun::BarrelDirection(const dm::ObjectRef& aimTF) const {
 void Gun::PoseArm() {
   Player* mech = player.get();
   if (mech == nullptr) return;
+  // A recoil or pump still playing from the last shot (a cooldown shorter
+  // than its motion) would turn this one off the aim.
+  mech->StopArmMotions();
   // The torso first: the arm hangs from it.
   if (dm::GameObject* body = mech->myBodyPart.get()) {
     if (dm::Animation* torso = body->GetComponent<dm::Animation>()) torso->Sample();

@@ -16,6 +16,10 @@
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
 #include "scenes/battle_setup.h"
@@ -34,16 +38,17 @@ class AutoPlayed : public ::testing::Test {
   void TearDown() override { ResetClassWideState(); }
 
   // A fresh install's first-level battle in `mode`, with the autoplayer on.
-  void Start(dm::Engine& engine, int mode, uint64_t seed, AutoPlayerSkill skill = {}) {
+  void Start(dm::Engine& engine, int mode, uint64_t seed, AutoPlayerSkill skill = {},
+             bool desktop = false) {
     ResetClassWideState();
     dm::log::SetQuiet(true);
     dm::AppConfig config;
-    config.platform = dm::Platform::kAndroid;
+    config.platform = desktop ? dm::Platform::kOther : dm::Platform::kAndroid;
     engine.SetApp(std::make_unique<dm::AppServices>(config));
     engine.random().Seed(seed);
     RunFirstStart(engine.store(), TestContent()->firstStart, 0);
     engine.store().SetInt("RetardLookPlayTut", 1);
-    GlobalData::controlType = 0;
+    GlobalData::controlType = desktop ? GuiManager::kDesktopControls : 0;
     dm::LaunchOptions options;
     options.level = 0;
     options.mode = mode;
@@ -51,7 +56,7 @@ class AutoPlayed : public ::testing::Test {
     ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
     engine.LoadSceneNow("maingame");
     engine.RunFrame(kFrame);
-    auto_ = AttachAutoPlayer(engine, skill, seed);
+    auto_ = AttachAutoPlayer(engine, skill, seed, desktop);
     ASSERT_NE(auto_, nullptr);
     manager_ = engine.FindObject("GameManager")->GetComponent<GameManager>();
     gui_ = manager_->guiManager.get();
@@ -137,6 +142,45 @@ TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
       EXPECT_LT(std::abs(mech_->transform().position().x - startX), 6.0f) << "it holds its ground";
     }
   }
+}
+
+TEST_F(AutoPlayed, OnTheDesktopItClicksOnlyAtRobotsOnTheScreen) {
+  dm::Engine engine;
+  Start(engine, GameManager::kKillMode, 11, AutoPlayerSkill::FromLevel(1.0f), true);
+  dm::Camera* camera = engine.Get<dm::Renderer>().mainCamera();
+  ASSERT_NE(camera, nullptr);
+  const glm::ivec2 screen = engine.app().screenSize();
+  auto OnScreen = [&](glm::vec2 p) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.x) &&
+           p.y <= static_cast<float>(screen.y);
+  };
+  int firingFrames = 0, offScreenRobotFrames = 0;
+  bool seenBefore = false;  // the click of this frame was decided in the last
+  for (int frame = 0; frame < 60 * 40 && !manager_->isWin; ++frame) {
+    engine.RunFrame(kFrame);
+    if (GuiManager::controlphase != Common::FIGHT_STATS) continue;
+    const dm::Input& in = engine.input();
+    ASSERT_FALSE(in.GetKey("a") && in.GetKey("d")) << "both walk keys down at frame " << frame;
+    bool anyOnScreen = false;
+    for (dm::GameObject* o : engine.FindObjectsWithTag("Enemy")) {
+      const dm::Collider* body = o->GetComponent<dm::Collider>();
+      const glm::vec3 at = body != nullptr ? body->bounds().center() : o->transform().position();
+      const bool seen = OnScreen(camera->WorldToScreenPoint(at, screen));
+      anyOnScreen = anyOnScreen || seen;
+      if (!seen) ++offScreenRobotFrames;
+    }
+    const bool decidedOnSight = seenBefore;
+    seenBefore = anyOnScreen;
+    if (!in.GetMouseButton()) continue;
+    ++firingFrames;
+    // A click is aimed at something the player can see: the pointer on
+    // the screen and a robot on it (the robots beyond the edges are not).
+    ASSERT_TRUE(OnScreen(in.mousePosition())) << "frame " << frame;
+    ASSERT_TRUE(decidedOnSight) << "fired with no robot on screen at frame " << frame;
+  }
+  EXPECT_GT(offScreenRobotFrames, 0) << "robots come from beyond the edges";
+  EXPECT_GT(firingFrames, 60);
+  EXPECT_GT(manager_->curKill, 3) << "keys and mouse alone should kill robots";
 }
 
 TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {

@@ -1,0 +1,87 @@
+// The time-to-kill test bench: a real battle, one robot placed, the weapon
+// held on it with the mouse frame by frame. Its times follow the weapons'
+// records (upgrade levels included), and every shot a one-shot weapon fires
+// at its cooldown lands where it was aimed.
+#include <gtest/gtest.h>
+
+#include "enemies/enemy.h"
+#include "platform/core/engine.h"
+#include "scenes/kill_clock.h"
+#include "tests/scenes/test_content.h"
+#include "tests/support/class_wide_state.h"
+#include "weapons/gun.h"
+
+namespace dunmarch {
+namespace {
+
+constexpr int kShotgun = 2;
+constexpr int kSniper = 3;
+constexpr int kSparkWalker = 0;
+constexpr int kBrute = 6;
+
+class KillClockBench : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetClassWideState(); }
+  void TearDown() override { ResetClassWideState(); }
+};
+
+TEST_F(KillClockBench, TheSniperNeedsTheShotsItsUpgradeLevelSays) {
+  // Level 5's spark walker has 40 x 1.4 = 56 health. A level-0 round does
+  // 40 x 0.8..1.2, at most 48: two shots, one 0.9 s cooldown apart. A
+  // level-9 round does at least 112 x 0.8 = 89.6: the first shot.
+  struct Case {
+    int upgrade;
+    float atLeast;
+    float below;
+  } cases[] = {{0, 0.9f, 2.0f}, {9, 0.0f, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.upgrade);
+    ResetClassWideState();
+    dm::Engine engine;
+    KillClockSetup setup;
+    setup.level = 4;
+    setup.record = kSniper;
+    setup.upgrade = c.upgrade;
+    setup.robotType = kSparkWalker;
+    setup.ahead = 8.0f;
+    setup.limitSeconds = 5.0f;
+    const KillClockResult r = TimeToKill(engine, TestContent(), setup);
+    ASSERT_TRUE(r.built);
+    ASSERT_TRUE(r.killed);
+    EXPECT_GE(r.seconds, c.atLeast);
+    EXPECT_LT(r.seconds, c.below);
+  }
+}
+
+TEST_F(KillClockBench, EveryShotgunShotAtItsCooldownLandsOnTheAim) {
+  // A brute placed 3 units ahead walks up to strike, made too tough to
+  // fall: each shot the shotgun fires, pressed again as soon as it may,
+  // must hurt it, also the ones that leave while the last shot's pump
+  // (0.3 s after a shot, 0.6 s long) is still turning the arm.
+  dm::Engine engine;
+  KillClockSetup setup;
+  setup.record = kShotgun;
+  setup.robotType = kBrute;
+  setup.ahead = 3.0f;
+  KillClock clock;
+  ASSERT_TRUE(clock.Build(engine, TestContent(), setup));
+  Enemy* brute = clock.robot();
+  ASSERT_NE(brute, nullptr);
+  const float rounds = clock.gun()->ammo;
+  int shots = 0, hurt = 0;
+  for (int frame = 0; frame < 60 * 6; ++frame) {
+    brute->HP = brute->HPMax = 1e7f;
+    const float before = brute->HP;
+    const float ammo = clock.gun()->ammo;
+    ASSERT_TRUE(clock.Step());
+    if (clock.gun()->ammo < ammo) ++shots;
+    // The hit routine takes the health off within the shot's frame.
+    if (brute->HP < before) ++hurt;
+  }
+  EXPECT_GE(shots, 8) << "one shot per 0.6 s cooldown over 6 s";
+  EXPECT_EQ(rounds - clock.gun()->ammo, static_cast<float>(shots));
+  EXPECT_EQ(hurt, shots);
+}
+
+}  // namespace
+}  // namespace dunmarch
