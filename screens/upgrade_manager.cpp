@@ -345,7 +345,10 @@ void UpgradeManager::RefleshGunInfo(int index) {
   const size_t lang = At(Lang());
   SetText(gunName, d->weaponName[lang]);
   SetText(gunNameShadow, d->weaponName[lang]);
-  SetText(gunInfo, d->weaponInfo[lang]);
+  std::string info = d->weaponInfo[lang];
+  if (d->fireMode == 1) info += (lang == 0 ? " " : "") + firesWhileHeld[lang];
+  if (d->fireMode == 2) info += (lang == 0 ? " " : "") + firesOncePerPress[lang];
+  SetText(gunInfo, info);
   if (d->unlockNeed.x != -1.0f && static_cast<float>(maxBeatLevel) >= d->unlockNeed.x)
     gunHave[At(index)] = 1;
   if (gunHave[At(index)] != 0) {

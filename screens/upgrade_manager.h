@@ -106,6 +106,10 @@ class UpgradeManager : public TouchScreen {
   std::array<std::string, 2> unlockInfoWithoutLevel;
   std::array<std::string, 2> noMoney{"No enough money", "金钱不足"};
   std::array<std::string, 2> noGems{"No enough gems", "宝石数量不足"};
+  // After a weapon's description: how it fires (its record's fireMode).
+  std::array<std::string, 2> firesWhileHeld{"Fires while held.", "按住持续射击。"};
+  std::array<std::string, 2> firesOncePerPress{"One shot per press: press again for the next.",
+                                               "每按一次射击一发：再按一次发射下一发。"};
   std::array<std::string, 2> unlimited{":  Unlimitted", ":  无穷"};
 
   // The object the strip's icons move on; their travel, a share of the

@@ -44,6 +44,9 @@ class StandardWeaponData : public dm::Component {
   // level); y: the gem price of unlocking it in the shop.
   glm::vec2 unlockNeed{-1.0f, 0.0f};
   std::array<std::string, 2> weaponInfo;
+  // How the weapon fires, from its record: 0 it is no weapon (the mech), 1
+  // while fire is held, 2 once per press.
+  int fireMode = 0;
   dm::TexturePtr icon;
   std::array<dm::TexturePtr, 2> lockIcon;
 };

@@ -278,6 +278,7 @@ StandardWeaponData& AddWeaponRecord(dm::Engine& engine, dm::GameObject& parent,
   d.firstUpgradeName = r.firstUpgradeName;
   d.secondUpgradeName = r.secondUpgradeName;
   d.weaponInfo = r.weaponInfo;
+  if (r.isGun) d.fireMode = r.gun.singleShot ? 2 : 1;
   d.firstUpgradePrice.assign(static_cast<size_t>(r.levels), glm::vec2(0.0f));
   d.secondUpgradePrice.assign(static_cast<size_t>(r.levels), glm::vec2(0.0f));
   d.ammoPrice = r.ammoPrice;

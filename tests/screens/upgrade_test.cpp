@@ -5,6 +5,7 @@
 // both ends and with the wheel.
 #include <gtest/gtest.h>
 
+#include "game/global_data.h"
 #include "platform/animation/animation.h"
 #include "screens/upgrade_manager.h"
 #include "tests/screens/screen_fixture.h"
@@ -32,6 +33,8 @@ class UpgradeTest : public ScreenFixture {
     d.firstUpgradeName = {"Damage", "伤害"};
     d.secondUpgradeName = {"Rate", "射速"};
     d.weaponInfo = {"info", "说明"};
+    // Weapon 1 fires while held, weapon 2 once per press; the rest say nothing.
+    d.fireMode = index == 1 ? 1 : (index == 2 ? 2 : 0);
     d.firstUpgradePrice = {{0, 0}, {100, 2}, {250, 5}};
     d.secondUpgradePrice = {{0, 0}, {50, 1}, {-1, 4}};
     d.firstUpgradeInfo = {"10", "12", "14"};
@@ -343,6 +346,27 @@ TEST_F(UpgradeTest, StoredExtremesOfMoneyAndGemsBuyExactly) {
     }
   }
   SetUp();
+}
+
+TEST_F(UpgradeTest, TheDescriptionSaysHowTheWeaponFiresInEachLanguage) {
+  UpgradeManager& u = Open();
+  struct Case {
+    int lang;
+    int weapon;
+    const char* shown;
+  } cases[] = {
+      {0, 0, "info"},
+      {0, 1, "info Fires while held."},
+      {0, 2, "info One shot per press: press again for the next."},
+      {1, 1, "说明按住持续射击。"},
+      {1, 2, "说明每按一次射击一发：再按一次发射下一发。"},
+  };
+  for (const Case& c : cases) {
+    GlobalData::langType = c.lang;
+    u.RefleshGunInfo(c.weapon);
+    EXPECT_EQ(u.gunInfo->text(), c.shown) << "weapon " << c.weapon << " language " << c.lang;
+  }
+  GlobalData::langType = 0;
 }
 
 TEST_F(UpgradeTest, TheStripSelectsTheWeaponNearestTheMiddle) {
