@@ -9,6 +9,7 @@
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/progress_text_link.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
+#include "battle_ui/weapon_in_hand.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
@@ -315,6 +316,15 @@ void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
   }
 }
 
+// The desktop set's readout of the weapon in hand.
+void WireWeaponInHand(HudBuilder& b, Player& mech) {
+  WeaponInHand& readout = b.Group("set2").AddComponent<WeaponInHand>();
+  readout.player = &mech;
+  readout.icon = b.Picture("weaponInHandIcon");
+  readout.nameText = b.Text("weaponInHandName");
+  readout.roundsText = b.Text("weaponInHandRounds");
+}
+
 }  // namespace
 
 GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
@@ -331,7 +341,7 @@ GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   b.WireWeaponSlots(gui);
   WireSet0(b, gui);
   WireSet1(b, gui);
-  gui.controlButSets = {&b.Group("set0"), &b.Group("set1")};
+  gui.controlButSets = {&b.Group("set0"), &b.Group("set1"), &b.Group("set2")};
   gui.minTouchPixels = layout.minTouchPixels;
   gui.pauseButGUI = b.Picture("pauseBut");
   gui.pauseButSpt = b.Face("pauseBut");
@@ -342,6 +352,7 @@ GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   if (Player* mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr) {
     gui.player = mech;
     b.GiveWeaponIcons(*mech);
+    WireWeaponInHand(b, *mech);
   }
   return gui;
 }

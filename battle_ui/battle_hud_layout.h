@@ -52,8 +52,8 @@ struct HudWeaponSlot {
 };
 
 struct BattleHudLayout {
-  static constexpr const char* kGroups[] = {"set0", "set1",   "hud",    "panel", "pause",
-                                            "exit", "revive", "result", "help",  "loading"};
+  static constexpr const char* kGroups[] = {"set0", "set1",   "set2",   "hud",  "panel",  "pause",
+                                            "exit", "revive", "result", "help", "loading"};
   // The pictures and texts the HUD builder looks up by id: a layout without
   // one of them is refused, or a control would silently be missing.
   static constexpr const char* kNeededPictures[] = {
@@ -62,10 +62,10 @@ struct BattleHudLayout {
       "helpShower",    "hpBar",           "jumpBut",          "jumpBut1",       "leftBut",
       "leftButLarger", "movePad",         "pauseBut",         "progressPanel",  "resumeBut",
       "reviveBut",     "reviveCloseBut",  "rightBut",         "rightButLarger", "shieldBar",
-      "shieldRect"};
-  static constexpr const char* kNeededTexts[] = {"goalKill",    "goalRun",         "goalSurv",
-                                                 "goalEndless", "bulletCountText", "progressText",
-                                                 "winTitle"};
+      "shieldRect",    "weaponInHandIcon"};
+  static constexpr const char* kNeededTexts[] = {
+      "goalKill",     "goalRun",  "goalSurv",         "goalEndless",       "bulletCountText",
+      "progressText", "winTitle", "weaponInHandName", "weaponInHandRounds"};
 
   // The window size the pixel insets are laid out for; the HUD scales as one
   // from it with the window (LayoutScale).

@@ -18,6 +18,7 @@
 #include "presentation/texture_controler.h"
 #include "screens/saved_keys.h"
 #include "weapons/gun.h"
+#include "weapons/standard_weapon_data.h"
 
 namespace dunmarch {
 
@@ -255,22 +256,44 @@ void GuiManager::DealWeaponKeys() {
   const dm::Input& in = engine().input();
   Player* mech = player.get();
   if (mech == nullptr || mech->gunSpt.empty()) return;
-  const int count = static_cast<int>(mech->gunSpt.size());
-  for (int slot = 0; slot < count && slot < 7; ++slot) {
-    if (Down(in, ControlBindings::kWeaponSlots[slot])) {
-      TakeSlot(slot);
-      return;
-    }
+  int key = -1;
+  for (int k = 0; k < 7 && key < 0; ++k) {
+    if (Down(in, ControlBindings::kWeaponSlots[k])) key = k;
   }
   int step = 0;
   if (Down(in, ControlBindings::kNextWeapon)) step = 1;
   if (Down(in, ControlBindings::kPreviousWeapon)) step = -1;
-  if (step == 0) return;
+  if (key < 0 && step == 0) return;
+  // Key 1 is the first weapon of the shop's strip, and the wheel steps
+  // along the same order, so the numbers match what the player has seen.
+  // Worked out once: the slots keep their weapons for the whole battle.
+  if (shopOrder_.empty()) SlotsInShopOrder(*mech, shopOrder_);
+  const std::vector<int>& order = shopOrder_;
+  const int count = static_cast<int>(order.size());
+  if (key >= 0) {
+    if (key < count) TakeSlot(order[static_cast<size_t>(key)]);
+    return;
+  }
+  const auto here = std::find(order.begin(), order.end(), mech->curGunIndex);
+  const int at = here == order.end() ? 0 : static_cast<int>(here - order.begin());
   // Steps over the weapons the player has not bought.
   for (int tries = 1; tries < count; ++tries) {
-    const int slot = ((mech->curGunIndex + step * tries) % count + count) % count;
-    if (TakeSlot(slot)) return;
+    const int next = ((at + step * tries) % count + count) % count;
+    if (TakeSlot(order[static_cast<size_t>(next)])) return;
   }
+}
+
+void GuiManager::SlotsInShopOrder(const Player& mech, std::vector<int>& slots) {
+  slots.clear();
+  for (size_t slot = 0; slot < mech.gunSpt.size(); ++slot) {
+    if (mech.gunSpt[slot]) slots.push_back(static_cast<int>(slot));
+  }
+  auto record = [&mech](int slot) {
+    const StandardWeaponData* data = mech.gunSpt[static_cast<size_t>(slot)]->myStandardData.get();
+    return data != nullptr ? data->index : slot;
+  };
+  std::stable_sort(slots.begin(), slots.end(),
+                   [&record](int a, int b) { return record(a) < record(b); });
 }
 
 bool GuiManager::TakeSlot(int slot) {

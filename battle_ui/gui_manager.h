@@ -163,6 +163,10 @@ class GuiManager : public TouchScreen {
   // Caches the hit rectangles of the active set and the pause button.
   void CacheRects();
 
+  // The mech's weapon slots in the order the shop's strip shows their
+  // weapons (by record), the order of the number keys.
+  static void SlotsInShopOrder(const Player& mech, std::vector<int>& slots);
+
   void DisplayWinText(const std::string& title, const std::string& text);
   // The revive window's two actions; each acts only while the window is
   // open, so a second tap in the same frame does nothing.
@@ -215,6 +219,7 @@ class GuiManager : public TouchScreen {
   int phaseSeen_ = 0;  // the state when this frame's touches began
   glm::vec2 padAim_{1.0f, 0.0f};
   bool padAimed_ = false;
+  std::vector<int> shopOrder_;
 };
 
 // Shows or hides an object; showing also switches on every descendant.

@@ -242,6 +242,30 @@ void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
   m.storeLink = c.menuSettings.storeLink;
 }
 
+// The number keys' rows name the weapon each key takes: the weapons in the
+// shop's order, the mech's own record left out.
+void NameWeaponKeyRows(const BuiltScreen& s, const std::vector<std::string>& rows,
+                       const GameContent& game) {
+  if (!game.weapons) return;
+  std::vector<const WeaponRecordContent*> weapons;
+  for (const WeaponRecordContent& r : game.weapons->records) {
+    if (r.isGun) weapons.push_back(&r);
+  }
+  std::stable_sort(weapons.begin(), weapons.end(),
+                   [](const auto* a, const auto* b) { return a->index < b->index; });
+  const size_t lang = GlobalData::langType == 1 ? 1 : 0;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (size_t key = 0; key < 7; ++key) {
+      if (rows[row] != ControlBindings::kWeaponSlots[key]) continue;
+      dm::ScreenText* label = s.Text("keyLabel" + std::to_string(row));
+      if (label == nullptr) continue;
+      std::string text = std::to_string(key + 1);
+      if (key < weapons.size()) text += "  " + weapons[key]->weaponName[lang];
+      label->setText(text);
+    }
+  }
+}
+
 void BuildOption(dm::Engine& engine, const ScreenRun& run) {
   StartScreen(engine, run);
   const MenuContent& c = *run.screens;
@@ -263,6 +287,7 @@ void BuildOption(dm::Engine& engine, const ScreenRun& run) {
     o.keyRowTexts.push_back(s.Text("keyBind" + std::to_string(row)));
   }
   o.keyRowActions = set.keyRows;
+  if (run.game) NameWeaponKeyRows(s, set.keyRows, *run.game);
   o.butKeysDefault = s.Picture("butKeysDefault");
   o.butKeysBack = s.Picture("butKeysBack");
   o.pressKeyText = set.pressKey;

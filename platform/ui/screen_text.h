@@ -33,7 +33,11 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
       : text_(std::move(text)), style_(style) {}
 
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  // A copy reuses the text's room, so swapping between a few texts (a HUD
+  // readout) allocates nothing once the longest has been shown.
+  void setText(const std::string& text) { text_ = text; }
+  void setText(std::string&& text) { text_ = std::move(text); }
+  void setText(const char* text) { text_ = text; }
   const TextStyle& style() const { return style_; }
   void setStyle(const TextStyle& style) { style_ = style; }
   void setFont(FontFace face, int size) {

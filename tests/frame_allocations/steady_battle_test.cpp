@@ -70,7 +70,9 @@ TEST(SteadyBattle, DrawsHundredsOfFramesWithoutAHeapAllocation) {
 constexpr int kFramesPerWeapon = 130;
 constexpr int kWeapons = 7;
 constexpr int kRound = kWeapons * kFramesPerWeapon;
-constexpr int kFirstSlot = 4;  // the machine gun, in hand when the battle starts
+// The slots the wheel visits from the machine gun (slot 4, in hand when the
+// battle starts): the shop's order of the weapons, back to the machine gun.
+constexpr int kWheelSlots[] = {0, 1, 2, 3, 5, 6, 4};
 
 // A wheel notch down to the next weapon, then fire held on the lineup (a
 // robot's height for each weapon: the launcher locks on a walker's head),
@@ -80,7 +82,7 @@ std::string FiringRound(int round) {
   std::string script;
   for (int w = 0; w < kWeapons; ++w) {
     const int at = round * kRound + w * kFramesPerWeapon;
-    const int slot = (kFirstSlot + 1 + w) % kWeapons;
+    const int slot = kWheelSlots[w];
     const std::string aim = std::string(" 1100 ") + aimY[slot] + "\n";
     script += std::to_string(at) + " wheel -1\n";
     script += std::to_string(at + 10) + " mouse-down" + aim;
