@@ -15,6 +15,7 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "player/player.h"
+#include "player/player_controler.h"
 #include "presentation/texture_controler.h"
 #include "screens/saved_keys.h"
 #include "weapons/gun.h"
@@ -237,15 +238,19 @@ void GuiManager::AimWithPad(float walking) {
 }
 
 void GuiManager::AimWithMouse() {
-  // Fire held (the left button) shoots toward the pointer, measured from the mech.
+  // Fire held (the left button) shoots toward the pointer, measured from the
+  // arm's pivot the barrel turns about, so the barrel points at the pointer
+  // (from the feet, shots from the shoulder passed over a robot close by).
   const dm::Input& in = engine().input();
   if (!ControlBindings::HeldOffPad(in, ControlBindings::kFire)) return;
   if (isinguirect(pauseButRect)) return;
   Player* mech = player.get();
   dm::Camera* camera = engine().Get<dm::Renderer>().mainCamera();
   if (mech == nullptr || camera == nullptr) return;
-  const glm::vec2 at =
-      camera->WorldToScreenPoint(mech->transform().position(), engine().app().screenSize());
+  const PlayerControler* controler = mech->playerControler.get();
+  const glm::vec3 pivot =
+      controler != nullptr ? controler->AnchorPosition() : mech->transform().position();
+  const glm::vec2 at = camera->WorldToScreenPoint(pivot, engine().app().screenSize());
   const glm::vec2 toPointer = in.mousePosition() - at;
   // Exactly on the mech still fires, straight ahead.
   shootDir =

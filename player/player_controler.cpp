@@ -223,6 +223,18 @@ void PlayerControler::CapMoveSpeed(float amount, float time) {
   moveSpeed = moveSpeedNormal * (1.0f - std::min(amount, 1.0f));
 }
 
+namespace {
+// The middle of a robot's body, where the lock-on measures and aims to: a
+// robot's origin is at its feet, below the shoulder that fires.
+glm::vec3 BodyCentre(const dm::Collider& body) {
+  return body.bounds().center();
+}
+// The game is played in the screen plane; depth only orders the layers.
+glm::vec3 Flat(const glm::vec3& v) {
+  return {v.x, v.y, 0.0f};
+}
+}  // namespace
+
 dm::GameObject* PlayerControler::FindAEnemy() {
   const Gun* gun = ActiveGun();
   const float radius = gun != nullptr ? std::min(gun->maxDis, findRange) : findRange;
@@ -231,15 +243,17 @@ dm::GameObject* PlayerControler::FindAEnemy() {
   engine().Get<dm::PhysicsWorld>().OverlapCircle(anchor, radius, enemyMask, nearby_);
   for (dm::Collider* c : nearby_) findEnemys.emplace_back(c);
   lockedEnemy = nullptr;
+  lockedBody_ = nullptr;
   choseEnemyAngle = maxAss;
   const glm::vec3 aim = guiManager ? guiManager->shootDir : glm::vec3(0.0f);
   for (const dm::Ref<dm::Collider>& ref : findEnemys) {
     dm::Collider* c = ref.get();
     if (c == nullptr) continue;
-    const float angle = AngleBetween(aim, c->gameObject().transform().position() - anchor);
+    const float angle = AngleBetween(Flat(aim), Flat(BodyCentre(*c) - anchor));
     // Strictly closer in angle: the first found wins ties, and maxAss itself never locks.
     if (angle < choseEnemyAngle) {
       lockedEnemy = &c->gameObject();
+      lockedBody_ = c;
       choseEnemyAngle = angle;
     }
   }
@@ -247,8 +261,8 @@ dm::GameObject* PlayerControler::FindAEnemy() {
 }
 
 void PlayerControler::AimAEnemy() {
-  if (dm::GameObject* target = lockedEnemy.get())
-    player->AimAnimRate = DirToFloat(target->transform().position() - AnchorPosition());
+  if (const dm::Collider* body = lockedBody_.get())
+    player->AimAnimRate = DirToFloat(BodyCentre(*body) - AnchorPosition());
   ConfirmPlayerDir();
 }
 

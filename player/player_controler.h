@@ -3,7 +3,8 @@
 // requests once per frame. It walks the mech by moving its transform, asks
 // the foot sensor for jumps, and softly locks on: among the robots within
 // weapon range it takes the one closest in angle to the stick (not the
-// nearest), and aims at it instead of the raw direction. It decides facing
+// nearest), measured to the middle of its body in the screen plane, and
+// aims there instead of the raw direction. It decides facing
 // and the walk playback direction, passes the aim to the mech and the fire
 // request to the weapon in hand, and applies the slow-downs robots inflict.
 //
@@ -77,6 +78,11 @@ class PlayerControler : public dm::Component {
   // the lock-on measures it.
   static float AngleDegrees(const glm::vec3& a, const glm::vec3& b);
 
+  // Where aim is measured from: the weapon anchor, the arm's pivot that the
+  // barrel turns about, so a direction from here points the barrel itself
+  // (the mouse measures the pointer from it too).
+  glm::vec3 AnchorPosition() const;
+
  private:
   void CountDownSlowDown(float dt);
   void UpdateControlSet0(GuiManager& gui, float dt);
@@ -90,10 +96,10 @@ class PlayerControler : public dm::Component {
   float CameraWidth() const;
   void FireActiveGun();
   Gun* ActiveGun() const;
-  glm::vec3 AnchorPosition() const;
   void NextWeapon();
 
   std::vector<dm::Collider*> nearby_;  // the lock-on's query, kept from frame to frame
+  dm::Ref<dm::Collider> lockedBody_;   // the body of lockedEnemy the aim goes to
 };
 
 }  // namespace dunmarch

@@ -199,18 +199,76 @@ Gun::HitResult Gun::HitTarget(dm::Collider& collider, float damage, const glm::v
   return HitResult::kNothing;
 }
 
+namespace {
+// A point query: the radius only keeps Box2D's overlap test well defined.
+constexpr float kPointRadius = 0.01f;
+
+// What a shot can hurt: a robot (its body may carry the collider on a part)
+// or a robot shot that player weapons burst.
+bool IsTarget(const dm::Collider& collider) {
+  const dm::RigidBody* body = collider.attachedRigidbody();
+  const dm::GameObject& owner = body != nullptr ? body->gameObject() : collider.gameObject();
+  return owner.CompareTag("Enemy") || collider.gameObject().CompareTag("CannonBall");
+}
+
+bool Holds(const std::vector<dm::RaycastHit>& hits, const dm::Collider* collider) {
+  for (const dm::RaycastHit& h : hits) {
+    if (h.collider == collider) return true;
+  }
+  return false;
+}
+}  // namespace
+
+void Gun::KeepBarrelHit(dm::Collider& collider, const glm::vec3& point) {
+  if (!IsTarget(collider) || Holds(barrelHits_, &collider)) return;
+  dm::RaycastHit hit;
+  hit.collider = &collider;
+  hit.rigidbody = collider.attachedRigidbody();
+  hit.point = point;
+  hit.distance = 0.0f;
+  barrelHits_.push_back(hit);
+}
+
+const std::vector<dm::RaycastHit>& Gun::BarrelHits() {
+  barrelHits_.clear();
+  const dm::GameObject* muzzle = firePosTF.get();
+  if (muzzle == nullptr) return barrelHits_;
+  const dm::PhysicsWorld& world = engine().Get<dm::PhysicsWorld>();
+  const glm::vec3 pivot = transform().position();
+  const glm::vec3 end = muzzle->transform().position();
+  world.OverlapCircle(pivot, kPointRadius, playerGunMask, barrelFound_);
+  for (dm::Collider* c : barrelFound_) KeepBarrelHit(*c, pivot);
+  const glm::vec3 along = end - pivot;
+  const float length = glm::length(glm::vec2(along));
+  if (length > 0.0f) {
+    world.RaycastAll(pivot, along, length, playerGunMask, barrelRay_);
+    for (const dm::RaycastHit& h : barrelRay_) KeepBarrelHit(*h.collider, h.point);
+  }
+  world.OverlapCircle(end, kPointRadius, playerGunMask, barrelFound_);
+  for (dm::Collider* c : barrelFound_) KeepBarrelHit(*c, end);
+  return barrelHits_;
+}
+
 void Gun::RayPass(const glm::vec3& dir, bool piercing, int sparks,
                   const std::function<Blow(const dm::RaycastHit&)>& hurt) {
   hits.clear();
   gunLineLength = maxDis;
   const dm::GameObject* muzzle = firePosTF.get();
   if (muzzle == nullptr) return;
+  // What the barrel lies in is met first, at the muzzle.
+  for (const dm::RaycastHit& h : BarrelHits()) {
+    hits.push_back(h);
+    if (!piercing) break;
+  }
   const dm::PhysicsWorld& world = engine().Get<dm::PhysicsWorld>();
   const glm::vec3 from = muzzle->transform().position();
   if (piercing) {
-    world.RaycastAll(from, dir, maxDis, playerGunMask, hits);
-  } else if (auto nearest = world.Raycast(from, dir, maxDis, playerGunMask)) {
-    hits.push_back(*nearest);
+    world.RaycastAll(from, dir, maxDis, playerGunMask, barrelRay_);
+    for (const dm::RaycastHit& h : barrelRay_) {
+      if (!Holds(hits, h.collider)) hits.push_back(h);
+    }
+  } else if (hits.empty()) {
+    if (auto nearest = world.Raycast(from, dir, maxDis, playerGunMask)) hits.push_back(*nearest);
   }
   GameManager* m = manager.get();
   for (const dm::RaycastHit& hit : hits) {

@@ -143,6 +143,14 @@ class Gun : public dm::Component {
   };
   void RayPass(const glm::vec3& dir, bool piercing, int sparks,
                const std::function<Blow(const dm::RaycastHit&)>& hurt);
+  // The robots and robot shots the barrel itself lies in, from the arm's
+  // pivot (this weapon's origin) out to the muzzle: a body round the pivot,
+  // one the barrel crosses, one that holds the muzzle. A ray cannot see a
+  // body it starts in, and a robot pressed against the mech holds the
+  // muzzle or has it poking out beyond, so every shot takes these first.
+  // Each comes once, nearest the pivot first, at distance 0 from the muzzle;
+  // `point` is where the barrel meets it. Ground the barrel dips into is left out.
+  const std::vector<dm::RaycastHit>& BarrelHits();
 
   // An empty weapon's answer: an empty bar and a dry click (not more often
   // than every quarter second).
@@ -151,7 +159,12 @@ class Gun : public dm::Component {
  private:
   void Shake();
   int Index() const;
+  void KeepBarrelHit(dm::Collider& collider, const glm::vec3& point);
   float lastDryClick_ = -1.0f;
+  // The barrel's queries, kept from shot to shot so a warm shot allocates nothing.
+  std::vector<dm::RaycastHit> barrelHits_;
+  std::vector<dm::RaycastHit> barrelRay_;
+  std::vector<dm::Collider*> barrelFound_;
 };
 
 }  // namespace dunmarch

@@ -75,10 +75,10 @@ constexpr int kRound = kWeapons * kFramesPerWeapon;
 constexpr int kWheelSlots[] = {0, 1, 2, 3, 5, 6, 4};
 
 // A wheel notch down to the next weapon, then fire held on the lineup (a
-// robot's height for each weapon: the launcher locks on a walker's head),
-// then let go.
+// robot's height for each weapon, the pointer measured from the shoulder:
+// the launcher locks on the brute's chest), then let go.
 std::string FiringRound(int round) {
-  const char* aimY[kWeapons] = {"360", "360", "360", "360", "360", "220", "330"};
+  const char* aimY[kWeapons] = {"360", "360", "360", "360", "360", "330", "330"};
   std::string script;
   for (int w = 0; w < kWeapons; ++w) {
     const int at = round * kRound + w * kFramesPerWeapon;

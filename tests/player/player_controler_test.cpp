@@ -3,6 +3,8 @@
 // slow-downs, jumps and the camera edges.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "enemies/enemy.h"
 #include "enemies/fly_bomb.h"
 #include "platform/animation/animation.h"
@@ -120,6 +122,27 @@ TEST_F(PlayerControlerTest, ALockedRobotIsAimedAtInsteadOfTheStick) {
   Robot(AtAngle(20, 3.0f));
   Frames(1);
   EXPECT_NEAR(player->AimAnimRate, 20.0f / 180.0f + 0.5f, 0.01f);
+}
+
+TEST_F(PlayerControlerTest, TheLockOnMeasuresToTheRobotsBodyAndAimsAtItsMiddle) {
+  // A walker close by: its origin at its feet, well below the shoulder, its
+  // body a box whose middle is a metre up, and nearer the camera than the arm.
+  const glm::vec3 feet = Anchor() + glm::vec3(0.8f, -1.6f, 0.4f);
+  dm::GameObject& walker = engine->CreateObject("walker");
+  walker.setLayer(kEnemyLayer);
+  walker.transform().setPosition(feet);
+  dm::BoxCollider& body = walker.AddComponent<dm::BoxCollider>();
+  body.setSize({0.8f, 2.0f});
+  body.setCenter({0.0f, 1.0f});
+  const glm::vec2 toMiddle = glm::vec2(feet) + glm::vec2(0.0f, 1.0f) - glm::vec2(Anchor());
+  // The stick on the body's middle: 37 degrees down, the feet 63 degrees down.
+  gui->shootDir = glm::vec3(toMiddle, 0.0f);
+  controler->maxAss = 25.0f;
+  EXPECT_EQ(controler->FindAEnemy(), &walker);
+  EXPECT_NEAR(controler->choseEnemyAngle, 0.0f, 0.01f);
+  Frames(1);
+  const float degrees = glm::degrees(std::atan2(toMiddle.y, toMiddle.x));
+  EXPECT_NEAR(player->AimAnimRate, degrees / 180.0f + 0.5f, 0.01f);
 }
 
 TEST_F(PlayerControlerTest, AWeakerSlowDownIsIgnoredAStrongerOneReplacesItAndFullSpeedReturns) {
