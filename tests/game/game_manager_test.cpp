@@ -281,10 +281,10 @@ TEST_F(Battle, PayAndKillsAddToStoredExtremesExactly) {
   }
 }
 
-// The factor is taken as written: every whole product at 0.7 and 0.9 is
-// credited whole (the float 1.7f would make 100 x 1.7 come out at 169), and
-// only a really fractional product is truncated for the store and rounded
-// half to even for the window.
+// The factor is taken as written: every whole product at every factor in
+// tenths is credited whole (the float 1.7f would make 100 x 1.7 come out at
+// 169, and 1.3f 90 x 1.3 at 116), and only a really fractional product is
+// truncated for the store and rounded half to even for the window.
 TEST(BattleMoney, TheCreditAndTheWindowWorkOnTheFactorAsWritten) {
   struct Case {
     int money;
@@ -298,22 +298,33 @@ TEST(BattleMoney, TheCreditAndTheWindowWorkOnTheFactorAsWritten) {
     EXPECT_EQ(GameManager::CreditedMoney(c.money, c.mulit), c.credited)
         << c.money << " x " << c.mulit;
   }
-  for (int money = 0; money <= 5000; money += 10) {
-    EXPECT_EQ(GameManager::CreditedMoney(money, 0.7f), money / 10 * 17) << money;
-    EXPECT_EQ(GameManager::CreditedMoney(money, 0.9f), money / 10 * 19) << money;
-    EXPECT_EQ(GameManager::ShownMoney(money, 0.7f), money / 10 * 17) << money;
+  // Every factor a level row may hold in tenths, as the float it is read into
+  // (0.3f is just below 0.3: 90 x 1.3 in float is 116.99, credited 116).
+  for (int tenths = 0; tenths <= 10; ++tenths) {
+    const float mulit = static_cast<float>(tenths) / 10.0f;
+    for (int money = 0; money <= 5000; money += 10) {
+      const int64_t whole = money / 10 * (10 + tenths);
+      EXPECT_EQ(GameManager::CreditedMoney(money, mulit), whole) << money << " x " << mulit;
+      EXPECT_EQ(GameManager::ShownMoney(money, mulit), whole) << money << " x " << mulit;
+    }
   }
+  EXPECT_EQ(GameManager::CreditedMoney(90, 0.3f), 117);
 }
 
 TEST_F(Battle, TheResultWindowShowsWhatTheStoreIsCredited) {
-  for (float mulit : {0.7f, 0.9f}) {
+  struct Case {
+    float mulit;
+    int money;
+    std::string shown;
+  };
+  for (const Case& c : {Case{0.7f, 100, "170"}, Case{0.9f, 100, "190"}, Case{0.3f, 90, "117"}}) {
     engine = std::make_unique<dm::Engine>();
     LevelDiffData row = Row();
-    row.enemyMoneyMulit = mulit;
+    row.enemyMoneyMulit = c.mulit;
     GameManager& m = Start(GameManager::kKillMode, row);
-    m.thisLevelMoney = 100;
+    m.thisLevelMoney = c.money;
     m.LoseLogic();
-    const std::string shown = mulit == 0.7f ? "170" : "190";
+    const std::string& shown = c.shown;
     EXPECT_NE(m.resultText.find("- " + shown + " -"), std::string::npos) << m.resultText;
     engine->RegisterScene("levelselect", [](dm::Engine&) {});
     engine->LoadSceneNow("levelselect");
@@ -388,8 +399,10 @@ TEST_F(Battle, AWinRaisesTheOccupationAndFlagsAFirstTakeOver) {
     int before, gainMin, gainMax, after;
     bool flagged;
   };
-  for (Case c : {Case{95, 10, 10, 100, true}, Case{100, 5, 5, 100, false},
-                 Case{40, 0, 0, 40, false}, Case{60, 7, 7, 67, false}}) {
+  // 99 % is not yet taken over: a win from there is the first take-over.
+  for (Case c :
+       {Case{95, 10, 10, 100, true}, Case{99, 1, 1, 100, true}, Case{98, 1, 1, 99, false},
+        Case{100, 5, 5, 100, false}, Case{40, 0, 0, 40, false}, Case{60, 7, 7, 67, false}}) {
     engine = std::make_unique<dm::Engine>();
     dm::KeyValueStore& store = engine->store();
     store.SetInt("occupyLevel1", c.before);

@@ -54,6 +54,17 @@ class ScriptedBattle : public ::testing::Test {
     mech_ = engine_.FindObject("Player")->GetComponent<Player>();
     gui_ = manager_->guiManager.get();
     ASSERT_NE(gui_, nullptr);
+    // The first level pays no extra; these battles pay 30 % more, as the
+    // fourth level does, so a credit worked out in float shows.
+    manager_->levelDiffDatas[0].enemyMoneyMulit = 0.3f;
+  }
+  // The battle's money as the store is credited it: 130 % of it, truncated.
+  static int64_t Credit(int money) { return static_cast<int64_t>(money) * 13 / 10; }
+  // As the result window shows it: rounded to the nearest, halves to even.
+  static int64_t Shown(int money) {
+    const int64_t tenths = static_cast<int64_t>(money) * 13;
+    const int64_t whole = tenths / 10, rest = tenths % 10;
+    return rest > 5 || (rest == 5 && whole % 2 != 0) ? whole + 1 : whole;
   }
   void TearDown() override { ResetClassWideState(); }
 
@@ -136,8 +147,10 @@ TEST_F(ScriptedBattle, AimingAtTheNearestRobotWinsTheFirstLevelsKillBattle) {
   EXPECT_LT(occupy, row.occupyAddMax);
   EXPECT_EQ(store.GetInt("lastGameTaveoverAnArea"), 0) << "one win does not take the level over";
   EXPECT_EQ(store.GetInt("totalKill"), manager_->curKill);
-  const int64_t credit = GameManager::CreditedMoney(manager_->thisLevelMoney, row.enemyMoneyMulit);
-  EXPECT_NE(manager_->resultText.find("- " + std::to_string(credit) + " -"), std::string::npos)
+  const int64_t credit = Credit(manager_->thisLevelMoney);
+  EXPECT_NE(
+      manager_->resultText.find("- " + std::to_string(Shown(manager_->thisLevelMoney)) + " -"),
+      std::string::npos)
       << manager_->resultText;
   Tap({640, 360});
   EXPECT_EQ(engine_.currentScene(), "levelselect");
@@ -174,8 +187,7 @@ TEST_F(ScriptedBattle, FallingRevivingFallingAgainAndGivingUpStoresTheLostBattle
   EXPECT_EQ(store.GetInt("lastGameTaveoverAnArea"), 0);
   EXPECT_EQ(store.GetInt("totalKill"), manager_->curKill);
   EXPECT_NE(manager_->resultText.find("- 12% -"), std::string::npos) << manager_->resultText;
-  const int64_t credit =
-      GameManager::CreditedMoney(manager_->thisLevelMoney, manager_->CurrentRow().enemyMoneyMulit);
+  const int64_t credit = Credit(manager_->thisLevelMoney);
   Tap({200, 200});
   EXPECT_EQ(engine_.currentScene(), "levelselect");
   EXPECT_EQ(engine_.store().GetInt("money"), money_ + credit);

@@ -193,12 +193,15 @@ TEST_F(GunBase, StoredCountsAreTruncatedAndKeptWithinTheCapacity) {
 
 TEST_F(GunBase, StoredLevelsPickTheirTableEntriesWithinZeroToNine) {
   struct Case {
-    int stored, used;
+    int stored1, stored2;  // never the same, so a level read from the other key shows
+    int used1, used2;
   };
-  for (Case c : {Case{0, 0}, Case{4, 4}, Case{9, 9}, Case{11, 9}, Case{-3, 0}}) {
-    Store(10, c.stored, c.stored);
-    EXPECT_EQ(gun->level1, c.used) << "stored " << c.stored;
-    EXPECT_EQ(gun->damage, record->newFirstProp[static_cast<size_t>(c.used)]);
+  for (Case c : {Case{0, 4, 0, 4}, Case{4, 0, 4, 0}, Case{9, 2, 9, 2}, Case{11, 6, 9, 6},
+                 Case{-3, 12, 0, 9}}) {
+    Store(10, c.stored1, c.stored2);
+    EXPECT_EQ(gun->level1, c.used1) << "stored " << c.stored1;
+    EXPECT_EQ(gun->level2, c.used2) << "stored " << c.stored2;
+    EXPECT_EQ(gun->damage, record->newFirstProp[static_cast<size_t>(c.used1)]);
   }
 }
 
