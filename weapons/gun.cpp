@@ -57,7 +57,16 @@ int Gun::Index() const {
   return data != nullptr ? data->index : 0;
 }
 
+namespace {
+// Room for every body a shot meets in a crowd, so a warm battle's shots allocate nothing.
+constexpr size_t kHitRoom = 32;
+}  // namespace
+
 void Gun::Start() {
+  hits.reserve(kHitRoom);
+  barrelHits_.reserve(kHitRoom);
+  barrelRay_.reserve(kHitRoom);
+  barrelFound_.reserve(kHitRoom);
   GunStart();
 }
 

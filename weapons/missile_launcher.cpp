@@ -41,17 +41,40 @@ void MissileLauncher::FireGun() {
   CountDown(*target, barrel);
 }
 
+namespace {
+// What a hit locks on: the robot that carries the collider (a robot's
+// collider may sit below its body), or the robot shot itself.
+dm::GameObject* LockableOf(const dm::RaycastHit& hit) {
+  dm::GameObject* found = &hit.collider->gameObject();
+  if (hit.rigidbody != nullptr && hit.rigidbody->gameObject().CompareTag("Enemy"))
+    found = &hit.rigidbody->gameObject();
+  if (!found->CompareTag("Enemy") && !found->CompareTag("CannonBall")) return nullptr;
+  return found;
+}
+}  // namespace
+
+bool MissileLauncher::BarrelLiesIn(const dm::GameObject& target) {
+  for (const dm::RaycastHit& hit : BarrelHits()) {
+    if (LockableOf(hit) == &target) return true;
+  }
+  return false;
+}
+
 void MissileLauncher::LookForTarget(const glm::vec3& barrel) {
   const dm::GameObject* muzzle = firePosTF.get();
   if (muzzle == nullptr) return;
-  const auto hit = engine().Get<dm::PhysicsWorld>().Raycast(muzzle->transform().position(), barrel,
-                                                            lockDis, playerGunMask);
-  if (!hit) return;
-  // A robot's collider may sit below the body that carries the robot.
-  dm::GameObject* found = &hit->collider->gameObject();
-  if (hit->rigidbody != nullptr && hit->rigidbody->gameObject().CompareTag("Enemy"))
-    found = &hit->rigidbody->gameObject();
-  if (!found->CompareTag("Enemy") && !found->CompareTag("CannonBall")) return;
+  // A robot the barrel lies in is the one in front; the ray cannot see it.
+  dm::GameObject* found = nullptr;
+  for (const dm::RaycastHit& hit : BarrelHits()) {
+    found = LockableOf(hit);
+    if (found != nullptr) break;
+  }
+  if (found == nullptr) {
+    const auto hit = engine().Get<dm::PhysicsWorld>().Raycast(muzzle->transform().position(),
+                                                              barrel, lockDis, playerGunMask);
+    if (hit) found = LockableOf(*hit);
+  }
+  if (found == nullptr) return;
   haveLockTarget = true;
   targetTag = found;
   curLockTime = lockTime;
@@ -62,7 +85,8 @@ void MissileLauncher::CountDown(dm::GameObject& target, const glm::vec3& barrel)
   if (muzzle == nullptr) return;
   glm::vec3 toTarget = target.transform().position() - muzzle->transform().position();
   toTarget.z = 0.0f;
-  if (DegreesBetween(toTarget, barrel) > lockAngle) {
+  // From inside a robot its origin may lie any way off the barrel.
+  if (DegreesBetween(toTarget, barrel) > lockAngle && !BarrelLiesIn(target)) {
     haveLockTarget = false;
     return;
   }

@@ -31,6 +31,8 @@ class MissileLauncher : public Gun {
   void CountDown(dm::GameObject& target, const glm::vec3& barrel);
   void Launch();
   void LookForTarget(const glm::vec3& barrel);
+  // The barrel lies in `target` (a robot pressed against the mech).
+  bool BarrelLiesIn(const dm::GameObject& target);
 };
 
 }  // namespace dunmarch

@@ -1,7 +1,8 @@
 // The first level's battle as the game builds it, played with the desktop
 // mouse: the pointer held on a robot's body kills it, from pressed against
-// the mech out to eight units, with the machine gun and with every ray
-// weapon. The shots leave the shoulder, 1.6 units above the feet, and the
+// the mech out to eight units, with the machine gun, and pressed against
+// it with every ray weapon and the missile launcher (whose lock ray starts
+// inside the robot). The shots leave the shoulder, 1.6 units above the feet, and the
 // muzzle lies 1.4 units out along the arm, so a robot close by sits below
 // the shoulder, behind the muzzle or around it.
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ using K = dm::InputEvent::Kind;
 // Enemy types and weapon slots of the content.
 constexpr int kSparkWalker = 0, kFlameWalker = 2, kHusk = 5;
 constexpr float kHull = 0.4f;  // the mech's capsule radius
-constexpr int kShotgun = 0, kSniper = 1, kLaser = 2, kGauss = 3, kMachinegun = 4;
+constexpr int kShotgun = 0, kSniper = 1, kLaser = 2, kGauss = 3, kMachinegun = 4, kMissile = 5;
 
 class AimOnTheBody : public ::testing::Test {
  protected:
@@ -177,15 +178,16 @@ TEST_F(AimOnTheBody, TheMachineGunKillsAWalkerAtEveryDistanceUpToEightUnits) {
   }
 }
 
-TEST_F(AimOnTheBody, EveryRayWeaponHurtsAWalkerPressedAgainstTheMech) {
+TEST_F(AimOnTheBody, EveryRayWeaponAndTheLauncherHurtAWalkerPressedAgainstTheMech) {
   struct Case {
     int slot;
     bool clicks;  // fires once per press
     bool kills;   // within the three seconds
   };
   // The shotgun's pump turns the barrel away for its next shot; its first still lands.
-  for (const Case& c : {Case{kShotgun, true, false}, Case{kSniper, true, true},
-                        Case{kLaser, false, true}, Case{kGauss, true, true}}) {
+  for (const Case& c :
+       {Case{kShotgun, true, false}, Case{kSniper, true, true}, Case{kLaser, false, true},
+        Case{kGauss, true, true}, Case{kMissile, false, true}}) {
     Take(c.slot);
     bool hurt = false;
     const float seconds = SecondsToKill(kSparkWalker, 0.0f, 1, c.clicks, &hurt);
