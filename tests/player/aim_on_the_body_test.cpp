@@ -120,12 +120,10 @@ class AimOnTheBody : public ::testing::Test {
   // Holds the pointer on the body of a robot kept at `gap`, with the button
   // down (clicked afresh every few frames for a weapon that fires once per
   // press), and says how many seconds it lived: -1 if it still stands after
-  // `limit`. `hurt` says whether any shot hurt it.
-  float SecondsToKill(int type, float gap, float side, bool clicks, bool* hurt = nullptr,
-                      float limit = 3.0f) {
+  // `limit`.
+  float SecondsToKill(int type, float gap, float side, bool clicks, float limit = 3.0f) {
     const dm::Ref<Enemy> robot = Spawn(type, gap, side);
     if (!robot) return -2.0f;
-    const float full = robot->HP;
     bool down = false;
     float seconds = -1.0f;
     const int frames = static_cast<int>(limit / kFrame);
@@ -135,7 +133,6 @@ class AimOnTheBody : public ::testing::Test {
         seconds = static_cast<float>(f) * kFrame;
         break;
       }
-      if (hurt != nullptr && e->HP < full) *hurt = true;
       Hold(*e, type, gap, side);
       pointer_ = OnTheBody(*e);
       Mouse(K::kMouseMove, pointer_);
@@ -178,23 +175,15 @@ TEST_F(AimOnTheBody, TheMachineGunKillsAWalkerAtEveryDistanceUpToEightUnits) {
   }
 }
 
-TEST_F(AimOnTheBody, EveryRayWeaponAndTheLauncherHurtAWalkerPressedAgainstTheMech) {
+TEST_F(AimOnTheBody, EveryRayWeaponAndTheLauncherKillAWalkerPressedAgainstTheMech) {
   struct Case {
     int slot;
     bool clicks;  // fires once per press
-    bool kills;   // within the three seconds
   };
-  // The shotgun's pump turns the barrel away for its next shot; its first still lands.
-  for (const Case& c :
-       {Case{kShotgun, true, false}, Case{kSniper, true, true}, Case{kLaser, false, true},
-        Case{kGauss, true, true}, Case{kMissile, false, true}}) {
+  for (const Case& c : {Case{kShotgun, true}, Case{kSniper, true}, Case{kLaser, false},
+                        Case{kGauss, true}, Case{kMissile, false}}) {
     Take(c.slot);
-    bool hurt = false;
-    const float seconds = SecondsToKill(kSparkWalker, 0.0f, 1, c.clicks, &hurt);
-    EXPECT_TRUE(hurt || seconds >= 0.0f) << "slot " << c.slot;
-    if (c.kills) {
-      EXPECT_GE(seconds, 0.0f) << "slot " << c.slot;
-    }
+    EXPECT_GE(SecondsToKill(kSparkWalker, 0.0f, 1, c.clicks), 0.0f) << "slot " << c.slot;
   }
 }
 
