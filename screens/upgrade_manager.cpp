@@ -57,11 +57,9 @@ std::string AmmoCount(const std::string& label, int count, int most) {
 }  // namespace
 
 int RoundHalfEven(float value) {
-  const float down = std::floor(value);
-  const float rest = value - down;
-  int whole = static_cast<int>(down);
-  if (rest > 0.5f || (rest == 0.5f && whole % 2 != 0)) ++whole;
-  return whole;
+  // nearbyint rounds halves to even; held within int, NaN reads 0.
+  return dm::WholeOf<int>(
+      value, [](double v) { return std::nearbyint(v); }, 0);
 }
 
 std::string PadDigits(int value, int digits) {
@@ -235,6 +233,13 @@ void UpgradeManager::Wrap() {
   } else if (iconpos + 0.5f < 0.0f) {
     iconpos += iconCount;
   }
+  // A turn of many notches at once comes round by whole turns of the strip.
+  if ((iconpos - 0.5f >= gunIconScrollLength || iconpos + 0.5f < 0.0f) && iconCount >= 1.0f) {
+    iconpos = std::fmod(iconpos + 0.5f, iconCount);
+    if (iconpos < 0.0f) iconpos += iconCount;
+    iconpos -= 0.5f;
+  }
+  if (!std::isfinite(iconpos)) iconpos = 0.0f;
 }
 
 void UpgradeManager::PressButtons() {

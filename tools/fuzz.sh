@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer) and runs each for a set time, all at once.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]     default: 600 seconds, every target
-#   targets: replay store content xml
+#   targets: replay store content xml shop
 #
 # Corpora live in build/fuzz/corpus/<target>, seeded from the real files
 # (content/, fuzz/seeds/, a store the game writes) and fuzz/regressions/,
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(replay store content xml)
+[ ${#targets[@]} -eq 0 ] && targets=(replay store content xml shop)
 
 tools/install-deps.sh --fuzz
 out=build/fuzz
@@ -51,6 +51,11 @@ for t in "${targets[@]}"; do
         head -c 300 "$data/TestData.xml" >"$corpus/seed-cut"
       fi
       rm -rf "$data"
+      ;;
+    shop)
+      # Money and gems as whole numbers near the limits, then presses of
+      # every button and turns of the wheel (see fuzz/shop_fuzz.cpp).
+      cp fuzz/seeds/shop/* "$corpus/"
       ;;
     store)
       # A store as the game leaves it after a first start, as the store

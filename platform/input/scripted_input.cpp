@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/input/key_names.h"
@@ -55,6 +56,37 @@ std::string Rest(std::istringstream& in) {
   return rest.substr(first, rest.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Every number a script gives is bounded, so nothing downstream (a pixel
+// rectangle, the shop's strip turned by the wheel) is handed a value that
+// overflows when it becomes a whole number.
+constexpr long long kMostFrame = 1LL << 40;
+constexpr int kMostPixel = 100000;
+constexpr int kMostNotches = 1000;
+constexpr int kMostFinger = 63;
+constexpr int kMostPad = 63;
+
+// The next word as a number from lo to hi; false when it is missing, not
+// a number, not finite or outside.
+template <class T>
+bool Bounded(std::istringstream& in, T lo, T hi, T& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  std::istringstream number(word);
+  T value{};
+  char more = 0;
+  if (!(number >> value) || (number >> more)) return false;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value)) return false;
+  }
+  if (value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+std::string Range(long long lo, long long hi) {
+  return " from " + std::to_string(lo) + " to " + std::to_string(hi);
+}
+
 }  // namespace
 
 bool ScriptedInput::Parse(const std::string& text, const std::string& name, std::string& error) {
@@ -82,8 +114,9 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
     } catch (...) {
       used = 0;
     }
-    if (used != frameText.size() || frame < 0)
-      return fail("frame must be a whole number >= 0, got \"" + log::Printable(frameText) + "\"");
+    if (used != frameText.size() || frame < 0 || frame > kMostFrame)
+      return fail("frame must be a whole number" + Range(0, kMostFrame) + ", got \"" +
+                  log::Printable(frameText) + "\"");
     if (!(in >> verb)) return fail("missing event after the frame number");
     const std::string typedVerb = verb;
     verb = Lower(verb);
@@ -113,43 +146,38 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
       timed.event.key = Lower(timed.event.key);
       if (!Input::PadAxisFromName(timed.event.key, axis))
         return fail("unknown pad axis \"" + log::Printable(timed.event.key) + "\"");
-      float value = 0.0f;
-      if (!(in >> value) || !std::isfinite(value) || value < -1.0f || value > 1.0f)
+      if (!Bounded(in, -1.0f, 1.0f, timed.event.position.x))
         return fail("pad-axis needs a value from -1 to 1");
-      timed.event.position.x = value;
     } else if (verb == "pad-connect" || verb == "pad-disconnect") {
       timed.event.kind = verb == "pad-connect" ? InputEvent::Kind::kPadConnected
                                                : InputEvent::Kind::kPadDisconnected;
-      std::string id;
-      if (in >> id) {
-        try {
-          timed.event.fingerId = std::stoi(id, &used);
-        } catch (...) {
-          used = 0;
-        }
-        if (used != id.size()) return fail(verb + " takes a whole pad number");
-      }
+      if (in >> std::ws; !in.eof() && !Bounded(in, 0, kMostPad, timed.event.fingerId))
+        return fail(verb + " takes a whole pad number" + Range(0, kMostPad));
     } else if (verb == "focus-lost" || verb == "focus-gained") {
       timed.event.kind =
           verb == "focus-lost" ? InputEvent::Kind::kFocusLost : InputEvent::Kind::kFocusGained;
     } else if (verb == "wheel") {
       timed.event.kind = InputEvent::Kind::kMouseWheel;
-      if (!(in >> timed.event.position.y) || !std::isfinite(timed.event.position.y))
-        return fail("wheel needs the notches turned");
+      if (!Bounded(in, float{-kMostNotches}, float{kMostNotches}, timed.event.position.y))
+        return fail("wheel needs the notches turned, a number" +
+                    Range(-kMostNotches, kMostNotches));
     } else {
       auto it = Verbs().find(verb);
       if (it == Verbs().end()) return fail("unknown event \"" + log::Printable(typedVerb) + "\"");
       const Verb& v = it->second;
       timed.event.kind = v.kind;
-      if (v.finger && !(in >> timed.event.fingerId)) return fail(verb + " needs a finger number");
-      float x, y;
+      if (v.finger && !Bounded(in, 0, kMostFinger, timed.event.fingerId))
+        return fail(verb + " needs a finger number" + Range(0, kMostFinger));
       if (v.positionArgs != 0) {
-        if (in >> x >> y) {
-          timed.event.position = glm::vec2(x, y);
-        } else if (v.positionArgs > 0) {
-          return fail(verb + " needs a position X Y");
-        } else {
+        in >> std::ws;
+        float x = 0.0f, y = 0.0f;
+        if (in.eof() && v.positionArgs < 0) {
           timed.event.position = fingerAt[timed.event.fingerId];
+        } else if (Bounded(in, float{-kMostPixel}, float{kMostPixel}, x) &&
+                   Bounded(in, float{-kMostPixel}, float{kMostPixel}, y)) {
+          timed.event.position = glm::vec2(x, y);
+        } else {
+          return fail(verb + " needs a position X Y, each" + Range(-kMostPixel, kMostPixel));
         }
       }
       if (v.finger) fingerAt[timed.event.fingerId] = timed.event.position;

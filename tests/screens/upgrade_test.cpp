@@ -405,6 +405,22 @@ TEST_F(UpgradeTest, TheStripSelectsTheWeaponNearestTheMiddle) {
   EXPECT_EQ(u.gunIconSelect, 0);
 }
 
+// The largest turn a replay may give comes round by whole turns of the
+// strip: 1000 notches on five weapons is where no turn at all would be.
+TEST_F(UpgradeTest, AWheelTurnOfManyNotchesComesRoundTheStrip) {
+  UpgradeManager& u = Open();
+  Select(u, 2);
+  for (float notches : {1000.0f, -1000.0f, 3.0f}) {
+    dm::InputEvent wheel;
+    wheel.kind = dm::InputEvent::Kind::kMouseWheel;
+    wheel.position.y = notches;
+    engine().input().Push(wheel);
+    Frames(60);
+  }
+  EXPECT_EQ(u.gunIconSelect, 4);
+  EXPECT_NEAR(UpgradeManager::iconpos, 4.0f, 1e-3f);
+}
+
 TEST(WeaponIcon, TheIconAtTheStripsPlaceSitsInTheMiddleOfItsClip) {
   struct Case {
     float iconpos;

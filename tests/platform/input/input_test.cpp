@@ -223,6 +223,39 @@ TEST(ScriptedInput, UnknownNamesOfEveryKindAreReportedWithFileAndLine) {
   }
 }
 
+// Every number a script gives is bounded and whole where it must be: a
+// wheel of 1e30 notches once reached the shop's strip and overflowed there.
+TEST(ScriptedInput, EveryNumberIsBoundedAndTheEdgesAreTaken) {
+  struct Case {
+    const char* text;
+    const char* expected;  // "" when the line is taken
+  };
+  for (Case c :
+       {Case{"1 wheel 1e30", "s.txt:1: wheel needs the notches turned, a number from -1000"},
+        Case{"1 wheel -1000", ""}, Case{"1 wheel -1000.5", "s.txt:1: wheel needs"},
+        Case{"1 wheel nan", "s.txt:1: wheel needs"},
+        Case{"1 mouse-down 1e30 5", "s.txt:1: mouse-down needs a position X Y, each from"},
+        Case{"1 mouse-down 100000 -100000", ""},
+        Case{"1 mouse-move 5x 3", "s.txt:1: mouse-move needs a position"},
+        Case{"1 touch-down 99999999999 5 5", "s.txt:1: touch-down needs a finger number"},
+        Case{"1 touch-down 64 5 5", "s.txt:1: touch-down needs a finger number from 0 to 63"},
+        Case{"1 touch-up 63", ""},
+        Case{"1 pad-connect 5x", "s.txt:1: pad-connect takes a whole pad number"},
+        Case{"1 pad-connect 63", ""},
+        Case{"1 pad-axis leftx 1e30", "s.txt:1: pad-axis needs a value from -1 to 1"},
+        Case{"1099511627777 key a",
+             "s.txt:1: frame must be a whole number from 0 to 1099511627776"},
+        Case{"1099511627776 key a", ""}}) {
+    ScriptedInput script;
+    std::string error;
+    const bool taken = std::string(c.expected).empty();
+    EXPECT_EQ(script.Parse(c.text, "s.txt", error), taken) << c.text << ": " << error;
+    if (!taken) {
+      EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+  }
+}
+
 InputEvent Pad(InputEvent::Kind kind, const char* name = "", float value = 0.0f, int pad = 0) {
   InputEvent e;
   e.kind = kind;
