@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/atomic_file.h"
+#include "platform/core/bounded_file.h"
 
 namespace dunmarch::MusicCache {
 
@@ -68,14 +69,15 @@ std::string PathFor(const std::string& folder, const std::string& song, uint64_t
 dm::AudioClipPtr Read(const std::string& path, const std::string& name, uint64_t key,
                       std::string& why) {
   why.clear();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    why = "cannot be read";
+  // Sized before it is read: a file far past the longest track is refused.
+  dm::BoundedFile file = dm::ReadBoundedFile(path, kHeaderBytes + kMostSamples * sizeof(int16_t),
+                                             "a kept music track");
+  if (file.result == dm::BoundedFile::Result::kMissing) return nullptr;
+  if (!file.ok()) {
+    why = file.why;
     return nullptr;
   }
+  const std::string& bytes = file.text;
   if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
     why = "is not a kept music track";
     return nullptr;

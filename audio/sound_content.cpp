@@ -7,6 +7,7 @@
 #include "audio/music_cache.h"
 #include "audio/song_file.h"
 #include "platform/content/json_fields.h"
+#include "platform/core/bounded_file.h"
 
 namespace dunmarch {
 
@@ -31,10 +32,10 @@ bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
 }
 
 // The key the rendered track is kept under: the pattern file's very bytes.
+// Read like the content it is (the song was loaded from it just before).
 uint64_t PatternKey(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return in.bad() || bytes.empty() ? 0 : MusicCache::KeyOf(bytes);
+  const dm::BoundedFile file = dm::ReadBoundedFile(path, dm::kMaxContentFileBytes, "a song file");
+  return !file.ok() || file.text.empty() ? 0 : MusicCache::KeyOf(file.text);
 }
 
 bool ReadMusic(dm::JsonFields& top, const std::string& folder, std::vector<MusicTrack>& out) {

@@ -12,6 +12,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/app/atomic_file.h"
+#include "platform/core/bounded_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -156,37 +157,25 @@ bool XML::WriteRecord(const char* what) {
 }
 
 void XML::Load() {
+  if (_FileLocation.empty()) return;
   const std::string shown = dm::log::Printable(Path());
-  std::error_code ec;
-  if (_FileLocation.empty() || !fs::exists(Path(), ec)) return;  // nothing saved yet
-  if (!fs::is_regular_file(Path(), ec)) {
-    dm::log::Warn("XML test file " + shown + " is not a file; nothing read");
-    return;
-  }
-  std::ifstream in(Path(), std::ios::binary);
-  if (!in) {
-    dm::log::Warn("XML test file " + shown + " cannot be opened; nothing read");
+  // Ten lines of a record each: a file larger than that is not read at all.
+  const dm::BoundedFile file =
+      dm::ReadBoundedFile(Path(), kLines * (kMaxLineBytes + 2), "an XML test file");
+  if (file.result == dm::BoundedFile::Result::kMissing) return;  // nothing saved yet
+  if (!file.ok()) {
+    dm::log::Warn(shown + " " + file.why + "; nothing read");
     return;
   }
   std::vector<std::string> problems;
   int read = 0;
-  for (i = 0; i < kLines; ++i) {
-    // Read at most one line's worth; a longer line is skipped to its end.
-    std::string line;
-    bool tooLong = false;
-    char c = 0;
-    bool any = false;
-    while (in.get(c)) {
-      any = true;
-      if (c == '\n') break;
-      if (line.size() < kMaxLineBytes) {
-        line.push_back(c);
-      } else {
-        tooLong = true;
-      }
-    }
-    if (!any) break;
+  size_t at = 0;
+  for (i = 0; i < kLines && at < file.text.size(); ++i) {
+    const size_t end = std::min(file.text.find('\n', at), file.text.size());
+    std::string line = file.text.substr(at, end - at);
+    at = end + 1;
     ++read;
+    const bool tooLong = line.size() > kMaxLineBytes;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = "line " + std::to_string(i + 1);
     if (tooLong) {

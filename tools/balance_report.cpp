@@ -57,6 +57,7 @@
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/app/atomic_file.h"
+#include "platform/core/bounded_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
@@ -516,11 +517,14 @@ bool DrawChart(const std::vector<Row>& rows, const std::string& path) {
 // the mean money and win rate over its modes. False with a message on a
 // file that is missing or not such a table.
 bool ReadEarlier(const std::string& path, std::map<int, EarlierLevel>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot read " + path;
+  // A table this tool wrote is a few kilobytes; a pipe or a device is
+  // refused at once instead of waited on.
+  const dm::BoundedFile file = dm::ReadBoundedFile(path, size_t{16} << 20, "a balance table");
+  if (!file.ok()) {
+    error = path + " " + file.why;
     return false;
   }
+  std::istringstream in(file.text);
   std::string line;
   if (!std::getline(in, line) || line.rfind("level,mode,arming,", 0) != 0) {
     error = path + " is not a balance table";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
 
 namespace dm {
@@ -148,42 +149,18 @@ bool ParseJsonText(const std::string& text, const std::string& shownName, json& 
 
 bool ReadContentText(const std::string& path, const std::string& shownName, std::string& text,
                      ContentCheck& check) {
-  // Non-blocking, so a pipe planted under a content name can't hang the start.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    check.Problem(shownName + ": cannot open the file (looked at " + log::Printable(path) + ")");
+  BoundedFile file = ReadBoundedFile(path, kMaxContentFileBytes, "a content file");
+  using R = BoundedFile::Result;
+  if (file.result == R::kMissing || file.result == R::kError) {
+    check.Problem(shownName + ": cannot open the file (looked at " + log::Printable(path) + ")" +
+                  (file.result == R::kError ? ": " + file.why : std::string()));
     return false;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    check.Problem(shownName + (S_ISDIR(st.st_mode)
-                                   ? ": is a folder, not a content file"
-                                   : ": is not a plain file (a pipe or a device?); not read"));
+  if (!file.ok()) {
+    check.Problem(shownName + ": " + file.why);
     return false;
   }
-  text.clear();
-  char buffer[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      check.Problem(shownName + ": the file could not be read to its end (" + std::strerror(errno) +
-                    ")");
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    // Checked while reading: the file may grow after it was looked at.
-    if (text.size() > kMaxContentFileBytes) {
-      ::close(fd);
-      check.Problem(shownName + ": is larger than " + std::to_string(kMaxContentFileBytes >> 20) +
-                    " MiB, far more than any content file; not read");
-      return false;
-    }
-  }
-  ::close(fd);
+  text = std::move(file.text);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
 #include "platform/input/key_names.h"
 
@@ -151,39 +152,11 @@ std::string ActionMap::Write() const {
 }
 
 std::vector<std::string> ActionMap::LoadFile(const std::string& path) {
-  const std::string shown = log::Printable(path);
   // No link is followed and a pipe planted under the name can't hang the game.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    return {shown + ": cannot read the controls (" + std::strerror(errno) +
-            "); using the defaults"};
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return {shown + ": is not a plain file; using the default controls"};
-  }
-  std::string text;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string why = std::strerror(errno);
-      ::close(fd);
-      return {shown + ": cannot read the controls (" + why + "); using the defaults"};
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > kMaxFileBytes) {
-      ::close(fd);
-      return {shown + ": is larger than " + std::to_string(kMaxFileBytes / 1024) +
-              " KiB; using the default controls"};
-    }
-  }
-  ::close(fd);
-  return Read(text, path);
+  BoundedFile file = ReadBoundedFile(path, kMaxFileBytes, "a controls file", Links::kRefuse);
+  if (file.result == BoundedFile::Result::kMissing) return {};
+  if (!file.ok()) return {log::Printable(path) + ": " + file.why + "; using the default controls"};
+  return Read(file.text, path);
 }
 
 }  // namespace dm

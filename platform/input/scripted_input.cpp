@@ -13,6 +13,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
 #include "platform/input/key_names.h"
 
@@ -199,41 +200,12 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
 }
 
 bool ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-  const std::string shown = log::Printable(path);
-  // Non-blocking, so a pipe planted under the name can't hang the game.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = shown + ": cannot read the file (" + std::strerror(errno) + ")";
+  const BoundedFile file = ReadBoundedFile(path, kMaxFileBytes, "a replay file");
+  if (!file.ok()) {
+    error = log::Printable(path) + ": " + file.why;
     return false;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    error = shown + (S_ISDIR(st.st_mode) ? ": is a folder, not a replay file"
-                                         : ": is not a plain file (a pipe or a device?)");
-    return false;
-  }
-  std::string text;
-  char buffer[1 << 14];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = shown + ": cannot read the file (" + std::strerror(errno) + ")";
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > kMaxFileBytes) {
-      ::close(fd);
-      error = shown + ": is larger than " + std::to_string(kMaxFileBytes >> 20) +
-              " MiB, too large for a replay";
-      return false;
-    }
-  }
-  ::close(fd);
-  return Parse(text, path, error);
+  return Parse(file.text, path, error);
 }
 
 void ScriptedInput::Feed(uint64_t frame, Input& input) {

@@ -128,11 +128,25 @@ void RemoveFolder(const std::string& folder) {
   ::rmdir(folder.c_str());
 }
 
+// Saved data takes a few kilobytes; a file past this is never opened (SQLite
+// would check every page of it at the start).
+constexpr off_t kMostStoreBytes = off_t{64} << 20;
+
+std::string TooLarge() {
+  return "is larger than 64 MiB, far more than saved data ever takes";
+}
+
 // Reads the first bytes of a file: the SQLite header, or damage, or trouble.
 Verdict CheckHeader(const std::string& path, std::string& why) {
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     why = ErrnoText(errno);
+    return Verdict::kTrouble;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > kMostStoreBytes) {
+    ::close(fd);
+    why = TooLarge();
     return Verdict::kTrouble;
   }
   char header[100];
@@ -188,6 +202,7 @@ FileInfo Inspect(const std::string& path) {
   if (S_ISLNK(st.st_mode)) return {FileKind::kNotRegular, "is a symbolic link"};
   if (!S_ISREG(st.st_mode)) return {FileKind::kNotRegular, "is not a plain file"};
   if (st.st_size == 0) return {FileKind::kEmpty, ""};
+  if (st.st_size > kMostStoreBytes) return {FileKind::kNotRegular, TooLarge()};
   return {FileKind::kRegular, ""};
 }
 

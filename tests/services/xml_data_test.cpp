@@ -125,11 +125,15 @@ TEST_F(XmlFile, DamagedFilesKeepTheUnreadableEntriesAndSayWhyOnce) {
       {"cut short", lines(2) + "<UserData><_iUser><Test1>x\n" + lines(7), {2}, "line 3 is not a"},
       {"bad number", lines(3) + Line("n", "fifty") + "\n" + lines(6), {3}, "line 4 is not a"},
       {"invalid UTF-8", lines(4) + Line("\xff\xfe") + "\n" + lines(5), {4}, "line 5 is not UTF-8"},
-      {"huge line",
-       lines(5) + Line(std::string(100000, 'z').c_str()) + "\n" + lines(4),
+      {"a line just over 4 KiB",
+       lines(5) + std::string(4097, 'z') + "\n" + lines(4),
        {5},
        "line 6 is longer"},
-      {"a folder", "", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "is not a file"},
+      {"a file larger than ten lines can be, refused before it is read",
+       lines(5) + Line(std::string(100000, 'z').c_str()) + "\n" + lines(4),
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+       "is larger than"},
+      {"a folder", "", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

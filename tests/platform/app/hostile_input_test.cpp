@@ -123,11 +123,11 @@ TEST_F(Hostile, ReplaysAreReadOnlyFromPlainFilesOfBoundedSize) {
     std::string path;
     const char* mentions;
   };
-  for (const Case& c : {Case{dir_.string(), "is a folder"}, Case{fifo.string(), "not a plain file"},
-                        Case{"/dev/zero", "not a plain file"},
-                        Case{(dir_ / "none.txt").string(), "cannot read the file"},
-                        Case{large.string(), "too large"},
-                        Case{binary.string(), "unknown event \"\\x1b]0;pwned\\x07\""}}) {
+  for (const Case& c :
+       {Case{dir_.string(), "is a folder"}, Case{fifo.string(), "not a plain file"},
+        Case{"/dev/zero", "not a plain file"}, Case{(dir_ / "none.txt").string(), "does not exist"},
+        Case{large.string(), "too large"},
+        Case{binary.string(), "unknown event \"\\x1b]0;pwned\\x07\""}}) {
     ScriptedInput input;
     std::string error;
     EXPECT_FALSE(input.LoadFile(c.path, error)) << c.path;

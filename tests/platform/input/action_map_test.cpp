@@ -109,9 +109,9 @@ TEST(ActionMap, TheFileIsReadOnlyWhenItIsAPlainFileOfSensibleSize) {
   fs::create_directories(dir / "folder.txt");
   ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
   const ActionMap defaults = TwoActions();
-  for (Case c :
-       {Case{"big.txt", "is larger than 64 KiB"}, Case{"link.txt", "cannot read"},
-        Case{"folder.txt", "is not a plain file"}, Case{"pipe.txt", "is not a plain file"}}) {
+  for (Case c : {Case{"big.txt", "is larger than 64 KiB"},
+                 Case{"link.txt", "is a link, and links are not followed"},
+                 Case{"folder.txt", "is a folder"}, Case{"pipe.txt", "is not a plain file"}}) {
     ActionMap other = TwoActions();
     const std::vector<std::string> problems = other.LoadFile((dir / c.what).string());
     ASSERT_EQ(problems.size(), 1u) << c.what;
