@@ -573,8 +573,13 @@ int BattlesToTakeOver(const dunmarch::LevelDiffData& row, float winRate) {
 int main(int argc, char** argv) {
   Options o;
   std::string error;
-  if (!ParseOptions(argc, argv, o, error)) {
-    if (!error.empty()) std::fprintf(stderr, "dm_balance: %s\n", error.c_str());
+  const bool parsed = ParseOptions(argc, argv, o, error);
+  if (!parsed && !error.empty()) {
+    // One line and status 2, as the game: the usage is for --help.
+    std::fprintf(stderr, "dm_balance: %s\n", dm::log::Printable(error).c_str());
+    return 2;
+  }
+  if (!parsed) {
     std::fprintf(stderr,
                  "usage: dm_balance [--seeds N] [--jobs J] [--skill 0..1] [--revives R] "
                  "[--minutes M] [--profile touch|desktop] [--levels A-B] [--earlier FILE]\n"
@@ -586,7 +591,26 @@ int main(int argc, char** argv) {
                  "  levels 0, 4 and 9 against every robot, on level L's robots (4)\n"
                  "  --earlier: the levels before the range are not fought; their money and\n"
                  "  win rates come from the CSV of an earlier run\n");
-    return error.empty() ? 0 : 2;
+    return 0;
+  }
+  // Every output is checked, and the earlier table read, before a battle
+  // is fought: a run of hours must not end on a path it cannot write.
+  for (const std::string* out : {&o.csv, &o.chart, &o.ttk}) {
+    std::string why;
+    if (out == &o.ttk ? !o.ttk.empty() && !dm::CheckWritableTarget(o.ttk, why)
+                      : o.ttk.empty() && !dm::CheckWritableTarget(*out, why)) {
+      std::fprintf(stderr, "dm_balance: cannot write %s: %s\n", dm::log::Printable(*out).c_str(),
+                   dm::log::Printable(why).c_str());
+      return 2;
+    }
+  }
+  std::map<int, EarlierLevel> earlier;
+  if (!o.earlier.empty()) {
+    std::string readError;
+    if (!ReadEarlier(o.earlier, earlier, readError)) {
+      std::fprintf(stderr, "dm_balance: %s\n", dm::log::Printable(readError).c_str());
+      return 2;
+    }
   }
   auto content = std::make_shared<GameContent>();
   dm::ContentCheck check;
@@ -638,18 +662,12 @@ int main(int argc, char** argv) {
   };
   Spend("before level 1");
   if (!o.earlier.empty()) {
-    std::map<int, EarlierLevel> earlier;
-    std::string readError;
-    if (!ReadEarlier(o.earlier, earlier, readError)) {
-      std::fprintf(stderr, "dm_balance: %s\n", readError.c_str());
-      return 1;
-    }
     for (int level = 0; level < std::min(o.firstLevel, kCampaignLevels); ++level) {
       const auto found = earlier.find(level);
       if (found == earlier.end()) {
         std::fprintf(stderr, "dm_balance: %s has no upgraded rows for level %d\n",
                      o.earlier.c_str(), level + 1);
-        return 1;
+        return 2;
       }
       TakeOver(level, found->second.money, found->second.winRate, " (from the earlier run)");
     }

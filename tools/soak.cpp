@@ -25,10 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 
 #include "game/content_paths.h"
+#include "platform/app/atomic_file.h"
 #include "platform/app/launch_options.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -175,6 +177,17 @@ class RandomPlayer {
   Held walk_, fire_;
 };
 
+constexpr double kLeastHours = 0.001;
+constexpr double kMostHours = 10000.0;
+constexpr double kLeastFrameTime = 0.001;
+constexpr double kMostFrameTime = 1.0;
+constexpr long long kMostDrawEvery = 1000000;
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "soak: %s\n", why.c_str());
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,40 +197,45 @@ int main(int argc, char** argv) {
   glm::ivec2 size{1280, 720};
   long long drawEvery = 1;
   std::string screenshot;  // the last frame, to look at
-  // A flag it doesn't know, or one without its value, stops it: a soak that
-  // ran for hours on a mistyped flag's defaults is hours lost.
-  bool known = true;
-  for (int i = 1; i < argc && known; i += 2) {
+  // Every flag and the screenshot's target are checked before the soak
+  // starts: a soak that ran for hours on a mistyped flag's defaults, or ran
+  // no frame at all, is hours lost. One line and status 2, as the game.
+  for (int i = 1; i < argc; i += 2) {
     const std::string flag = argv[i];
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "soak: %s needs a value\n", flag.c_str());
-      known = false;
-      break;
-    }
+    if (i + 1 >= argc) return Refuse(flag + " needs a value");
     const std::string value = argv[i + 1];
+    const auto bad = [&](const std::string& wanted) {
+      return Refuse("bad value for " + flag + ": \"" + dm::log::Printable(value) + "\" (" + wanted +
+                    ")");
+    };
+    double real = 0.0;
+    long long whole = 0;
     if (flag == "--hours") {
-      hours = std::atof(value.c_str());
+      if (!dm::ParseRealValue(value, kLeastHours, kMostHours, real))
+        return bad("game hours from 0.001 to 10000");
+      hours = real;
     } else if (flag == "--seed") {
-      seed = std::strtoull(value.c_str(), nullptr, 10);
+      if (!dm::ParseWholeValue(value, 0, std::numeric_limits<long long>::max(), whole))
+        return bad("a whole number from 0");
+      seed = static_cast<uint64_t>(whole);
     } else if (flag == "--frame-time") {
-      frameTime = static_cast<float>(std::atof(value.c_str()));
+      if (!dm::ParseRealValue(value, kLeastFrameTime, kMostFrameTime, real))
+        return bad("seconds from 0.001 to 1");
+      frameTime = static_cast<float>(real);
     } else if (flag == "--size") {
-      if (std::sscanf(value.c_str(), "%dx%d", &size.x, &size.y) != 2) size = glm::ivec2(0);
+      if (!dm::ParseSizeValue(value, size)) return bad("WxH, each from 64 to 8192 pixels");
     } else if (flag == "--draw-every") {
-      drawEvery = std::atoll(value.c_str());
+      if (!dm::ParseWholeValue(value, 1, kMostDrawEvery, whole))
+        return bad("a whole number of frames from 1 to 1000000");
+      drawEvery = whole;
     } else if (flag == "--screenshot") {
+      std::string why;
+      if (!dm::CheckWritableTarget(value, why)) return bad(dm::log::Printable(why));
       screenshot = value;
     } else {
-      std::fprintf(stderr, "soak: unknown flag %s\n", flag.c_str());
-      known = false;
+      return Refuse("unknown flag " + dm::log::Printable(flag) +
+                    " (flags: --hours --seed --size --frame-time --draw-every --screenshot)");
     }
-  }
-  if (!known || !(hours > 0.0) || !(frameTime > 0.0f) || size.x < 64 || size.y < 64 ||
-      drawEvery < 1) {
-    std::fprintf(stderr,
-                 "usage: dm_soak [--hours H] [--seed S] [--size WxH] [--frame-time SECONDS] "
-                 "[--draw-every N] [--screenshot FILE]\n");
-    return 2;
   }
   dm::log::SetQuiet(true);
   dm::Engine engine;
@@ -295,15 +313,19 @@ int main(int argc, char** argv) {
     farthest = 0.0f;
     std::fflush(stdout);
   }
+  bool shotFailed = false;
   if (!screenshot.empty()) {
     if (renderer.target() == nullptr) renderer.AttachTarget(target->renderer());
     engine.RunFrame(frameTime);
-    if (!renderer.CaptureNow(screenshot, error)) std::fprintf(stderr, "soak: %s\n", error.c_str());
+    if (!renderer.CaptureNow(screenshot, error)) {
+      std::fprintf(stderr, "soak: the screenshot failed: %s\n", error.c_str());
+      shotFailed = true;
+    }
   }
   renderer.DetachTarget();
   if (baseline < 0) {
     std::printf("soak: shorter than 10 game minutes; no memory figure\n");
-    return 0;
+    return shotFailed ? 1 : 0;
   }
   const double growth = 100.0 * (worst - baseline) / static_cast<double>(baseline);
   std::printf("soak: peak %ld KiB after 10 minutes, %ld KiB at the end: %+.1f %% (limit +5 %%)\n",
@@ -312,5 +334,5 @@ int main(int argc, char** argv) {
   std::printf("soak: heap in use %ld KiB after 10 minutes, %ld KiB at the last mark: %+.1f %%\n",
               heapAtBaseline, heapAtEnd,
               100.0 * (heapAtEnd - heapAtBaseline) / static_cast<double>(heapAtBaseline));
-  return growth > 5.0 ? 1 : 0;
+  return growth > 5.0 || shotFailed ? 1 : 0;
 }

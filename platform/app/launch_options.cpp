@@ -28,6 +28,24 @@ bool ParseSize(const std::string& text, glm::ivec2& out) {
 
 }  // namespace
 
+bool ParseWholeValue(const std::string& text, long long lo, long long hi, long long& out) {
+  long long value = 0;
+  if (!ParseNumber(text, value) || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+bool ParseRealValue(const std::string& text, double lo, double hi, double& out) {
+  double value = 0.0;
+  if (!ParseNumber(text, value) || !std::isfinite(value) || value < lo || value > hi) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSizeValue(const std::string& text, glm::ivec2& out) {
+  return ParseSize(text, out);
+}
+
 std::string VersionLine() {
 #ifdef DM_VERSION
   return std::string("dunmarch ") + DM_VERSION;

@@ -36,6 +36,15 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
 // The flags, then where saved progress and the log are kept (`dataFolder`:
 // the folder used without --data-dir).
 std::string LaunchHelp(const std::string& dataFolder);
+// A flag's value as a whole number from lo to hi: "5x", "abc" and "1e3"
+// are refused. The game's flags and the tools' read their numbers so.
+bool ParseWholeValue(const std::string& text, long long lo, long long hi, long long& out);
+// A flag's value as a real number from lo to hi: "inf", "nan", "1e300"
+// and "1e-30" outside the range are refused.
+bool ParseRealValue(const std::string& text, double lo, double hi, double& out);
+// "WxH", each side 64 to 8192 pixels.
+bool ParseSizeValue(const std::string& text, glm::ivec2& out);
+
 // "dunmarch 0.9.0".
 std::string VersionLine();
 
