@@ -1,10 +1,10 @@
-// The first level's battle as the game builds it, played with the desktop
-// mouse: the pointer held on a robot's body kills it, from pressed against
-// the mech out to eight units, with the machine gun, and pressed against
-// it with every ray weapon and the missile launcher (whose lock ray starts
-// inside the robot). The shots leave the shoulder, 1.6 units above the feet, and the
-// muzzle lies 1.4 units out along the arm, so a robot close by sits below
-// the shoulder, behind the muzzle or around it.
+// The first level's battle as the game builds it, aimed with the desktop
+// mouse or the pad's right stick at a robot's body: it dies, from pressed
+// against the mech out to eight units with the machine gun, and pressed
+// against it with every ray weapon and the missile launcher (whose lock ray
+// starts inside the robot). Shots leave the shoulder, 1.6 units above the
+// feet, and the muzzle lies 1.4 units out along the arm, so a robot close by
+// sits below the shoulder, behind the muzzle or around it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,7 @@
 #include "platform/render/renderer.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
+#include "player/player_controler.h"
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
@@ -38,6 +39,8 @@ using K = dm::InputEvent::Kind;
 constexpr int kSparkWalker = 0, kFlameWalker = 2, kHusk = 5;
 constexpr float kHull = 0.4f;  // the mech's capsule radius
 constexpr int kShotgun = 0, kSniper = 1, kLaser = 2, kGauss = 3, kMachinegun = 4, kMissile = 5;
+
+enum class Device { kMouse, kPad };
 
 class AimOnTheBody : public ::testing::Test {
  protected:
@@ -109,19 +112,50 @@ class AimOnTheBody : public ::testing::Test {
       body->setVelocity(v);
     }
   }
+  glm::vec3 BodyCentre(const Enemy& robot) const {
+    const dm::Collider* body = robot.gameObject().GetComponentInChildren<dm::Collider>();
+    return body != nullptr ? body->bounds().center() : robot.transform().position();
+  }
   // The pixel of the middle of the robot's body.
   glm::vec2 OnTheBody(const Enemy& robot) {
-    const dm::Collider* body = robot.gameObject().GetComponentInChildren<dm::Collider>();
-    const glm::vec3 centre =
-        body != nullptr ? body->bounds().center() : robot.transform().position();
     const dm::Camera* camera = engine_.Get<dm::Renderer>().mainCamera();
-    return camera->WorldToScreenPoint(centre, engine_.app().screenSize());
+    return camera->WorldToScreenPoint(BodyCentre(robot), engine_.app().screenSize());
   }
-  // Holds the pointer on the body of a robot kept at `gap`, with the button
-  // down (clicked afresh every few frames for a weapon that fires once per
-  // press), and says how many seconds it lived: -1 if it still stands after
-  // `limit`.
-  float SecondsToKill(int type, float gap, float side, bool clicks, float limit = 3.0f) {
+  void PadAxis(const char* axis, float value) {
+    dm::InputEvent e;
+    e.kind = K::kPadAxis;
+    e.key = axis;
+    e.position.x = value;
+    engine_.input().Push(e);
+  }
+  // The mouse on the middle of the robot's body, or the pad's right stick
+  // leaning from the shoulder toward it; the button or trigger as `fire` says.
+  void Aim(Device device, const Enemy& robot, bool fire, bool wasFiring) {
+    if (device == Device::kPad) {
+      const PlayerControler* controler = mech_->playerControler.get();
+      const glm::vec2 lean =
+          glm::normalize(glm::vec2(BodyCentre(robot) - controler->AnchorPosition()));
+      PadAxis("rightx", lean.x);
+      PadAxis("righty", lean.y);
+      if (fire != wasFiring) PadAxis("righttrigger", fire ? 1.0f : 0.0f);
+      return;
+    }
+    pointer_ = OnTheBody(robot);
+    Mouse(K::kMouseMove, pointer_);
+    if (fire != wasFiring) Mouse(fire ? K::kMouseDown : K::kMouseUp, pointer_);
+  }
+  void LetGo(Device device) {
+    if (device == Device::kPad) {
+      for (const char* axis : {"rightx", "righty", "righttrigger"}) PadAxis(axis, 0.0f);
+      return;
+    }
+    Mouse(K::kMouseUp, pointer_);
+  }
+  // Aims at the body of a robot kept at `gap` and fires (pressed afresh
+  // every few frames for a weapon that fires once per press), and says how
+  // many seconds it lived: -1 if it still stands after `limit`.
+  float SecondsToKill(int type, float gap, float side, bool clicks, Device device = Device::kMouse,
+                      float limit = 3.0f) {
     const dm::Ref<Enemy> robot = Spawn(type, gap, side);
     if (!robot) return -2.0f;
     bool down = false;
@@ -134,14 +168,12 @@ class AimOnTheBody : public ::testing::Test {
         break;
       }
       Hold(*e, type, gap, side);
-      pointer_ = OnTheBody(*e);
-      Mouse(K::kMouseMove, pointer_);
       const bool wanted = !clicks || f % 6 < 3;
-      if (wanted != down) Mouse(wanted ? K::kMouseDown : K::kMouseUp, pointer_);
+      Aim(device, *e, wanted, down);
       down = wanted;
       Frame();
     }
-    if (down) Mouse(K::kMouseUp, pointer_);
+    LetGo(device);
     Frame();
     if (dm::GameObject* left = robot ? &robot->gameObject() : nullptr) engine_.Destroy(*left);
     Frame();
@@ -172,6 +204,13 @@ TEST_F(AimOnTheBody, TheMachineGunKillsAWalkerAtEveryDistanceUpToEightUnits) {
   for (const Case& c : cases) {
     const float seconds = SecondsToKill(c.type, c.gap, c.side, false);
     EXPECT_GE(seconds, 0.0f) << "type " << c.type << " at " << c.gap << " units, side " << c.side;
+  }
+}
+
+TEST_F(AimOnTheBody, ThePadsRightStickLeaningAtABodyKillsItNearAndFar) {
+  Take(kMachinegun);
+  for (float gap : {0.0f, 3.0f, 7.0f}) {
+    EXPECT_GE(SecondsToKill(kSparkWalker, gap, 1, false, Device::kPad), 0.0f) << gap << " units";
   }
 }
 
