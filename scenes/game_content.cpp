@@ -37,16 +37,24 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   read("scenes/maingame.json", [&](const json& d) {
     return MaingameLayout::FromJson(d, shown("scenes/maingame.json"), c.maingame, check);
   });
+  bool effectsRead = false;
   read("effects/emitters.json", [&](const json& d) {
-    return EffectLooks::FromJson(d, shown("effects/emitters.json"), c.maingame.effects, check);
+    effectsRead =
+        EffectLooks::FromJson(d, shown("effects/emitters.json"), c.maingame.effects, check);
+    return effectsRead;
   });
   // The robots' shots name explosion and light kinds of the effects above.
+  // While that file is broken their number is unknown: the shots' kinds are
+  // checked against it once it reads, rather than against none at all.
+  constexpr int kUnknownKinds = 1 << 20;
+  const auto kinds = [&](EffectKind::ManyEmitters emitters) {
+    return effectsRead ? static_cast<int>(c.maingame.effects.Count(emitters)) : kUnknownKinds;
+  };
   auto robotShots = std::make_shared<EnemyBulletKinds>();
   read("enemies/projectiles.json", [&](const json& d) {
-    return EnemyBulletKinds::FromJson(
-        d, shown("enemies/projectiles.json"), *robotShots, check,
-        static_cast<int>(c.maingame.effects.Count(&GameManager::exploPatEmitter)),
-        static_cast<int>(c.maingame.effects.Count(&GameManager::butPatEmitter)));
+    return EnemyBulletKinds::FromJson(d, shown("enemies/projectiles.json"), *robotShots, check,
+                                      kinds(&GameManager::exploPatEmitter),
+                                      kinds(&GameManager::butPatEmitter));
   });
   c.maingame.robotShots = robotShots;
   // The robots, then every enemy type number the levels name.

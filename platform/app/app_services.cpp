@@ -37,6 +37,12 @@ std::string AppServices::EnvironmentLocale() {
   return "";
 }
 
+bool AppServices::DataFolderIsFallback() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  return !(xdg != nullptr && *xdg == '/') && !(home != nullptr && *home != '\0');
+}
+
 std::string AppServices::DefaultDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg != nullptr && *xdg == '/') return std::string(xdg) + "/dunmarch";

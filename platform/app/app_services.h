@@ -52,6 +52,9 @@ class AppServices {
   static std::string EnvironmentLocale();
   // $XDG_DATA_HOME/dunmarch, else ~/.local/share/dunmarch.
   static std::string DefaultDataFolder();
+  // True when neither $XDG_DATA_HOME nor $HOME names a folder, so the data
+  // goes to "./dunmarch-data" in the working folder.
+  static bool DataFolderIsFallback();
   // $XDG_CACHE_HOME/dunmarch, else ~/.cache/dunmarch.
   static std::string DefaultCacheFolder();
 

@@ -110,6 +110,12 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
     std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
   }
   log::SetTerminalLevel(options.verbose ? log::Level::kDebug : log::Level::kWarning);
+  if (options.dataDir.empty() && AppServices::DataFolderIsFallback()) {
+    std::error_code here;
+    const std::string shown = std::filesystem::absolute(dataDir, here).lexically_normal().string();
+    log::Warn("neither HOME nor XDG_DATA_HOME is set: saved data goes to " + log::Printable(shown) +
+              " (--data-dir picks another folder)");
+  }
   const std::string logFile = dataDir + "/dunmarch.log";
   if (!log::OpenRotated(logFile, kOldLogsKept, error)) {
     log::Warn(error + "; logging to the terminal only");

@@ -111,17 +111,42 @@ bool ReadNumber(const json& v, float lo, float hi, float& out, std::string& why)
   return true;
 }
 
+namespace {
+// "line 12, field \"enemyHPMulit\": the number 1e400 is too large to read",
+// from the library's message, which names the number only.
+std::string TooLargeNumber(const std::string& text, const std::string& what,
+                           const std::string& key) {
+  const size_t open = what.find('\'');
+  const size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+  const std::string number =
+      close == std::string::npos ? std::string() : what.substr(open + 1, close - open - 1);
+  std::string where;
+  // The first place the number stands after its field's name.
+  size_t at = key.empty() ? 0 : text.find("\"" + key + "\"");
+  at = number.empty() ? std::string::npos : text.find(number, at == std::string::npos ? 0 : at);
+  if (at != std::string::npos) {
+    const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    where = "line " + std::to_string(line) + ", ";
+  }
+  if (!key.empty()) where += "field \"" + log::Printable(key) + "\": ";
+  return where + "the number " + log::Printable(number.empty() ? "?" : number) +
+         " is too large to read";
+}
+}  // namespace
+
 bool ParseJsonText(const std::string& text, const std::string& shownName, json& out,
                    ContentCheck& check) {
   // The library keeps the last of two equal keys without a word; a designer
   // who wrote one twice meant one of them, so both are reported.
   std::vector<std::set<std::string>> open;
   std::set<std::string> twice;
+  std::string lastKey;  // the field a number too large to read belongs to
   const json::parser_callback_t noteKeys = [&](int, json::parse_event_t event, json& parsed) {
     if (event == json::parse_event_t::object_start) open.emplace_back();
     if (event == json::parse_event_t::object_end && !open.empty()) open.pop_back();
     if (event == json::parse_event_t::key && !open.empty() && parsed.is_string()) {
       const std::string& key = parsed.get_ref<const std::string&>();
+      lastKey = key;
       if (!open.back().insert(key).second) twice.insert(key);
     }
     return true;
@@ -129,7 +154,7 @@ bool ParseJsonText(const std::string& text, const std::string& shownName, json& 
   try {
     out = json::parse(text, noteKeys);
   } catch (const json::out_of_range& e) {
-    check.Problem(shownName + ": holds a number too large to read: " + e.what());
+    check.Problem(shownName + ": " + TooLargeNumber(text, e.what(), lastKey));
     return false;
   } catch (const json::exception& e) {
     check.Problem(shownName + ": not valid JSON: " + e.what());

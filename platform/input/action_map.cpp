@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
@@ -38,6 +39,20 @@ std::string Quoted(const std::string& text) {
 bool IsKeyName(const std::string& name) {
   return !name.empty() && CanonicalKeyName(name) == name;
 }
+
+// An input as the file may spell it, in any case ("Space", "PAD:A",
+// "Left Shift"), as replays take them; "" when it names nothing.
+std::string CanonicalInput(const std::string& typed) {
+  std::string lower = typed;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (lower.find(':') != std::string::npos)
+    return ActionMap::IsInputName(lower) ? lower : std::string();
+  return CanonicalKeyName(typed);
+}
+
+// A file of thousands of bad lines names the first of them and counts the rest.
+constexpr size_t kProblemsNamed = 10;
 
 }  // namespace
 
@@ -90,11 +105,18 @@ bool ActionMap::Held(const Input& input, const std::string& action) const {
 
 std::vector<std::string> ActionMap::Read(const std::string& text, const std::string& shownName) {
   std::vector<std::string> problems;
-  std::istringstream lines(text);
+  // A byte-order mark some editors put first is no part of the first line.
+  const std::string_view bom = "\xEF\xBB\xBF";
+  std::istringstream lines(text.rfind(bom, 0) == 0 ? text.substr(bom.size()) : text);
   std::string line;
   int lineNo = 0;
+  size_t unnamed = 0;
   const std::string where = log::Printable(shownName);
   auto problem = [&](const std::string& what) {
+    if (problems.size() == kProblemsNamed) {
+      ++unnamed;
+      return;
+    }
     problems.push_back(where + ":" + std::to_string(lineNo) + ": " + what);
   };
   while (std::getline(lines, line)) {
@@ -117,8 +139,10 @@ std::vector<std::string> ActionMap::Read(const std::string& text, const std::str
     std::string item;
     bool bad = false;
     while (std::getline(list, item, ',')) {
-      item = Trimmed(item);
-      if (!IsInputName(item)) {
+      const std::string typed = Trimmed(item);
+      item = CanonicalInput(typed);
+      if (item.empty() || !IsInputName(item)) {
+        item = typed;
         problem(Quoted(name) + ": unknown key or button " + Quoted(item) +
                 "; the action keeps its keys");
         bad = true;
@@ -137,6 +161,10 @@ std::vector<std::string> ActionMap::Read(const std::string& text, const std::str
       continue;
     }
     action->inputs = std::move(inputs);
+  }
+  if (unnamed > 0) {
+    problems.push_back(where + ": " + std::to_string(unnamed) + " more line" +
+                       (unnamed == 1 ? "" : "s") + " the game can't read; they keep their keys");
   }
   return problems;
 }

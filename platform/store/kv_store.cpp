@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -77,6 +78,7 @@ void KeyValueStore::OpenFiles() {
     return;
   }
   store::RemoveStaleTemporaries(path_);
+  PruneDamagedCopies();
   const store::FileInfo main = store::Inspect(path_);
   if (main.kind == FileKind::kNotRegular || main.kind == FileKind::kUnreadable) {
     OpenReadOnly(path_ + " " + main.why + "; not using it", false);
@@ -87,6 +89,7 @@ void KeyValueStore::OpenFiles() {
     return;
   }
   if (main.kind == FileKind::kEmpty) {
+    if (NeverHeldData()) return StartFresh(false);
     StartFromCopies(path_ + " is empty", true);
     return;
   }
@@ -97,6 +100,8 @@ void KeyValueStore::OpenFiles() {
       RefreshGoodCopy();
       return;
     case Verdict::kBlank:
+      file.Close();
+      if (NeverHeldData()) return StartFresh(false);
       StartFromCopies(path_ + " holds no saved data", true);
       return;
     case Verdict::kTrouble:
@@ -125,6 +130,58 @@ void KeyValueStore::Adopt(StoreFile file, OpenOutcome outcome) {
   values_ = std::move(file.values());
   file_ = std::make_unique<StoreFile>(std::move(file));
   outcome_ = outcome;
+}
+
+// Damaged copies are kept for a player to send or restore from, the newest
+// few only: thousands of them once made thousands of lines at every start.
+void KeyValueStore::PruneDamagedCopies() {
+  constexpr size_t kKept = 3;
+  const std::vector<std::string> copies = store::DamagedCopies(path_);
+  if (copies.size() <= kKept) return;
+  size_t removed = 0;
+  for (size_t i = kKept; i < copies.size(); ++i) {
+    if (::unlink(copies[i].c_str()) != 0) continue;
+    ++removed;
+    for (const char* side : {"-wal", "-shm"}) {
+      if (store::Inspect(copies[i] + side).kind != FileKind::kNotRegular)
+        ::unlink((copies[i] + side).c_str());
+    }
+  }
+  if (removed > 0) {
+    log::Warn("removed " + std::to_string(removed) + " older damaged copies of " + path_ +
+              " (kept the newest " + std::to_string(kKept) + ")");
+  }
+}
+
+// A game killed in its first moments leaves an empty or blank store file,
+// perhaps with side files of a table and no values. With no copy of any
+// kind beside it, nothing was ever saved: that is a fresh install, and the
+// side files, which hold nothing, go.
+bool KeyValueStore::NeverHeldData() {
+  if (store::Inspect(path_ + ".good").kind != FileKind::kMissing) return false;
+  if (!store::DamagedCopies(path_).empty()) return false;
+  const bool sideFiles = store::Inspect(path_ + "-wal").kind != FileKind::kMissing ||
+                         store::Inspect(path_ + "-shm").kind != FileKind::kMissing;
+  if (sideFiles) {
+    // A log beside an empty file cannot be read as a store: only one that
+    // holds no frame (its 32-byte header at most) is surely nothing.
+    struct stat wal {};
+    if (store::Inspect(path_).kind == FileKind::kEmpty &&
+        ::lstat((path_ + "-wal").c_str(), &wal) == 0 && wal.st_size > 32)
+      return false;
+    StoreFile read = StoreFile::OpenForReading(path_);
+    const bool nothing = read.verdict() == Verdict::kBlank ||
+                         (read.verdict() == Verdict::kSound && read.values().empty());
+    read.Close();
+    if (!nothing) return false;
+    for (const char* side : {"-wal", "-shm"}) {
+      if (store::Inspect(path_ + side).kind == FileKind::kRegular ||
+          store::Inspect(path_ + side).kind == FileKind::kEmpty)
+        ::unlink((path_ + side).c_str());
+    }
+  }
+  ::unlink(path_.c_str());
+  return true;
 }
 
 void KeyValueStore::StartFromCopies(const std::string& reason, bool anythingWasThere) {

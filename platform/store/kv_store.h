@@ -93,6 +93,8 @@ class KeyValueStore {
   void Put(const std::string& key, Value value);
   void OpenFiles();
   void Adopt(store::StoreFile file, OpenOutcome outcome);
+  bool NeverHeldData();
+  void PruneDamagedCopies();
   void StartFromCopies(const std::string& reason, bool anythingWasThere);
   bool RestoreFrom(store::StoreFile& copy, const std::string& copyPath);
   void StartFresh(bool anythingWasThere);

@@ -200,7 +200,7 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
       {"audio/sounds.json", [](json& d) { d["effects"][1]["clip"] = "boing"; },
        "content/audio/sounds.json: effects entry 1, field \"clip\":"},
       {"audio/music/battle_ironclad.json", [](json& d) { d["bpm"] = kTooBigForADouble; },
-       "content/audio/music/battle_ironclad.json: holds a number too large to read"},
+       "field \"bpm\": the number 1e400 is too large to read"},
       {"audio/music/battle_ironclad.json", [](json& d) { d["tracks"][0]["instrument"] = "harp"; },
        "content/audio/music/battle_ironclad.json: part 1, field \"instrument\": no instrument "
        "called harp"},
@@ -260,6 +260,23 @@ TEST_F(BrokenContent, EveryProblemOfEveryFileIsListedAtOnce) {
         "content/levels/levels.json: row 7", "field \"bonusRat\": is not a known field",
         "content/mech/clips/arm_recoil.json: not valid JSON"}) {
     EXPECT_NE(report.find(fragment), std::string::npos) << fragment << "\n" << report;
+  }
+}
+
+// A file broken in its structure is reported once: what other files check
+// against it (the robots' shots name its explosion and light kinds) says
+// nothing until it reads, instead of "must be from 0 to -1".
+TEST_F(BrokenContent, AFileBrokenInItsStructureBringsNoFollowOnProblems) {
+  for (const char* text : {"{\"exploPat\": ", "[1, 2]", "{\"exploPat\": 3}"}) {
+    Damage("effects/emitters.json", text);
+    dm::ContentCheck check;
+    GameContent content;
+    EXPECT_FALSE(Load(check, content));
+    const std::string report = check.Report();
+    EXPECT_NE(report.find("content/effects/emitters.json"), std::string::npos) << report;
+    EXPECT_EQ(report.find("projectiles.json"), std::string::npos) << text << "\n" << report;
+    EXPECT_EQ(report.find("to -1"), std::string::npos) << text << "\n" << report;
+    RestoreAll();
   }
 }
 

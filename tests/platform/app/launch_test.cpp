@@ -115,5 +115,27 @@ TEST(GameBinary, RunsHeadlessForSomeFramesAndKeepsItsDataWhereAsked) {
   fs::remove_all(dir);
 }
 
+// Without HOME and XDG_DATA_HOME the data goes to the working folder, and
+// the terminal says so (it once went there silently).
+TEST(GameBinary, WithoutAHomeTheTerminalSaysWhereTheDataGoes) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("dm-no-home-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string out;
+  const std::string command = "cd " + dir.string() + " && env -u HOME -u XDG_DATA_HOME " +
+                              DM_GAME_BINARY + " --headless --scene blank --frames 2 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[512];
+  out.clear();
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  EXPECT_EQ(pclose(pipe), 0) << out;
+  EXPECT_NE(out.find("saved data goes to " + (dir / "dunmarch-data").string()), std::string::npos)
+      << out;
+  EXPECT_TRUE(fs::exists(dir / "dunmarch-data" / "progress.db"));
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace dm

@@ -145,7 +145,8 @@ TEST(JsonFields, DocumentsThatCannotBeParsedAreReportedNotThrown) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"speed": 1e400})", "content/sample.json: holds a number too large to read"},
+      {"{\n  \"name\": \"x\",\n  \"speed\": 1e400\n}",
+       "content/sample.json: line 3, field \"speed\": the number 1e400 is too large to read"},
       {R"({"speed": )", "content/sample.json: not valid JSON"},
       {"[1, 2]", "content/sample.json: the top level must be an object"},
       {"{\"a\": \"\xff\"}", "content/sample.json: not valid JSON"},

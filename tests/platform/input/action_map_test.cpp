@@ -73,9 +73,31 @@ TEST(ActionMap, ASettingsFileReplacesTheActionsItNamesAndReportsEachBadEntry) {
       "controls.txt:4: \"next\": unknown key or button \"mouse:right\"; the action keeps its keys",
       "controls.txt:5: unknown action \"dance\"; kept the others",
       "controls.txt:6: expected \"action = keys\", got \"just words\"",
-      "controls.txt:7: \"fire\": unknown key or button \"Return\"; the action keeps its keys",
       "controls.txt:8: \"fire\" has more than 6 keys; the action keeps its keys"};
   EXPECT_EQ(problems, expected);
+}
+
+// As replays do, the file takes names in any case, and a byte-order mark an
+// editor put first is no part of the first line.
+TEST(ActionMap, NamesInAnyCaseAndAByteOrderMarkAreRead) {
+  ActionMap map = TwoActions();
+  const std::vector<std::string> problems =
+      map.Read("\xEF\xBB\xBFjump = Space, PAD:A, Left Shift\nfire = MOUSE:LEFT\n", "c.txt");
+  EXPECT_TRUE(problems.empty()) << problems[0];
+  EXPECT_EQ(map.Find("jump")->inputs, (std::vector<std::string>{"space", "pad:a", "left shift"}));
+  EXPECT_EQ(map.Find("fire")->inputs, std::vector<std::string>{"mouse:left"});
+}
+
+// Thousands of bad lines name the first ten and count the others.
+TEST(ActionMap, AFileOfManyBadLinesNamesTheFirstTenAndCountsTheRest) {
+  std::string text;
+  for (int i = 0; i < 32000; ++i) text += "nonsense " + std::to_string(i) + "\n";
+  ActionMap map = TwoActions();
+  const std::vector<std::string> problems = map.Read(text, "c.txt");
+  ASSERT_EQ(problems.size(), 11u);
+  EXPECT_EQ(problems[0], "c.txt:1: expected \"action = keys\", got \"nonsense 0\"");
+  EXPECT_EQ(problems[9], "c.txt:10: expected \"action = keys\", got \"nonsense 9\"");
+  EXPECT_EQ(problems[10], "c.txt: 31990 more lines the game can't read; they keep their keys");
 }
 
 TEST(ActionMap, WhatIsWrittenReadsBackTheSame) {

@@ -198,10 +198,13 @@ TEST_F(StoreRecovery, AStoreFileLostOrEmptiedIsRestoredFromTheBestCopy) {
     if (c.main == Main::kDamaged) Damage(path_);
     const std::string goodBefore = c.good > 0 ? Bytes(good) : "";
 
+    log::Info("-- open --");
     auto store = KeyValueStore::Open(path_);
     if (c.expected < 0) {
-      EXPECT_EQ(store->openOutcome(), Outcome::kStartedEmpty);
-      EXPECT_TRUE(LogSays("is empty")) << log::Tail(5);
+      // Nothing was ever saved beside it: a fresh install, said nothing of.
+      EXPECT_EQ(store->openOutcome(), Outcome::kCreated);
+      const std::string said = log::Tail(20);
+      EXPECT_EQ(said.find("warning", said.rfind("-- open --")), std::string::npos) << said;
       EXPECT_FALSE(store->HasKey("money"));
       continue;
     }
@@ -219,6 +222,50 @@ TEST_F(StoreRecovery, AStoreFileLostOrEmptiedIsRestoredFromTheBestCopy) {
     EXPECT_EQ(again->openOutcome(), Outcome::kOpened);
     EXPECT_EQ(again->GetInt("money"), c.expected + 1);
   }
+}
+
+// Thousands of damaged copies are pruned to the newest three, with one line
+// saying how many went.
+TEST_F(StoreRecovery, DamagedCopiesArePrunedToTheNewestFew) {
+  SaveMoney(path_, 300);
+  for (int n = 1; n <= 40; ++n) std::ofstream(path_ + ".damaged-" + std::to_string(n)) << "junk";
+  log::Info("-- open --");
+  auto store = KeyValueStore::Open(path_);
+  EXPECT_EQ(store->GetInt("money"), 300);
+  int left = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    left += e.path().filename().string().find(".damaged-") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(left, 3);
+  const std::string said = log::Tail(20).substr(log::Tail(20).rfind("-- open --"));
+  EXPECT_NE(said.find("removed 37 older damaged copies"), std::string::npos) << said;
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 3) << said;
+}
+
+// A game killed in its first moments leaves a store file with no table and
+// a write-ahead log beside it: the next start is a fresh install, silently,
+// and sets nothing aside.
+TEST_F(StoreRecovery, AStoreThatNeverHeldDataIsAFreshStartSaidNothingOf) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; PRAGMA locking_mode=EXCLUSIVE; BEGIN; CREATE TABLE t(x); "
+               "DROP TABLE t; COMMIT;",
+               nullptr, nullptr, nullptr);
+  ASSERT_TRUE(fs::exists(path_ + "-wal"));
+  // The process dies here: the log is never checkpointed.
+  const std::string mainCopy = Bytes(path_), walCopy = Bytes(path_ + "-wal");
+  sqlite3_close(db);
+  std::ofstream(path_, std::ios::binary | std::ios::trunc) << mainCopy;
+  std::ofstream(path_ + "-wal", std::ios::binary | std::ios::trunc) << walCopy;
+  log::Info("-- open --");
+  auto store = KeyValueStore::Open(path_);
+  EXPECT_EQ(store->openOutcome(), Outcome::kCreated);
+  const std::string said = log::Tail(20).substr(log::Tail(20).rfind("-- open --"));
+  EXPECT_EQ(said.find("warning"), std::string::npos) << said;
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+  store->SetInt("money", 5);
+  EXPECT_TRUE(store->Save());
 }
 
 TEST_F(StoreRecovery, WithTheFileAndItsCopyDamagedTheGameSavesAgainAfterOneStart) {
