@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 
 namespace dm {
 
@@ -11,9 +13,13 @@ namespace {
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  if constexpr (std::is_floating_point_v<T>) {
+    return ParseReal(text, out);
+  } else {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 bool ParseSize(const std::string& text, glm::ivec2& out) {
@@ -67,6 +73,7 @@ std::string LaunchHelp(const std::string& dataFolder) {
          "  --seed S               seed the random source (whole number > 0)\n"
          "  --size WxH             window or off-screen size in pixels (default 1280x720)\n"
          "  --fullscreen           start in fullscreen (F11 toggles)\n"
+         "  --touch                touch controls by default (a touch screen is the main input)\n"
          "  --screenshot FILE      write the last frame to this PNG file\n"
          "  --replay FILE          drive the game from a scripted input file\n"
          "  --data-dir DIR         keep saved data in DIR\n"
@@ -123,6 +130,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
       o.headless = true;
     } else if (flag == "--fullscreen") {
       o.fullscreen = true;
+    } else if (flag == "--touch") {
+      o.touch = true;
     } else if (flag == "--stand-in") {
       o.standIn = true;
     } else if (flag == "--capture-keys") {

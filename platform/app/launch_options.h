@@ -12,6 +12,7 @@ namespace dm {
 struct LaunchOptions {
   bool headless = false;
   bool fullscreen = false;
+  bool touch = false;  // a touch screen is the main input (a phone's browser)
   bool help = false;
   bool version = false;
   bool verbose = false;  // every log line on the terminal, not only warnings and errors

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/threads.h"
 
 namespace dm {
 
@@ -52,8 +53,9 @@ AudioClipPtr SoundBank::Get(const std::string& name) {
 }
 
 void SoundBank::Prewarm(const std::vector<std::string>& names) {
-  const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                           static_cast<unsigned>(names.size())));
+  const unsigned cores = kThreadsAvailable ? std::thread::hardware_concurrency() : 1u;
+  const unsigned workers =
+      std::max(1u, std::min<unsigned>(cores, static_cast<unsigned>(names.size())));
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < names.size(); i = next++) Get(names[i]);

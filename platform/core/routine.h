@@ -12,7 +12,6 @@
 // without resuming again, when that component's object is removed or switched
 // off, or when the component stops it. Keep references to other objects in a
 // routine as ObjectRef/Ref: after any wait they may have gone.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -20,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/coroutine.h"
 #include "platform/core/handle.h"
 
 namespace dm {

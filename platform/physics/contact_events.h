@@ -15,13 +15,13 @@
 // The pairs live in a pool of their own, so a battle where things touch and
 // part every frame makes no heap allocation for them once it is warm.
 #include <cstdint>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
 #include <box2d/b2_world_callbacks.h>
 
 #include "platform/core/handle.h"
+#include "platform/core/memory_resource.h"
 #include "platform/core/ref.h"
 #include "platform/physics/physics_types.h"
 
@@ -67,7 +67,7 @@ class ContactEvents : public b2ContactListener {
   static bool WantsStay(const Side& side, bool trigger);
   struct Pair {
     // Made inside the pair table with the table's memory.
-    using allocator_type = std::pmr::polymorphic_allocator<>;
+    using allocator_type = pmr::polymorphic_allocator<>;
     explicit Pair(const allocator_type& memory) : contacts(memory) {}
     Pair(const Pair& other, const allocator_type& memory)
         : id(other.id),
@@ -82,7 +82,7 @@ class ContactEvents : public b2ContactListener {
     bool trigger = false;
     Side a;
     Side b;
-    std::pmr::vector<b2Contact*> contacts;
+    pmr::vector<b2Contact*> contacts;
   };
   struct Event {
     Kind kind = Kind::kEnter;
@@ -105,8 +105,8 @@ class ContactEvents : public b2ContactListener {
   void Dispatch(GameObject& receiver, const Event& e, Collider& other);
   void DeliverStays();
 
-  std::pmr::unsynchronized_pool_resource pairMemory_;
-  std::pmr::unordered_map<PairKey, Pair, PairKeyHash> pairs_{&pairMemory_};
+  pmr::unsynchronized_pool_resource pairMemory_;
+  pmr::unordered_map<PairKey, Pair, PairKeyHash> pairs_{&pairMemory_};
   std::vector<ContactPoint> scratchPoints_;
   std::vector<Event> queue_;
   std::vector<std::pair<PairKey, uint64_t>> stayList_;

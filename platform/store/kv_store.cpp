@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/number_text.h"
 
 namespace dm {
 
@@ -312,9 +312,7 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {
     real = *f;
   } else {
     const std::string& text = std::get<std::string>(it->second);
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, real);
-    if (ec != std::errc() || ptr != end || !std::isfinite(real)) {
+    if (!ParseReal(text, real) || !std::isfinite(real)) {
       NoteOddRead(key, "is text, not a whole number; it reads as its default");
       return fallback;
     }
@@ -336,9 +334,7 @@ float KeyValueStore::GetFloat(const std::string& key, float fallback) const {
   }
   const std::string& text = std::get<std::string>(it->second);
   float real = 0.0f;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, real);
-  if (ec != std::errc() || ptr != end || !std::isfinite(real)) {
+  if (!ParseReal(text, real) || !std::isfinite(real)) {
     NoteOddRead(key, "is text, not a real number; it reads as its default");
     return fallback;
   }
@@ -432,7 +428,12 @@ bool KeyValueStore::Save() {
   dirty_.clear();
   clearAll_ = false;
   trouble_.clear();
+  if (afterCommit_) afterCommit_();
   return true;
+}
+
+void KeyValueStore::SetTrouble(const std::string& why) {
+  trouble_ = why;
 }
 
 }  // namespace dm

@@ -17,6 +17,7 @@
 // copy is loaded read-only and `trouble()` says progress won't be kept. The
 // game always starts. Files are made owner-only and links are not followed.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,12 @@ class KeyValueStore {
   // memory and the next save tries again.
   bool Save();
   bool hasUnsavedChanges() const { return !dirty_.empty() || clearAll_; }
+  // Called after each save that reached the file: where the file system is
+  // itself a copy (the browser's, kept in IndexedDB) this writes it through.
+  void SetAfterCommit(std::function<void()> afterCommit) { afterCommit_ = std::move(afterCommit); }
+  // Says progress is not being kept for a reason found outside the file (the
+  // browser refused its storage); the next successful save clears it.
+  void SetTrouble(const std::string& why);
 
   const std::string& path() const { return path_; }
   // What happened when the file was opened, for the log and for tests.
@@ -112,6 +119,7 @@ class KeyValueStore {
   std::string setAside_;
   std::string recoveredFrom_;
   std::string trouble_;
+  std::function<void()> afterCommit_;
   bool troubleLogged_ = false;
   bool folderWritable_ = true;
   mutable std::set<std::string> oddReads_;  // keys already logged as read with another type

@@ -543,6 +543,22 @@ bool FolderWritable(const std::string& folder, std::string& why) {
   return true;
 }
 
+// Moves `from` to `to` unless `to` exists (then fails with EEXIST). The
+// browser's file system has no renameat2; a page is one process, so looking
+// first and then renaming cannot race another writer there.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
+#endif
+}
+
 std::string SetAside(const std::string& path, const std::string& suffix, std::string& why) {
   const bool hasMain = Inspect(path).kind != FileKind::kMissing;
   for (int n = 1; n < 10000; ++n) {
@@ -552,16 +568,14 @@ std::string SetAside(const std::string& path, const std::string& suffix, std::st
         Inspect(target + "-shm").kind != FileKind::kMissing) {
       continue;
     }
-    if (hasMain &&
-        ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (hasMain && RenameNoReplace(path, target) != 0) {
       if (errno == EEXIST) continue;
       why = ErrnoText(errno);
       return "";
     }
     for (const char* side : {"-wal", "-shm"}) {
       if (Inspect(path + side).kind == FileKind::kMissing) continue;
-      if (::renameat2(AT_FDCWD, (path + side).c_str(), AT_FDCWD, (target + side).c_str(),
-                      RENAME_NOREPLACE) != 0) {
+      if (RenameNoReplace(path + side, target + side) != 0) {
         why = path + side + ": " + ErrnoText(errno);
         return "";
       }

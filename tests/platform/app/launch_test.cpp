@@ -15,10 +15,10 @@ namespace {
 TEST(LaunchOptions, ReadsEveryFlag) {
   std::string error;
   auto o = ParseLaunchOptions(
-      {"--headless", "--scene",    "maingame",     "--frames",     "3600",  "--seed",
-       "9",          "--size",     "800x600",      "--screenshot", "a.png", "--replay",
-       "r.txt",      "--data-dir", "/tmp/d",       "--level",      "10",    "--mode",
-       "99",         "--stand-in", "--frame-time", "0.02"},
+      {"--headless", "--scene",    "maingame",     "--frames",     "3600",   "--seed",
+       "9",          "--size",     "800x600",      "--screenshot", "a.png",  "--replay",
+       "r.txt",      "--data-dir", "/tmp/d",       "--level",      "10",     "--mode",
+       "99",         "--stand-in", "--frame-time", "0.02",         "--touch"},
       error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -33,6 +33,8 @@ TEST(LaunchOptions, ReadsEveryFlag) {
   EXPECT_EQ(o->mode, 99);
   EXPECT_TRUE(o->standIn);
   EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
+  EXPECT_TRUE(o->touch);
+  EXPECT_FALSE(ParseLaunchOptions({"--headless"}, error)->touch);
 }
 
 TEST(LaunchOptions, BadInputIsOneLineNamingTheFlag) {
@@ -45,7 +47,9 @@ TEST(LaunchOptions, BadInputIsOneLineNamingTheFlag) {
         Case{{"--frames", "ten"}, "--frames"}, Case{{"--frames", "0"}, "--frames"},
         Case{{"--size", "1280*720"}, "--size"}, Case{{"--size", "10x10"}, "--size"},
         Case{{"--mode", "3"}, "--mode"}, Case{{"--level", "11"}, "--level"},
-        Case{{"--seed", "-1"}, "--seed"}, Case{{"--frame-time", "nan"}, "--frame-time"}}) {
+        Case{{"--seed", "-1"}, "--seed"}, Case{{"--frame-time", "nan"}, "--frame-time"},
+        Case{{"--frame-time", "+0.5"}, "--frame-time"},
+        Case{{"--frame-time", "0x0.1"}, "--frame-time"}}) {
     std::string error;
     EXPECT_FALSE(ParseLaunchOptions(c.args, error));
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
