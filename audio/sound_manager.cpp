@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "audio/music_renders.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -73,6 +74,7 @@ bool SoundManager::MusicReady(int index) {
 }
 
 void SoundManager::Update() {
+  MusicRenders::Shared().Pump();
   if (!musicWaiting || !MusicReady(curMusic)) return;
   musicWaiting = false;
   if (dm::AudioSource* s = At(musics, curMusic)) s->Play();

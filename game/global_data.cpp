@@ -47,9 +47,10 @@ void GlobalData::Awake() {
 
 void GlobalData::ResetData(dm::Engine& engine) {
   // A desktop player who never chose plays with keyboard and mouse; phones
-  // start on the buttons and fire pad.
+  // (and a phone's browser) start on the buttons and fire pad.
   const dm::Platform platform = engine.app().platform();
-  const bool phone = platform == dm::Platform::kAndroid || platform == dm::Platform::kIPhone;
+  const bool phone = platform == dm::Platform::kAndroid || platform == dm::Platform::kIPhone ||
+                     engine.app().touchScreen();
   controlType = engine.store().HasKey(SavedKeys::kControlType) || phone
                     ? SavedKeys::ControlType(engine.store())
                     : kDesktopControlType;

@@ -2,6 +2,9 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,6 +74,12 @@ bool AppServices::OpenURL(const std::string& url) {
     log::Info("would open link: " + url);
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // In a browser the link opens in a new tab (the page's own, never a script).
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  log::Info("opened link: " + url);
+  return true;
+#else
   // The link is one argument to xdg-open: no shell ever sees it.
   std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()),
                              nullptr};
@@ -82,6 +91,7 @@ bool AppServices::OpenURL(const std::string& url) {
   children_.push_back(pid);
   log::Info("opened link: " + url);
   return true;
+#endif
 }
 
 }  // namespace dm

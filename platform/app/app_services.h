@@ -23,6 +23,7 @@ struct AppConfig {
   std::string dataFolder;   // empty: no persistent folder (tests)
   std::string cacheFolder;  // empty: nothing kept between runs (tests)
   bool allowOpenLinks = false;
+  bool touchScreen = false;  // a touch screen is the main input, whatever the platform
 };
 
 class AppServices {
@@ -30,6 +31,7 @@ class AppServices {
   explicit AppServices(AppConfig config);
 
   Platform platform() const { return config_.platform; }
+  bool touchScreen() const { return config_.touchScreen; }
   SystemLanguage systemLanguage() const { return language_; }
   glm::ivec2 screenSize() const { return config_.screenSize; }
   void setScreenSize(glm::ivec2 size) { config_.screenSize = size; }

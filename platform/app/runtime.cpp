@@ -87,20 +87,38 @@ int RunGame(int argc, char** argv, const GameSetup& setup) {
   return RunGame(*options, setup);
 }
 
-int RunGame(const LaunchOptions& options, const GameSetup& setup) {
-  CatchQuitSignals();
-  // Everything the command line names is checked before the game starts.
-  std::string error;
+struct GameRun::Parts {
+  LaunchOptions options;
   ScriptedInput replay;
-  if (!options.replay.empty() && !replay.LoadFile(options.replay, error)) {
+  Engine engine;
+  std::unique_ptr<Frontend> frontend;
+  int64_t frames = 0;
+  int64_t frame = 0;
+};
+
+GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+GameRun::~GameRun() = default;
+Engine& GameRun::engine() {
+  return parts_->engine;
+}
+
+std::unique_ptr<GameRun> GameRun::Start(const LaunchOptions& options, const GameSetup& setup,
+                                        int& status) {
+  // Everything the command line names is checked before the game starts.
+  status = 2;
+  std::string error;
+  auto parts = std::make_unique<Parts>();
+  parts->options = options;
+  if (!options.replay.empty() && !parts->replay.LoadFile(options.replay, error)) {
     std::fprintf(stderr, "dunmarch: bad replay: %s\n", error.c_str());
-    return 2;
+    return nullptr;
   }
   if (!options.screenshot.empty() && !CheckWritableTarget(options.screenshot, error)) {
     std::fprintf(stderr, "dunmarch: bad value for --screenshot: %s\n",
                  log::Printable(error).c_str());
-    return 2;
+    return nullptr;
   }
+  status = 1;
   std::string dataDir =
       options.dataDir.empty() ? AppServices::DefaultDataFolder() : options.dataDir;
   // A folder that can't be made (or is a file) leaves the progress in memory
@@ -126,7 +144,7 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
             " (earlier runs: dunmarch.log.1 to ." + std::to_string(kOldLogsKept) + ")");
   std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(dataDir + "/progress.db");
 
-  Engine engine;
+  Engine& engine = parts->engine;
   engine.random().Seed(
       options.seed != 0
           ? options.seed
@@ -138,62 +156,83 @@ int RunGame(const LaunchOptions& options, const GameSetup& setup) {
   config.cacheFolder =
       options.dataDir.empty() ? AppServices::DefaultCacheFolder() : dataDir + "/cache";
   config.allowOpenLinks = !options.headless;
+  config.touchScreen = options.touch;
   engine.SetApp(std::make_unique<AppServices>(config));
   engine.SetStore(std::move(store));
 
-  std::unique_ptr<Frontend> frontend;
   FrontendFactory& factory = options.headless ? HeadlessFactory() : WindowFactory();
   if (factory) {
-    frontend = factory(engine, options, error);
+    parts->frontend = factory(engine, options, error);
   } else if (options.headless) {
-    frontend = std::make_unique<HeadlessFrontend>(options.frameTime);
+    parts->frontend = std::make_unique<HeadlessFrontend>(options.frameTime);
   } else {
     error = "this build cannot open a window; run with --headless";
   }
-  if (!frontend) {
+  if (!parts->frontend) {
     log::Error(error);
-    return 1;
+    return nullptr;
   }
   // Only a windowed run reaches for the speakers; headless stays on the silent device.
   if (!options.headless) engine.Get<AudioSystem>().OpenSpeakers();
 
   if (setup.setUp && !setup.setUp(engine, options, error)) {
     log::Error(error);
-    return 1;
+    return nullptr;
   }
   std::string scene = options.scene.empty() ? setup.firstScene : options.scene;
   if (!engine.HasScene(scene)) {
     log::Error("no scene named \"" + log::Printable(scene) + "\"");
-    return 2;
+    status = 2;
+    return nullptr;
   }
   AddStoreNotice(engine);
   engine.LoadSceneNow(scene);
+  parts->frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
+  status = 0;
+  return std::unique_ptr<GameRun>(new GameRun(std::move(parts)));
+}
 
-  const int64_t frames = options.frames > 0 ? options.frames : (options.headless ? 1 : -1);
-  for (int64_t frame = 0; frames < 0 || frame < frames; ++frame) {
-    if (QuitSignalled() || !frontend->PumpEvents(engine)) break;
-    replay.Feed(static_cast<uint64_t>(frame), engine.input());
-    engine.RunFrame(frontend->NextFrameTime());
-    frontend->Present(engine);
-    if (engine.quitRequested()) break;
-  }
+bool GameRun::Step() {
+  Parts& p = *parts_;
+  if (p.frames >= 0 && p.frame >= p.frames) return false;
+  if (QuitSignalled() || !p.frontend->PumpEvents(p.engine)) return false;
+  p.replay.Feed(static_cast<uint64_t>(p.frame), p.engine.input());
+  p.engine.RunFrame(p.frontend->NextFrameTime());
+  p.frontend->Present(p.engine);
+  ++p.frame;
+  if (p.engine.quitRequested()) return false;
+  return p.frames < 0 || p.frame < p.frames;
+}
 
+int GameRun::Finish() {
+  Parts& p = *parts_;
+  std::string error;
   int status = 0;
-  if (!options.screenshot.empty()) {
-    if (frontend->Capture(engine, options.screenshot, error)) {
-      log::Info("wrote screenshot " + options.screenshot);
+  if (!p.options.screenshot.empty()) {
+    if (p.frontend->Capture(p.engine, p.options.screenshot, error)) {
+      log::Info("wrote screenshot " + p.options.screenshot);
     } else {
       log::Error("screenshot failed: " + log::Printable(error));
       status = 1;
     }
   }
   // The scene's removal hooks store progress too: they run before the last save.
-  engine.UnloadScene();
-  if (!engine.store().Save()) {
-    log::Error("progress was not saved: " + log::Printable(engine.store().trouble()));
+  p.engine.UnloadScene();
+  if (!p.engine.store().Save()) {
+    log::Error("progress was not saved: " + log::Printable(p.engine.store().trouble()));
     status = 1;
   }
   return status;
+}
+
+int RunGame(const LaunchOptions& options, const GameSetup& setup) {
+  CatchQuitSignals();
+  int status = 0;
+  std::unique_ptr<GameRun> run = GameRun::Start(options, setup, status);
+  if (!run) return status;
+  while (run->Step()) {
+  }
+  return run->Finish();
 }
 
 }  // namespace dm

@@ -56,6 +56,30 @@ struct GameSetup {
   std::function<bool(Engine&, const LaunchOptions&, std::string& error)> setUp;
 };
 
+// A started game, run one frame at a time by its host: RunGame's loop on the
+// desktop, the browser's animation frame on the web (which has no blocking loop).
+class GameRun {
+ public:
+  // Checks the options, opens the store and the front end and loads the first
+  // scene. Null when the game cannot start; `status` then says why (1 or 2).
+  static std::unique_ptr<GameRun> Start(const LaunchOptions& options, const GameSetup& setup,
+                                        int& status);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+  // Runs one frame; false once the run is over (the window closed, the game
+  // quit, or the requested frames ran) and nothing more should be stepped.
+  bool Step();
+  // The screenshot, the scene's removal and the last save; the exit status.
+  int Finish();
+  Engine& engine();
+
+ private:
+  struct Parts;
+  explicit GameRun(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
 // Runs the game; returns the process exit status (0 ok, 1 failed to start or
 // run, 2 bad command line).
 int RunGame(int argc, char** argv, const GameSetup& setup);

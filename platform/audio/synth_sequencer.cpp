@@ -184,53 +184,125 @@ bool CheckSong(const Song& song, std::string& error) {
   return true;
 }
 
-bool RenderSong(const Song& song, StereoSignal& out, std::string& error) {
+struct SongRender::Plan {
+  std::vector<std::vector<NoteEvent>> events;
+  std::vector<int> lengths;
+  int steps = 0;
+  double stepSeconds = 0.0;
+  // Where the render stands: track, repeat of it, event, note of a chord.
+  size_t track = 0;
+  int repeat = 0;
+  size_t event = 0;
+  size_t note = 0;
+};
+
+SongRender::SongRender() = default;
+SongRender::~SongRender() = default;
+
+bool SongRender::Begin(const Song& song, std::string& error) {
+  song_ = song;
+  plan_.reset();
+  out_ = StereoSignal{};
   if (song.bpm <= 0.0f || song.stepsPerBeat <= 0) {
     error = "song " + song.name + ": tempo and steps per beat must be above 0";
     return false;
   }
-  std::vector<std::vector<NoteEvent>> events(song.tracks.size());
-  std::vector<int> lengths(song.tracks.size());
-  int steps = song.steps;
+  auto plan = std::make_unique<Plan>();
+  plan->events.resize(song.tracks.size());
+  plan->lengths.resize(song.tracks.size());
+  plan->steps = song.steps;
   for (size_t i = 0; i < song.tracks.size(); ++i) {
-    if (!ParseTrack(song, song.tracks[i], events[i], lengths[i], error)) return false;
-    if (song.steps == 0) steps = std::max(steps, lengths[i]);
+    if (!ParseTrack(song, song.tracks[i], plan->events[i], plan->lengths[i], error)) return false;
+    if (song.steps == 0) plan->steps = std::max(plan->steps, plan->lengths[i]);
   }
-  if (steps <= 0) {
+  if (plan->steps <= 0) {
     error = "song " + song.name + ": no tracks";
     return false;
   }
-  const double stepSeconds = 60.0 / song.bpm / song.stepsPerBeat;
-  auto frameOf = [&](int step) {
-    return static_cast<size_t>(std::llround(step * stepSeconds * audio_format::kSampleRate));
-  };
-  out.left.assign(frameOf(steps), 0.0f);
-  out.right.assign(out.left.size(), 0.0f);
-  for (size_t ti = 0; ti < song.tracks.size(); ++ti) {
-    const Instrument& in = song.tracks[ti].instrument;
-    for (int repeat = 0; repeat * lengths[ti] < steps; ++repeat) {
-      for (const NoteEvent& e : events[ti]) {
-        const int step = repeat * lengths[ti] + e.step;
-        if (step >= steps) break;
-        const float held = static_cast<float>(e.length * stepSeconds);
-        if (IsDrum(in)) {
-          const Signal hit = RenderDrum(in, static_cast<uint32_t>(step * 31 + 5));
-          AddLooped(out, hit, frameOf(step), in.volume * e.velocity, in.pan);
-          continue;
-        }
-        for (float note : e.notes) {
-          const Signal tone = RenderTone(in, note, held);
-          AddLooped(out, tone, frameOf(step), in.volume * e.velocity, in.pan);
-        }
+  plan->stepSeconds = 60.0 / song.bpm / song.stepsPerBeat;
+  out_.left.assign(FrameOf(*plan, plan->steps), 0.0f);
+  out_.right.assign(out_.left.size(), 0.0f);
+  plan_ = std::move(plan);
+  return true;
+}
+
+size_t SongRender::FrameOf(const Plan& plan, int step) {
+  return static_cast<size_t>(std::llround(step * plan.stepSeconds * audio_format::kSampleRate));
+}
+
+// Moves the position on to the next note to render; false at the end.
+bool SongRender::Settle() {
+  Plan& p = *plan_;
+  while (p.track < p.events.size()) {
+    const std::vector<NoteEvent>& events = p.events[p.track];
+    const int length = p.lengths[p.track];
+    if (length > 0 && p.repeat * length < p.steps && p.event < events.size()) {
+      const NoteEvent& e = events[p.event];
+      const int step = p.repeat * length + e.step;
+      const size_t notes = IsDrum(song_.tracks[p.track].instrument) ? 1 : e.notes.size();
+      if (step < p.steps && p.note < notes) return true;
+      if (step < p.steps) {
+        ++p.event;
+        p.note = 0;
+        continue;
       }
     }
+    // This repeat is done (or ran past the song's end): the next one, or the next track.
+    p.event = 0;
+    p.note = 0;
+    ++p.repeat;
+    if (length <= 0 || p.repeat * length >= p.steps) {
+      p.repeat = 0;
+      ++p.track;
+    }
   }
-  const float peak = std::max(Peak(out.left), Peak(out.right));
-  if (peak > 0.0f) {
-    const float gain = song.peak / peak;
-    for (float& v : out.left) v *= gain;
-    for (float& v : out.right) v *= gain;
+  return false;
+}
+
+bool SongRender::RenderSome(int notes) {
+  if (!plan_) return true;
+  Plan& p = *plan_;
+  for (int n = 0; n < notes; ++n) {
+    if (!Settle()) {
+      Normalise();
+      plan_.reset();
+      return true;
+    }
+    const Instrument& in = song_.tracks[p.track].instrument;
+    const NoteEvent& e = p.events[p.track][p.event];
+    const int step = p.repeat * p.lengths[p.track] + e.step;
+    if (IsDrum(in)) {
+      const Signal hit = RenderDrum(in, static_cast<uint32_t>(step * 31 + 5));
+      AddLooped(out_, hit, FrameOf(p, step), in.volume * e.velocity, in.pan);
+    } else {
+      const float held = static_cast<float>(e.length * p.stepSeconds);
+      const Signal tone = RenderTone(in, e.notes[p.note], held);
+      AddLooped(out_, tone, FrameOf(p, step), in.volume * e.velocity, in.pan);
+    }
+    ++p.note;
   }
+  return false;
+}
+
+void SongRender::Normalise() {
+  const float peak = std::max(Peak(out_.left), Peak(out_.right));
+  if (peak <= 0.0f) return;
+  const float gain = song_.peak / peak;
+  for (float& v : out_.left) v *= gain;
+  for (float& v : out_.right) v *= gain;
+}
+
+AudioClipPtr SongRender::TakeClip() {
+  if (plan_) return nullptr;
+  return AudioClip::FromStereo(song_.name, out_.left, out_.right);
+}
+
+bool RenderSong(const Song& song, StereoSignal& out, std::string& error) {
+  SongRender render;
+  if (!render.Begin(song, error)) return false;
+  while (!render.RenderSome(64)) {
+  }
+  out = render.TakeSignal();
   return true;
 }
 

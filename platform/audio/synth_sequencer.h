@@ -11,6 +11,7 @@
 // A track shorter than the song repeats; the song is as long as its longest
 // track unless `steps` says otherwise. Notes that ring past the end wrap to
 // the start, so the rendered track loops without a seam.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,34 @@ bool CheckSong(const Song& song, std::string& error);
 bool RenderSong(const Song& song, StereoSignal& out, std::string& error);
 // The same as a clip named after the song; null on error.
 AudioClipPtr RenderSongClip(const Song& song, std::string& error);
+
+// A song rendered a few notes at a time, for a build without threads (the
+// browser's), where a whole song at once would stall frames. The result is
+// the same as RenderSong's.
+class SongRender {
+ public:
+  SongRender();
+  ~SongRender();
+  SongRender(const SongRender&) = delete;
+  SongRender& operator=(const SongRender&) = delete;
+  // Reads the song's patterns; false (with RenderSong's message) when one is bad.
+  bool Begin(const Song& song, std::string& error);
+  // Renders up to `notes` more notes; true once the song is complete.
+  bool RenderSome(int notes);
+  // The finished song (null before it is complete).
+  AudioClipPtr TakeClip();
+  StereoSignal TakeSignal() { return std::move(out_); }
+
+ private:
+  struct Plan;
+  static size_t FrameOf(const Plan& plan, int step);
+  bool Settle();
+  void Normalise();
+
+  Song song_;
+  std::unique_ptr<Plan> plan_;
+  StereoSignal out_;
+};
 
 // A short looping track for the engine's showcase: A minor, 112 beats a minute.
 Song DemoSong();

@@ -232,6 +232,7 @@ std::string EnvText(const char* name) {
   return v != nullptr && *v != '\0' ? std::string(v) : std::string();
 }
 
+#ifndef __EMSCRIPTEN__
 // Left to itself SDL falls back on its off-screen driver when no display
 // answers: an invisible window that still draws every frame. So unless the
 // player picks a driver with $SDL_VIDEODRIVER, only drivers that show
@@ -248,6 +249,7 @@ std::string VisibleDrivers() {
   add("KMSDRM");
   return list;
 }
+#endif
 
 std::string NoDisplayMessage() {
   auto shown = [](const char* name) {
@@ -281,7 +283,10 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
 #endif
   SDL_SetHint(SDL_HINT_APP_NAME, "Dunmarch");
   const bool chosenDriver = !EnvText("SDL_VIDEODRIVER").empty();
+#ifndef __EMSCRIPTEN__
+  // (A browser page has one driver, its canvas.)
   if (!chosenDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, VisibleDrivers().c_str());
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = chosenDriver ? std::string("cannot open a window: ") + SDL_GetError() +
                                " (run with --headless to play without a window)"

@@ -94,6 +94,19 @@ TEST(GlobalDataReset, LanguageFromTheDeviceAndControlSetFromTheStore) {
     GlobalData::ResetData(phone);
     EXPECT_EQ(GlobalData::controlType, 0);
   }
+  {
+    // A phone's browser: the platform is "other", the touch screen decides;
+    // a set the player chose there is kept.
+    dm::Engine browser;
+    dm::AppConfig config;
+    config.touchScreen = true;
+    browser.SetApp(std::make_unique<dm::AppServices>(config));
+    GlobalData::ResetData(browser);
+    EXPECT_EQ(GlobalData::controlType, 0);
+    browser.store().SetInt("controlType", 2);
+    GlobalData::ResetData(browser);
+    EXPECT_EQ(GlobalData::controlType, 2);
+  }
   dm::Engine engine;
   engine.store().SetInt("controlType", 1);
   GlobalData::ResetData(engine);

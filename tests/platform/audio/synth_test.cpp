@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -110,6 +111,31 @@ TEST(SynthSequencer, BadPatternsNameTrackAndStep) {
     EXPECT_FALSE(RenderSong(c.song, out, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+// The browser build renders music a few notes each frame: the same song.
+TEST(SynthSequencer, RenderedAFewNotesAtATimeItIsTheSameSong) {
+  std::string error;
+  const AudioClipPtr whole = RenderSongClip(DemoSong(), error);
+  ASSERT_TRUE(whole) << error;
+  SongRender render;
+  ASSERT_TRUE(render.Begin(DemoSong(), error)) << error;
+  int calls = 0;
+  while (!render.RenderSome(3)) {
+    ++calls;
+    ASSERT_EQ(render.TakeClip(), nullptr) << "nothing to play before the song is complete";
+    ASSERT_LT(calls, 100000);
+  }
+  EXPECT_GT(calls, 20) << "the song came in many slices, not one";
+  const AudioClipPtr sliced = render.TakeClip();
+  ASSERT_TRUE(sliced);
+  ASSERT_EQ(sliced->byteCount(), whole->byteCount());
+  EXPECT_EQ(std::memcmp(sliced->bytes(), whole->bytes(), whole->byteCount()), 0);
+
+  SongRender bad;
+  EXPECT_FALSE(bad.Begin(OneTrack("C4 H4"), error));
+  EXPECT_NE(error.find("cannot read the note \"H4\""), std::string::npos) << error;
+  EXPECT_TRUE(bad.RenderSome(1)) << "a song that did not begin has nothing left to do";
 }
 
 TEST(SynthSequencer, DemoTrackLoopsAtSensibleLevels) {
