@@ -6,7 +6,8 @@
 #
 #   tools/web.sh            build
 #   tools/web.sh --serve    build, then serve build/web/site on port 8080
-#   tools/web.sh --tests    also build the engine tests as WebAssembly and run them under Node
+#   tools/web.sh --tests    also build the engine tests as WebAssembly and run them under Node,
+#                           then drive the built page in headless Chromium (web/test/)
 #
 # The cache is ${DUNMARCH_WEB_CACHE:-~/.cache/dunmarch-web}; each set of library
 # versions gets its own folder there, so a second build reuses it.
@@ -34,6 +35,9 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 packages=(emscripten node-acorn nodejs dpkg-dev tcl cmake ninja-build make pkg-config
   libglm-dev nlohmann-json3-dev googletest librsvg2-bin fonts-dejavu-core fonts-wqy-microhei
   python3 gzip)
+# The browser test: Debian's Chromium, driven through playwright-core (npm,
+# no browser download), and sqlite3 to read the saves it finds in IndexedDB.
+if [ "$tests" = 1 ]; then packages+=(chromium sqlite3); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -179,7 +183,15 @@ echo "The game for the browser: $site"
 
 if [ "$tests" = 1 ]; then
   # Node's own fetch cannot read a local file: Emscripten's loader reads it instead.
-  (cd "$out" && node --no-experimental-fetch dm_web_tests.js --gtest_brief=1)
+  # Left out: tests that start child processes or make pipes and special
+  # files, which Node's bridge to the real file system cannot.
+  skipped="StoreTest.AKilledWriterLeavesEverySavedValueIntact:LogFiles.*"
+  skipped+=":JsonFields.OnlySmallPlainFilesAreRead:ActionMap.TheFileIsReadOnlyWhenItIsAPlainFileOfSensibleSize"
+  (cd "$out" && node --no-experimental-fetch dm_web_tests.js --gtest_brief=1 "--gtest_filter=-$skipped")
+  if [ ! -d web/test/node_modules/playwright-core ]; then
+    (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-package-lock)
+  fi
+  node web/test/browser_test.mjs "$site"
 fi
 
 if [ "$serve" = 1 ]; then

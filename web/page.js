@@ -10,8 +10,20 @@
   if (touchFirst) document.body.classList.add('touch');
 
   // What the page can tell a test or a curious player (window.dunmarch).
-  const state = { started: false, failed: '', savesKept: false, saves: 0, storageRefused: '' };
+  const state = { started: false, failed: '', savesKept: false, saves: 0, storageRefused: '',
+    scene: '', frames: 0, menuDrawnAt: 0, frameMs: [] };
   window.dunmarch = state;
+  // The game reports each scene it shows and each frame's own time.
+  window.dmScene = (name) => {
+    state.scene = name;
+    state.frameMs = [];
+  };
+  window.dmFrame = (ms) => {
+    state.frames += 1;
+    if (state.scene === 'menu' && state.menuDrawnAt === 0) state.menuDrawnAt = performance.now();
+    if (state.frameMs.length >= 2000) state.frameMs.shift();
+    state.frameMs.push(ms);
+  };
 
   function showProblem(text) {
     state.failed = text;

@@ -49,6 +49,8 @@ if(DM_BUILD_TESTS)
     tests/platform/core/*.cpp tests/platform/store/*.cpp tests/platform/content/*.cpp
     tests/platform/input/*.cpp tests/platform/animation/*.cpp tests/platform/physics/*.cpp
     tests/platform/particles/*.cpp)
+  # (The recovery tests mount file systems, which a WebAssembly program cannot.)
+  list(FILTER DM_WEB_TEST_SOURCES EXCLUDE REGEX "/store_recovery_test.cpp$")
   add_executable(dm_web_tests ${DM_WEB_TEST_SOURCES} tests/test_main.cpp
     tests/support/class_wide_state.cpp)
   target_compile_options(dm_web_tests PRIVATE ${DM_WARNINGS} ${DM_WEB_COMPILE})

@@ -94,6 +94,8 @@ struct GameRun::Parts {
   std::unique_ptr<Frontend> frontend;
   int64_t frames = 0;
   int64_t frame = 0;
+  double lastFrameMs = 0.0;   // the game's own work in the last frame
+  double frameMsTotal = 0.0;  // over every frame, for the closing log line
 };
 
 GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -197,15 +199,28 @@ bool GameRun::Step() {
   if (p.frames >= 0 && p.frame >= p.frames) return false;
   if (QuitSignalled() || !p.frontend->PumpEvents(p.engine)) return false;
   p.replay.Feed(static_cast<uint64_t>(p.frame), p.engine.input());
+  const auto begun = std::chrono::steady_clock::now();
   p.engine.RunFrame(p.frontend->NextFrameTime());
   p.frontend->Present(p.engine);
+  p.lastFrameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+  p.frameMsTotal += p.lastFrameMs;
   ++p.frame;
   if (p.engine.quitRequested()) return false;
   return p.frames < 0 || p.frame < p.frames;
 }
 
+double GameRun::lastFrameMs() const {
+  return parts_->lastFrameMs;
+}
+
 int GameRun::Finish() {
   Parts& p = *parts_;
+  if (p.frame > 0) {
+    log::Info(std::to_string(p.frame) + " frames, " +
+              std::to_string(p.frameMsTotal / static_cast<double>(p.frame)) +
+              " ms of the game's work each on average");
+  }
   std::string error;
   int status = 0;
   if (!p.options.screenshot.empty()) {

@@ -73,6 +73,9 @@ class GameRun {
   // The screenshot, the scene's removal and the last save; the exit status.
   int Finish();
   Engine& engine();
+  // Milliseconds the last Step spent running and drawing the frame (not
+  // waiting for the next one): the game's own frame timer.
+  double lastFrameMs() const;
 
  private:
   struct Parts;

@@ -27,14 +27,36 @@ GameRun*& Running() {
 // copy (quota, storage taken away) comes back through dm_web_storage_refused.
 void SaveToBrowser() {
   EM_ASM({
-    if (typeof dmSaveToBrowser == = 'function') dmSaveToBrowser();
+    if (typeof dmSaveToBrowser == 'function') dmSaveToBrowser();
   });
+}
+
+// Tells the page which scene shows and how long each frame took (its
+// loading cover, tests and the frame figures read them).
+void ReportFrame(GameRun& run) {
+  static std::string shown;
+  const std::string& scene = run.engine().currentScene();
+  if (scene != shown) {
+    shown = scene;
+    EM_ASM(
+        {
+          if (typeof dmScene == 'function') dmScene(UTF8ToString($0));
+        },
+        scene.c_str());
+  }
+  EM_ASM(
+      {
+        if (typeof dmFrame == 'function') dmFrame($0);
+      },
+      run.lastFrameMs());
 }
 
 void StepFrame(void*) {
   GameRun* run = Running();
   if (run == nullptr) return;
-  if (run->Step()) return;
+  const bool more = run->Step();
+  ReportFrame(*run);
+  if (more) return;
   emscripten_cancel_main_loop();
   const int status = run->Finish();
   SaveToBrowser();
