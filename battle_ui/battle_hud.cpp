@@ -296,6 +296,10 @@ void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
   gui.returnSpt = b.Face("giveUpBut");
   gui.reviveGUI = b.Picture("reviveBut");
   gui.reviveSpt = b.Face("reviveBut");
+  gui.giveUpGroup = &b.Group("giveUp");
+  gui.giveUpYesGUI = b.Picture("giveUpYesBut");
+  gui.giveUpYesSpt = b.Face("giveUpYesBut");
+  gui.giveUpNoGUI = b.Picture("giveUpNoBut");
   gui.winTitle = b.Text("winTitle");
   gui.winText = b.Text("winText");
   for (const char* line : {"winLine0", "winLine1", "winLine2"}) {
@@ -311,7 +315,7 @@ void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
   gui.lspanel = b.Picture("progressPanel");
   manager.resultWindow = &b.Group("result");
   manager.reviveWindow = &b.Group("revive");
-  for (const char* hidden : {"pause", "exit", "revive", "result", "loading"}) {
+  for (const char* hidden : {"pause", "exit", "revive", "giveUp", "result", "loading"}) {
     b.Group(hidden).SetActive(false);
   }
 }

@@ -52,17 +52,20 @@ struct HudWeaponSlot {
 };
 
 struct BattleHudLayout {
-  static constexpr const char* kGroups[] = {"set0", "set1",   "set2",   "hud",  "panel",  "pause",
-                                            "exit", "revive", "result", "help", "loading"};
+  static constexpr const char* kGroups[] = {"set0",   "set1",   "set2", "hud",
+                                            "panel",  "pause",  "exit", "revive",
+                                            "giveUp", "result", "help", "loading"};
   // The pictures and texts the HUD builder looks up by id: a layout without
   // one of them is refused, or a control would silently be missing.
   static constexpr const char* kNeededPictures[] = {
-      "ammoBar",       "changeWeaponBut", "changeWeaponBut1", "exitBut",        "exitNoBut",
-      "exitYesBut",    "fireBut",         "firePad",          "firePadBig",     "giveUpBut",
-      "helpShower",    "hpBar",           "jumpBut",          "jumpBut1",       "leftBut",
-      "leftButLarger", "movePad",         "pauseBut",         "progressPanel",  "resumeBut",
-      "reviveBut",     "reviveCloseBut",  "rightBut",         "rightButLarger", "shieldBar",
-      "shieldRect",    "weaponInHandIcon"};
+      "ammoBar",    "changeWeaponBut", "changeWeaponBut1", "exitBut",
+      "exitNoBut",  "exitYesBut",      "fireBut",          "firePad",
+      "firePadBig", "giveUpBut",       "helpShower",       "hpBar",
+      "jumpBut",    "jumpBut1",        "leftBut",          "leftButLarger",
+      "movePad",    "pauseBut",        "progressPanel",    "resumeBut",
+      "reviveBut",  "reviveCloseBut",  "rightBut",         "rightButLarger",
+      "shieldBar",  "shieldRect",      "weaponInHandIcon", "giveUpYesBut",
+      "giveUpNoBut"};
   static constexpr const char* kNeededTexts[] = {
       "goalKill",     "goalRun",  "goalSurv",         "goalEndless",       "bulletCountText",
       "progressText", "winTitle", "weaponInHandName", "weaponInHandRounds"};

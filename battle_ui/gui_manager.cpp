@@ -56,6 +56,7 @@ void GuiManager::Start() {
   SetActive(pauseGroup, false);
   SetActive(exitConfirmGroup, false);
   SetActive(ReviveGroup, false);
+  SetActive(giveUpGroup, false);
   SetActive(loading, false);
   ShowHelpOnFirstBattle();
 }
@@ -70,8 +71,17 @@ void GuiManager::ShowHelpOnFirstBattle() {
   helpIndex = 0;
   shower->setTexture(helpPage1[GlobalData::langType == 1 ? 1 : 0]);
   shower->setEnabled(true);
-  // Not quite still, so the battle behind the page is alive.
+  // The battle waits behind the page until the player has read it.
   engine().time().setTimeScale(kHelpTimeScale);
+}
+
+bool GuiManager::HelpUp() const {
+  const dm::ScreenPicture* shower = helpShower.get();
+  return (shower != nullptr && shower->enabled()) || helpUnderPause_;
+}
+
+void GuiManager::FightOn() {
+  engine().time().setTimeScale(HelpUp() ? kHelpTimeScale : 1.0f);
 }
 
 // While a page shows, only landing touches count: the first turns the page,
@@ -86,7 +96,7 @@ bool GuiManager::DealHelp() {
     return true;
   }
   shower->setEnabled(false);
-  engine().time().setTimeScale(1.0f);
+  FightOn();
   return true;
 }
 
@@ -125,6 +135,7 @@ void GuiManager::RefreshRectsOnResize() {
 
 void GuiManager::Update() {
   RefreshRectsOnResize();
+  TrackWindow();
   ClearControls();
   const int before = controlphase;
   PauseWhenAway();
@@ -135,7 +146,9 @@ void GuiManager::Update() {
   const bool keysChangedState = controlphase != before;
   phaseSeen_ = controlphase;
   ReadTouches();
-  if (controlphase == Common::FIGHT_STATS && phaseSeen_ == Common::FIGHT_STATS && !keysChangedState)
+  // The help holds the fight: keys walk and fire only once it is gone.
+  if (controlphase == Common::FIGHT_STATS && phaseSeen_ == Common::FIGHT_STATS &&
+      !keysChangedState && !HelpUp())
     DealKeys();
 }
 
@@ -169,6 +182,9 @@ void GuiManager::DealEscape() {
     case Common::CHANGE_WEAPON_STATS:
       controlphase = Common::CLOSE_WEAPON_STATS;
       return;
+    case Common::IS_GIVEUP_STATS:
+      KeepFighting();
+      return;
     default:
       return;
   }
@@ -177,7 +193,7 @@ void GuiManager::DealEscape() {
 void GuiManager::DealEnter() {
   // Enter takes the window's main answer: resume, leave when asked, go on
   // from the result. The revive window costs something, so it wants a click.
-  if (!Down(engine().input(), ControlBindings::kConfirm)) return;
+  if (!Down(engine().input(), ControlBindings::kConfirm) || !WindowTakesPress()) return;
   // With a button highlighted, confirm taps that one instead.
   if (padFocus() != nullptr && padFocus()->isActiveAndEnabled()) return;
   switch (controlphase) {
@@ -194,6 +210,57 @@ void GuiManager::DealEnter() {
     default:
       return;
   }
+}
+
+const void* GuiManager::TopWindow() {
+  const dm::ScreenPicture* shower = helpShower.get();
+  const bool helpShown = shower != nullptr && shower->enabled();
+  if (helpShown) return helpIndex == 0 ? static_cast<const void*>(&helpPage1) : &helpPage2;
+  switch (controlphase) {
+    case Common::PAUSED_STATS:
+      return &pauseGroup;
+    case Common::IS_EXIT_STATS:
+      return &exitConfirmGroup;
+    case Common::IS_REVIVE_STATS:
+      return &ReviveGroup;
+    case Common::IS_GIVEUP_STATS:
+      return &giveUpGroup;
+    case Common::SHOW_WEAPON_STATS:
+    case Common::CHANGE_WEAPON_STATS:
+    case Common::CLOSE_WEAPON_STATS:
+      return &weaponGroup;
+    case Common::RESULT_STATS:
+      return &winTitle;
+    default:
+      return nullptr;
+  }
+}
+
+dm::ScreenPicture* GuiManager::DefaultButton() {
+  switch (controlphase) {
+    case Common::PAUSED_STATS:
+      return resumeGUI.get();
+    case Common::IS_EXIT_STATS:
+      return exitYesGUI.get();
+    case Common::IS_REVIVE_STATS:
+      return reviveGUI.get();
+    case Common::IS_GIVEUP_STATS:
+      return giveUpNoGUI.get();  // giving up is asked twice: the default keeps fighting
+    case Common::SHOW_WEAPON_STATS:
+    case Common::CHANGE_WEAPON_STATS:
+      return WeaponInHandButton();
+    default:
+      return nullptr;
+  }
+}
+
+dm::ScreenPicture* GuiManager::WeaponInHandButton() const {
+  const Player* mech = player.get();
+  if (mech == nullptr) return nullptr;
+  for (size_t b = 0; b < weaponSelectGUI.size() && b < weaponSelectIndex.size(); ++b) {
+    if (weaponSelectIndex[b] == mech->curGunIndex) return weaponSelectGUI[b].get();
+  }
+  return nullptr;
 }
 
 void GuiManager::DealKeys() {
@@ -243,6 +310,8 @@ void GuiManager::AimWithMouse() {
   // (from the feet, shots from the shoulder passed over a robot close by).
   const dm::Input& in = engine().input();
   if (!ControlBindings::HeldOffPad(in, ControlBindings::kFire)) return;
+  // A click held from a window (the one that resumed) fires once pressed again.
+  if (in.GetMouseButton() && !MousePressCounts()) return;
   if (isinguirect(pauseButRect)) return;
   Player* mech = player.get();
   dm::Camera* camera = engine().Get<dm::Renderer>().mainCamera();
@@ -329,6 +398,9 @@ void GuiManager::ClearControls() {
 
 std::vector<dm::ScreenPicture*> GuiManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  // A help page has no buttons; nothing behind it is reached.
+  if (dm::ScreenPicture* shower = helpShower.get(); shower != nullptr && shower->enabled())
+    return targets;
   switch (controlphase) {
     case Common::PAUSED_STATS:
       AddShown(targets, resumeGUI);
@@ -342,6 +414,10 @@ std::vector<dm::ScreenPicture*> GuiManager::PadTargets() {
       AddShown(targets, reviveGUI);
       AddShown(targets, returnGUI);
       AddShown(targets, closeGUI);
+      break;
+    case Common::IS_GIVEUP_STATS:
+      AddShown(targets, giveUpYesGUI);
+      AddShown(targets, giveUpNoGUI);
       break;
     case Common::CHANGE_WEAPON_STATS:
       for (const dm::Ref<dm::ScreenPicture>& button : weaponSelectGUI) AddShown(targets, button);
@@ -380,6 +456,9 @@ void GuiManager::dealcontrol() {
       return;
     case Common::IS_REVIVE_STATS:
       DealRevive();
+      return;
+    case Common::IS_GIVEUP_STATS:
+      DealGiveUp();
       return;
     case Common::RESULT_STATS:
       if (touchphasetoint == 1) LeaveBattle();
@@ -455,6 +534,11 @@ bool GuiManager::DealPause() {
 
 void GuiManager::Pause() {
   engine().time().setTimeScale(0.0f);
+  // A help page waits under the pause window and comes back on resume.
+  if (dm::ScreenPicture* shower = helpShower.get(); shower != nullptr && shower->enabled()) {
+    shower->setEnabled(false);
+    helpUnderPause_ = true;
+  }
   SetActive(pauseGroup, true);
   Push(pauseButSpt, kTapPushFrames);
   GlobalData::Play2DSound(kClickSound);
@@ -495,15 +579,43 @@ void GuiManager::DealRevive() {
   }
   if (Landed(returnGUI)) {
     Push(returnSpt, kTapPushFrames);
-    GlobalData::Play2DSound(kClickSound);
-    Return();
+    AskGiveUp();
     return;
   }
   if (Landed(closeGUI)) {
     Push(closeSpt, kTapPushFrames);
-    GlobalData::Play2DSound(kClickSound);
-    Return();
+    AskGiveUp();
   }
+}
+
+// Giving up ends the battle, so the window asks once more.
+void GuiManager::AskGiveUp() {
+  GlobalData::Play2DSound(kClickSound);
+  if (!giveUpGroup) {
+    Return();
+    return;
+  }
+  SetActive(giveUpGroup, true);
+  controlphase = Common::IS_GIVEUP_STATS;
+}
+
+void GuiManager::KeepFighting() {
+  SetActive(giveUpGroup, false);
+  GlobalData::Play2DSound(kClickSound);
+  controlphase = Common::IS_REVIVE_STATS;
+}
+
+void GuiManager::DealGiveUp() {
+  if (Landed(giveUpNoGUI)) {
+    KeepFighting();
+    return;
+  }
+  if (!Landed(giveUpYesGUI)) return;
+  Push(giveUpYesSpt, kTapPushFrames);
+  GlobalData::Play2DSound(kClickSound);
+  SetActive(giveUpGroup, false);
+  controlphase = Common::IS_REVIVE_STATS;
+  Return();
 }
 
 // The scene ends at the end of the frame; later touches of this frame must
@@ -561,12 +673,16 @@ dm::Routine GuiManager::StartRevive() {
   e.time().setTimeScale(0.3f);
   co_await dm::WaitSeconds{0.5f};
   // A pause opened during the ease back keeps its frozen time.
-  if (controlphase == Common::FIGHT_STATS) e.time().setTimeScale(1.0f);
+  if (controlphase == Common::FIGHT_STATS) FightOn();
 }
 
 void GuiManager::Resume() {
-  engine().time().setTimeScale(1.0f);
   SetActive(pauseGroup, false);
+  if (helpUnderPause_) {
+    helpUnderPause_ = false;
+    if (dm::ScreenPicture* shower = helpShower.get()) shower->setEnabled(true);
+  }
+  FightOn();
   GlobalData::Play2DSound(kClickSound);
   controlphase = Common::FIGHT_STATS;
 }
@@ -624,8 +740,8 @@ void GuiManager::EaseWeaponPanelIn() {
   weaponButFlyRate += (kCloseTarget - weaponButFlyRate) * kEaseRate;
   if (weaponButFlyRate > 0.0f) return;
   weaponButFlyRate = 0.0f;
-  engine().time().setTimeScale(1.0f);
   SetActive(weaponGroup, false);
+  FightOn();
   controlphase = Common::FIGHT_STATS;
 }
 

@@ -132,6 +132,11 @@ class GuiManager : public TouchScreen {
   dm::Ref<TextureControler> returnSpt;
   dm::Ref<dm::ScreenPicture> reviveGUI;
   dm::Ref<TextureControler> reviveSpt;
+  // Asked over the revive window before giving up: yes gives up, no goes back.
+  dm::ObjectRef giveUpGroup;
+  dm::Ref<dm::ScreenPicture> giveUpYesGUI;
+  dm::Ref<TextureControler> giveUpYesSpt;
+  dm::Ref<dm::ScreenPicture> giveUpNoGUI;
 
   // The result window's title and its three lines: in one text, or one
   // text per line so each lines up with its label and picture.
@@ -157,8 +162,11 @@ class GuiManager : public TouchScreen {
   void Update() override;
   void LateUpdate() override;
   void dealcontrol() override;
-  // The open window's buttons (none in the fight).
+  // The top-most window's buttons (none in the fight or on a help page).
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The help page, or the window the state shows, and its default button.
+  const void* TopWindow() override;
+  dm::ScreenPicture* DefaultButton() override;
 
   // Caches the hit rectangles of the active set and the pause button.
   void CacheRects();
@@ -177,7 +185,7 @@ class GuiManager : public TouchScreen {
   // Where a finished battle goes: the level select, or the battle again
   // while the game has no level select.
   static constexpr const char* kLevelSelectScene = "levelselect";
-  static constexpr float kHelpTimeScale = 0.0001f;
+  static constexpr float kHelpTimeScale = 0.0f;
 
  private:
   void ActivateControlSet();
@@ -198,6 +206,14 @@ class GuiManager : public TouchScreen {
   bool TakeSlot(int slot);
   void DealExitConfirm();
   void DealRevive();
+  void AskGiveUp();
+  void KeepFighting();
+  void DealGiveUp();
+  // A help page is up, or waits under the pause window.
+  bool HelpUp() const;
+  // Time runs again, unless a help page still holds the fight.
+  void FightOn();
+  dm::ScreenPicture* WeaponInHandButton() const;
   void LeaveBattle();
   bool DealPause();
   void OpenWeaponPanel();
@@ -220,6 +236,7 @@ class GuiManager : public TouchScreen {
   glm::vec2 padAim_{1.0f, 0.0f};
   bool padAimed_ = false;
   std::vector<int> shopOrder_;
+  bool helpUnderPause_ = false;
 };
 
 // Shows or hides an object; showing also switches on every descendant.

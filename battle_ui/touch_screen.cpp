@@ -23,7 +23,47 @@ constexpr float kHighlightMargin = 6.0f;
 constexpr float kHighlightDepth = -90.0f;
 }  // namespace
 
+void TouchScreen::TrackWindow() {
+  const dm::Time& time = engine().time();
+  if (windowFrame_ == time.frameCount()) return;
+  windowFrame_ = time.frameCount();
+  const void* window = TopWindow();
+  if (window == window_) return;
+  window_ = window;
+  // A press that began under what was on top before is not for what is on
+  // top now, in either direction; a window waits a moment more.
+  windowReadyAt_ = time.unscaledTime() + (window != nullptr ? kWindowGraceSeconds : 0.0f);
+  // The new window's own default, never the highlight of what lies behind.
+  ClearPadFocus();
+  if (window != nullptr) padFocus_ = DefaultButton();
+  ShowHighlight();
+}
+
+bool TouchScreen::WindowTakesPress() const {
+  return engine().time().unscaledTime() >= windowReadyAt_;
+}
+
+bool TouchScreen::PressCounts(float beganAt) const {
+  return beganAt >= windowReadyAt_;
+}
+
+bool TouchScreen::MousePressCounts() const {
+  return PressCounts(mouseBegan_);
+}
+
+float& TouchScreen::FingerBegan(int fingerId) {
+  for (size_t f = 0; f < kFingers; ++f) {
+    if (fingerIds_[f] == fingerId) return fingerBegan_[f];
+  }
+  const size_t f = nextFinger_;
+  nextFinger_ = (nextFinger_ + 1) % kFingers;
+  fingerIds_[f] = fingerId;
+  fingerBegan_[f] = 0.0f;  // first seen mid-press: it began with the screen
+  return fingerBegan_[f];
+}
+
 void TouchScreen::ReadTouches(bool firstTouchOnly) {
+  TrackWindow();
   const dm::Input& input = engine().input();
   // A finger or the mouse takes over from the keys' highlight.
   if (input.GetMouseButtonDown() || input.touchCount() > 0) ClearPadFocus();
@@ -58,12 +98,19 @@ void TouchScreen::ReadPadNavigation() {
   if (keys.Down(in, ControlBindings::kMenuDown)) step = {0.0f, -1.0f};
   if (keys.Down(in, ControlBindings::kMenuLeft)) step = {-1.0f, 0.0f};
   if (keys.Down(in, ControlBindings::kMenuRight)) step = {1.0f, 0.0f};
-  const bool confirm = keys.Down(in, ControlBindings::kConfirm);
-  if (step == glm::vec2(0.0f) && !confirm) {
+  bool confirm = keys.Down(in, ControlBindings::kConfirm);
+  // A window without buttons (a help page, a message) goes on with Space too.
+  const bool plainWindow = window_ != nullptr && padFocus_.get() == nullptr;
+  if (plainWindow && keys.Down(in, ControlBindings::kJump)) confirm = true;
+  if ((step == glm::vec2(0.0f) && !confirm) || !WindowTakesPress()) {
     ShowHighlight();
     return;
   }
   const std::vector<dm::ScreenPicture*> targets = PadTargets();
+  if (confirm && plainWindow && targets.empty()) {
+    TapAt(glm::vec2(engine().app().screenSize()) * 0.5f);
+    return;
+  }
   dm::ScreenPicture* focus = padFocus_.get();
   if (focus != nullptr && std::find(targets.begin(), targets.end(), focus) == targets.end()) {
     focus = nullptr;  // its button went away (a page closed)
@@ -106,8 +153,12 @@ void TouchScreen::StepFocus(const std::vector<dm::ScreenPicture*>& targets, glm:
 void TouchScreen::TapFocus() {
   dm::ScreenPicture* focus = padFocus_.get();
   if (focus == nullptr) return;
+  TapAt(focus->GetScreenRect().center());
+}
+
+void TouchScreen::TapAt(glm::vec2 at) {
   const glm::vec2 saved = touchpoint;
-  touchpoint = focus->GetScreenRect().center();
+  touchpoint = at;
   touchphase = kBegan;
   dealcontrol();
   touchphase = kEnded;
@@ -139,6 +190,14 @@ void TouchScreen::ShowHighlight() {
 }
 
 void TouchScreen::ReadMouse(const dm::Input& input) {
+  const float now = engine().time().unscaledTime();
+  if (input.GetMouseButtonDown()) mouseBegan_ = now;
+  // A press held from before the window, or made in its first moments, is
+  // not the window's: its moves and release press nothing there either.
+  if (!PressCounts(mouseBegan_) && (input.GetMouseButton() || input.GetMouseButtonUp())) {
+    lasttouchpoint = input.mousePosition();
+    return;
+  }
   touchpoint = input.mousePosition();
   touchphase = kCanceled;
   if (input.GetMouseButton()) touchphase = touchpoint == lasttouchpoint ? kStationary : kMoved;
@@ -157,8 +216,12 @@ void TouchScreen::ReadMouse(const dm::Input& input) {
 
 void TouchScreen::ReadFingers(const dm::Input& input, bool firstTouchOnly) {
   const int count = firstTouchOnly ? std::min(input.touchCount(), 1) : input.touchCount();
+  const float now = engine().time().unscaledTime();
   for (i = 0; i < count; ++i) {
     const dm::Touch& touch = input.GetTouch(i);
+    float& began = FingerBegan(touch.fingerId);
+    if (touch.phase == dm::TouchPhase::kBegan) began = now;
+    if (!PressCounts(began)) continue;
     touchpoint = touch.position;
     touchphase = static_cast<int>(touch.phase);
     dealcontrol();

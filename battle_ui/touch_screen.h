@@ -4,6 +4,8 @@
 // point and a phase, and calls its own handler `dealcontrol` once per touch.
 // The handler tests the point against on-screen rectangles with the hit tests
 // below. There is no focus and no capture: each call sees only its own point.
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -53,10 +55,34 @@ class TouchScreen : public dm::Component {
   void ReadTouches(bool firstTouchOnly = false);
 
   // Keyboard and gamepad on the same buttons: the arrows or d-pad move a
-  // highlight over the screen's buttons (PadTargets, those shown now), and
-  // confirm (Enter, A) taps the highlighted one, as a finger landing and
-  // lifting on its centre would. A mouse click or a touch hides it again.
+  // highlight over the buttons of the top-most window (PadTargets, those
+  // shown now: a window's, never those behind it), and confirm (Enter, A)
+  // taps the highlighted one, as a finger landing and lifting on its centre
+  // would. A mouse click or a touch hides it again.
   virtual std::vector<dm::ScreenPicture*> PadTargets() { return {}; }
+
+  // Windows (a dialog, a help page, a message box) over the screen. The
+  // screen names the top-most one shown now (any address that stays the
+  // same while it is up; null while none is) and its default button, the
+  // one Enter takes. A window that opens gets its default highlighted, and
+  // it takes only presses that began after it was shown and a short grace
+  // had passed: a finger or button still down from before (a fire click
+  // held), or a tap in its first moments, presses nothing in it. Likewise a
+  // press that began in a window does nothing to the screen once the window
+  // has closed. This is the one place presses are sorted so; a screen's
+  // handler sees only the presses meant for what is on top.
+  virtual const void* TopWindow() { return nullptr; }
+  virtual dm::ScreenPicture* DefaultButton() { return nullptr; }
+  static constexpr float kWindowGraceSeconds = 0.25f;
+  // Notices a window that opened or closed since the last call; called by
+  // ReadTouches, and by a screen whose keys act before its touches. Once a
+  // frame does the work.
+  void TrackWindow();
+  // A press that begins now counts: no window is up, or its grace is over.
+  bool WindowTakesPress() const;
+  // The mouse's press began under what is on top now (and after its grace),
+  // so holding it still means something here.
+  bool MousePressCounts() const;
   // The highlighted button, or null while nothing is highlighted.
   dm::ScreenPicture* padFocus() const;
   void ClearPadFocus();
@@ -87,11 +113,26 @@ class TouchScreen : public dm::Component {
   void ReadPadNavigation();
   void StepFocus(const std::vector<dm::ScreenPicture*>& targets, glm::vec2 direction);
   void TapFocus();
+  void TapAt(glm::vec2 at);
   void ShowHighlight();
   bool NearerButton(const dm::ScreenPicture& element, const dm::Rect& drawn);
 
+  bool PressCounts(float beganAt) const;
+  float& FingerBegan(int fingerId);
+
   dm::Ref<dm::ScreenPicture> padFocus_;
   dm::Ref<dm::ScreenPicture> highlight_;
+  const void* window_ = nullptr;
+  float windowReadyAt_ = 0.0f;  // real time from which the window takes presses
+  uint64_t windowFrame_ = ~uint64_t{0};
+  // Presses seen first mid-way (held from the screen before) count as
+  // begun with the screen: the fight takes them, a window does not.
+  float mouseBegan_ = 0.0f;
+  // When each finger of the frame landed, by id (a few fingers at most).
+  static constexpr size_t kFingers = 10;
+  std::array<int, kFingers> fingerIds_{};
+  std::array<float, kFingers> fingerBegan_{};
+  size_t nextFinger_ = 0;
 };
 
 }  // namespace dunmarch

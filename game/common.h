@@ -12,7 +12,8 @@ class Common : public dm::Component {
   static constexpr int IS_EXIT_STATS = 2;
   static constexpr int REVIVE_STATS = 4;  // reserved: nothing enters it
   static constexpr int IS_REVIVE_STATS = 5;
-  static constexpr int DEAD_STATS = 6;  // reserved: nothing enters it
+  static constexpr int DEAD_STATS = 6;       // reserved: nothing enters it
+  static constexpr int IS_GIVEUP_STATS = 7;  // asked over the revive window
   static constexpr int SHOW_WEAPON_STATS = 11;
   static constexpr int CHANGE_WEAPON_STATS = 12;
   static constexpr int CLOSE_WEAPON_STATS = 13;

@@ -157,8 +157,10 @@ void LevelSelectManager::ShowFirstHelp() {
 void LevelSelectManager::Update() {
   if (engine().app().screenSize() != screenMeasured_) MeasureRects();
   if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
-    // Back one step: the mode choice closes, else the menu.
-    if (Shown(modeGroup)) {
+    // Back one step: the help or the mode choice closes, else the menu.
+    if (Shown(helpShower)) {
+      ShowPicture(helpShower, false);
+    } else if (Shown(modeGroup)) {
       ShowGroup(modeGroup, false);
     } else {
       engine().LoadScene("menu");
@@ -280,12 +282,34 @@ void LevelSelectManager::StepLevel(int step) {
   GlobalData::Play2DSound(kTapSound);
 }
 
+// Top first: the help, then the mode choice, the wait and award panels.
+const void* LevelSelectManager::TopWindow() {
+  if (Shown(helpShower)) return helpIndex == 0 ? &helpPage1 : &helpPage2;
+  for (const dm::ObjectRef* group : {&modeGroup, &waitGroup, &awardGroup}) {
+    if (Shown(*group)) return group->get();
+  }
+  return nullptr;
+}
+
+dm::ScreenPicture* LevelSelectManager::DefaultButton() {
+  if (Shown(helpShower) || !Shown(modeGroup)) return nullptr;
+  for (const dm::Ref<dm::ScreenPicture>& b : modeBut) {
+    if (Shown(b)) return b.get();
+  }
+  return nullptr;
+}
+
 std::vector<dm::ScreenPicture*> LevelSelectManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  // A window's buttons only; the help and the panels have none.
+  if (Shown(helpShower) || Shown(waitGroup) || Shown(awardGroup)) return targets;
+  if (Shown(modeGroup)) {
+    for (const dm::Ref<dm::ScreenPicture>& b : modeBut) AddShown(targets, b);
+    return targets;
+  }
   for (const dm::Ref<dm::ScreenPicture>* b :
        {&levelMinuBut, &levelPlusBut, &playBut, &lockBut, &survBut, &toupgradeBut, &exitBut})
     AddShown(targets, *b);
-  for (const dm::Ref<dm::ScreenPicture>& b : modeBut) AddShown(targets, b);
   return targets;
 }
 

@@ -105,6 +105,10 @@ class LevelSelectManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The help page, the mode choice or a panel, while shown; the mode
+  // choice opens on its first mode.
+  const void* TopWindow() override;
+  dm::ScreenPicture* DefaultButton() override;
 
  private:
   void LoadOccupation();

@@ -75,8 +75,13 @@ void MenuManager::OpenCredits(bool open) {
   creditOn = open;
 }
 
+const void* MenuManager::TopWindow() {
+  return creditOn ? pageCredit.get() : nullptr;
+}
+
 std::vector<dm::ScreenPicture*> MenuManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  if (creditOn) return targets;  // the credits close on any press
   for (const dm::Ref<dm::ScreenPicture>* b :
        {&butStart, &butOption, &butService, &butCredit, &butLeader, &butAchv, &butShare, &butFB,
         &butTwitter, &butMail, &butExit})

@@ -50,6 +50,8 @@ class MenuManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The credits page, while it is open.
+  const void* TopWindow() override;
 
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);

@@ -212,6 +212,14 @@ void OptionManager::OnDestroy() {
   store.SetInt(SavedKeys::kControlType, GlobalData::controlType);
 }
 
+const void* OptionManager::TopWindow() {
+  return Shown(keysPage) ? keysPage.get() : nullptr;
+}
+
+dm::ScreenPicture* OptionManager::DefaultButton() {
+  return Shown(keysPage) ? butKeysBack.get() : nullptr;
+}
+
 std::vector<dm::ScreenPicture*> OptionManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
   if (Shown(keysPage)) {

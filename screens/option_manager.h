@@ -66,6 +66,9 @@ class OptionManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The keys page over the options, opening on its DONE button.
+  const void* TopWindow() override;
+  dm::ScreenPicture* DefaultButton() override;
 
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);

@@ -182,11 +182,17 @@ void UpgradeManager::RefleshMoney() {
 void UpgradeManager::Update() {
   if (engine().app().screenSize() != screenMeasured_) MeasureRects();
   if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
-    Quit();
+    // Back closes the message box first, then leaves the shop.
+    if (Shown(tips)) {
+      ShowGroup(tips, false);
+    } else {
+      Quit();
+    }
     return;
   }
   // On a desktop the wheel turns the strip a weapon per notch.
-  if (const float turned = engine().input().mouseScroll(); turned != 0.0f) {
+  const float turned = engine().input().mouseScroll();
+  if (turned != 0.0f && !Shown(tips)) {
     iconpos -= turned;
     Wrap();
   }
@@ -207,7 +213,13 @@ void UpgradeManager::UpdateStrip() {
 
 void UpgradeManager::dealcontrol() {
   MapTouchPhase();
-  if (touchphasetoint == 1 && Shown(tips)) ShowGroup(tips, false);
+  // The message box covers the screen: a tap closes it and reaches nothing
+  // behind it.
+  if (Shown(tips)) {
+    if (touchphasetoint == 1) ShowGroup(tips, false);
+    lastFrameInGunIconRect = false;
+    return;
+  }
   if (isinguirect(gunIconRect)) {
     Drag();
     return;
@@ -454,8 +466,13 @@ void UpgradeManager::ReportWeapons() const {
   GameCenterManager::ReportWeaponsOwned(owned);
 }
 
+const void* UpgradeManager::TopWindow() {
+  return Shown(tips) ? tips.get() : nullptr;
+}
+
 std::vector<dm::ScreenPicture*> UpgradeManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  if (Shown(tips)) return targets;  // the box has no buttons: any press closes it
   for (const dm::Ref<dm::ScreenPicture>& b : gunIcon) AddShown(targets, b);
   for (const dm::Ref<dm::ScreenPicture>* b :
        {&upgradeWithMoneyBut1, &upgradeWithMoneyBut2, &upgradeWithGemBut1, &upgradeWithGemBut2,

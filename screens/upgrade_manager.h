@@ -128,6 +128,8 @@ class UpgradeManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The message box, while it is shown.
+  const void* TopWindow() override;
 
  private:
   void MeasureRects();

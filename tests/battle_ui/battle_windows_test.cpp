@@ -20,6 +20,7 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "player/player.h"
+#include "tests/support/window_grace.h"
 
 namespace dunmarch {
 namespace {
@@ -159,6 +160,7 @@ class BattleWindows : public ::testing::Test {
     engine_.input().Push(ev);
   }
   void Tap(glm::vec2 at, int finger = 9) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Touch(K::kTouchDown, at, finger);
     Frame();
     Touch(K::kTouchUp, at, finger);
@@ -245,6 +247,7 @@ void BattleWindows::ExitThroughTheConfirmation() {
   EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
   EXPECT_FALSE(gui_->exitConfirmGroup->activeSelf());
   Tap(kExit.at);
+  Frames(testing::kWindowSettleFrames);
   Touch(K::kTouchDown, kExitYes.at, 1);
   Frame();
   EXPECT_EQ(engine_.time().timeScale(), 1.0f);
@@ -276,8 +279,9 @@ TEST_F(BattleWindows, TheFirstBattleOpensOnTwoHelpPagesInItsLanguage) {
     dm::ScreenPicture& help = *gui_->helpShower;
     EXPECT_TRUE(help.enabled());
     EXPECT_EQ(help.texture(), gui_->helpPage1[lang]);
-    EXPECT_EQ(engine_.time().timeScale(), 0.0001f);
+    EXPECT_EQ(engine_.time().timeScale(), 0.0f) << "the battle waits behind the page";
     EXPECT_EQ(engine_.store().GetInt("RetardLookPlayTut"), 1);
+    Frames(testing::kWindowSettleFrames);
     Touch(K::kTouchDown, kPause.at, 1);
     Frame();
     Touch(K::kTouchMove, kPause.at + glm::vec2(5, 0), 1);

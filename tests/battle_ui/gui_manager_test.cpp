@@ -25,6 +25,7 @@
 #include "player/ammo_bar.h"
 #include "player/player.h"
 #include "presentation/texture_controler.h"
+#include "tests/support/window_grace.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -175,6 +176,7 @@ class GuiManagerTest : public ::testing::Test {
     engine_.input().Push(e);
   }
   void Tap(glm::vec2 at, int finger = 9) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Touch(K::kTouchDown, at, finger);
     Frame();
     Touch(K::kTouchUp, at, finger);
@@ -570,6 +572,7 @@ class DesktopControlsTest : public GuiManagerTest {
     engine_.input().Push(e);
   }
   void Tap(const char* name) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Key(K::kKeyDown, name);
     Key(K::kKeyUp, name);
     Frame();
@@ -716,6 +719,7 @@ TEST_F(GamepadControlsTest, StartPausesAResumesWithoutJumpingAndUnpluggingPauses
   Pad(K::kPadButtonUp, "start");
   Frame();
   EXPECT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+  for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
   Pad(K::kPadButtonDown, "a");
   Frame();
   EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
@@ -801,14 +805,16 @@ TEST_F(GamepadControlsTest, TheDPadStepsThroughAWindowsButtonsAndATapsTheHighlig
   EXPECT_EQ(gui_->padFocus(), nullptr) << "nothing to step through in the fight";
   press("start");
   ASSERT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
-  press("dpdown");
-  EXPECT_EQ(gui_->padFocus(), gui_->resumeGUI.get()) << "the first step lands on the first button";
+  for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
+  EXPECT_EQ(gui_->padFocus(), gui_->resumeGUI.get()) << "the window opens on its default";
   press("dpdown");
   EXPECT_EQ(gui_->padFocus(), gui_->exitGUI.get());
   press("dpdown");
   EXPECT_EQ(gui_->padFocus(), gui_->exitGUI.get()) << "nothing further down";
   press("a");
   EXPECT_EQ(GuiManager::controlphase, Common::IS_EXIT_STATS) << "A took exit, not resume";
+  for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
+  EXPECT_EQ(gui_->padFocus(), gui_->exitYesGUI.get()) << "the confirmation's own default";
   press("dpright");
   press("dpright");
   EXPECT_EQ(gui_->padFocus(), gui_->exitNoGUI.get());

@@ -24,6 +24,7 @@
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/window_grace.h"
 
 namespace dunmarch {
 namespace {
@@ -77,6 +78,7 @@ class ScriptedBattle : public ::testing::Test {
     engine_.input().Push(e);
   }
   void Tap(glm::vec2 at) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Touch(K::kTouchDown, at, 7);
     Frame();
     Touch(K::kTouchUp, at, 7);
@@ -180,6 +182,8 @@ TEST_F(ScriptedBattle, FallingRevivingFallingAgainAndGivingUpStoresTheLostBattle
   FallToTheRobots();
   ASSERT_EQ(GuiManager::controlphase, Common::IS_REVIVE_STATS) << "no second revive window";
   Tap(Centre(gui_->returnGUI));
+  ASSERT_EQ(GuiManager::controlphase, Common::IS_GIVEUP_STATS) << "giving up asks once more";
+  Tap(Centre(gui_->giveUpYesGUI));
   ASSERT_EQ(GuiManager::controlphase, Common::RESULT_STATS);
   EXPECT_EQ(manager_->resultTitle, "YOU LOSE");
   const dm::KeyValueStore& store = engine_.store();

@@ -23,6 +23,7 @@
 #include "scenes/game_setup.h"
 #include "screens/upgrade_manager.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/window_grace.h"
 #include "weapons/gun.h"
 #include "weapons/standard_weapon_data.h"
 
@@ -71,6 +72,7 @@ class Game {
     engine_->input().Push(e);
   }
   void Click(glm::vec2 at) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Mouse(K::kMouseDown, at);
     Frame();
     Mouse(K::kMouseUp, at);

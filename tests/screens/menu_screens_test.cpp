@@ -10,6 +10,7 @@
 #include "screens/option_manager.h"
 #include "screens/saved_keys.h"
 #include "tests/screens/screen_fixture.h"
+#include "tests/support/window_grace.h"
 
 namespace dunmarch {
 namespace {
@@ -280,6 +281,7 @@ class OptionKeysTest : public OptionTest {
     return o;
   }
   void Press(const std::string& name) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Key(name);
     Frame();
   }

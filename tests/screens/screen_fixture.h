@@ -19,6 +19,7 @@
 #include "platform/ui/screen_text.h"
 #include "presentation/texture_controler.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/window_grace.h"
 
 namespace dunmarch::testing {
 
@@ -106,6 +107,7 @@ class ScreenFixture : public ::testing::Test {
   }
   // The button goes down in one frame and up in the next, as a real click.
   void Click(glm::vec2 at) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     Mouse(dm::InputEvent::Kind::kMouseDown, at);
     Frame();
     Mouse(dm::InputEvent::Kind::kMouseUp, at);
@@ -113,6 +115,7 @@ class ScreenFixture : public ::testing::Test {
   }
   void Click(const dm::ScreenPicture& button) { Click(button.GetScreenRect().center()); }
   void Key(const std::string& name) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     dm::InputEvent e;
     e.kind = dm::InputEvent::Kind::kKeyDown;
     e.key = name;

@@ -33,6 +33,7 @@
 #include "screens/upgrade_manager.h"
 #include "tests/support/class_wide_state.h"
 #include "tests/support/layout_checks.h"
+#include "tests/support/window_grace.h"
 #include "weapons/standard_weapon_data.h"
 
 namespace dunmarch {
@@ -109,6 +110,7 @@ class ScreenScaling : public ::testing::TestWithParam<std::tuple<glm::ivec2, int
   }
 
   void Click(glm::vec2 at) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     for (K kind : {K::kMouseDown, K::kMouseUp}) {
       dm::InputEvent e;
       e.kind = kind;
@@ -118,6 +120,7 @@ class ScreenScaling : public ::testing::TestWithParam<std::tuple<glm::ivec2, int
     }
   }
   void Key(const std::string& name) {
+    for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
     dm::InputEvent e;
     e.kind = K::kKeyDown;
     e.key = name;
