@@ -5,6 +5,7 @@
 #include "battle_ui/control_bindings.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "game/common.h"
+#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -666,9 +667,7 @@ dm::Routine GuiManager::StartRevive() {
   SetActive(ReviveGroup, false);
   controlphase = Common::FIGHT_STATS;
   // Cleared, not killed: no kill, no money, no pickup.
-  for (const char* tag : {"Enemy", "EnemyBullet", "CannonBall"}) {
-    for (dm::GameObject* o : e.FindObjectsWithTag(tag)) e.Destroy(*o);
-  }
+  if (Player* mech = player.get(); mech != nullptr && mech->manager) mech->manager->ClearField();
   if (dm::ScreenPicture* panel = lspanel.get()) panel->SetColor(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
   e.time().setTimeScale(0.3f);
   co_await dm::WaitSeconds{0.5f};

@@ -126,4 +126,23 @@ void GameManager::ParkEnemyBullet(EnemyBulletBase& shot) {
   ParkProjectile(enemyBulletPool, shot, enemyBulletTemplate.size());
 }
 
+void GameManager::ClearField() {
+  dm::Engine& e = engine();
+  for (dm::GameObject* o : e.FindObjectsWithTag("Enemy")) e.Destroy(*o);
+  // A shot carries its tag on its root and its "CannonBall" part; parked
+  // spares are tagged too and stay as they are.
+  for (const char* tag : {"EnemyBullet", "CannonBall"}) {
+    for (dm::GameObject* o : e.FindObjectsWithTag(tag)) {
+      EnemyBulletBase* shot = o->GetComponentInParent<EnemyBulletBase>();
+      if (shot == nullptr) {
+        e.Destroy(*o);
+        continue;
+      }
+      if (shot->parked()) continue;
+      shot->Recall();
+      ParkEnemyBullet(*shot);
+    }
+  }
+}
+
 }  // namespace dunmarch

@@ -213,6 +213,10 @@ class GameManager : public dm::Component {
   void ParkPlayerBullet(PlayerBulletBase& bullet);
   void ParkMissile(MissileBase& missile);
   void ParkEnemyBullet(EnemyBulletBase& shot);
+  // The revive's clean-up: every robot removed, every robot shot ended
+  // without its explosion and back in its rack (a shot the manager did not
+  // make is removed). Not kills: no count, no money, no pickup.
+  void ClearField();
 
   void PlayerEatMoney(int big);
   // A count of -1 (unlimited) shows no number and a nearly full bar.

@@ -44,9 +44,11 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
   }
   // A new copy: its rack gets room for it now, so parking never allocates.
   if (kind >= parked_.size()) parked_.resize(kind + 1);
-  if (kind >= made_.size()) made_.resize(kind + 1, 0);
-  parked_[kind].reserve(++made_[kind]);
+  if (kind >= made_.size()) made_.resize(kind + 1);
+  DropRemoved(kind);
   dm::GameObject& copy = engine.Instantiate(tmpl, position, rotation);
+  made_[kind].emplace_back(&copy);
+  parked_[kind].reserve(made_[kind].size());
   if (stow != nullptr && copy.GetComponent<PooledProjectile>() != nullptr)
     MakeSpares(engine, tmpl, kind, position, rotation, stow);
   return copy;
@@ -55,9 +57,11 @@ dm::GameObject& ProjectilePool::Take(dm::Engine& engine, const dm::Template& tmp
 void ProjectilePool::MakeSpares(dm::Engine& engine, const dm::Template& tmpl, size_t kind,
                                 const glm::vec3& position, const glm::quat& rotation,
                                 StowSpare stow) {
-  const size_t spares = std::max(kMinSpares, made_[kind] / 4);
+  std::vector<dm::ObjectRef>& made = made_[kind];
+  const size_t spares = std::max(kMinSpares, made.size() / 4);
   std::vector<dm::Ref<PooledProjectile>>& rack = parked_[kind];
-  rack.reserve(made_[kind] + spares);
+  rack.reserve(made.size() + spares);
+  made.reserve(made.size() + spares);
   for (size_t i = 0; i < spares; ++i) {
     dm::GameObject& spare = engine.Instantiate(tmpl, position, rotation);
     PooledProjectile* shot = stow(spare, kind);
@@ -65,10 +69,23 @@ void ProjectilePool::MakeSpares(dm::Engine& engine, const dm::Template& tmpl, si
       engine.Destroy(spare);
       return;
     }
-    ++made_[kind];
+    made.emplace_back(&spare);
     EndFlight(*shot);
     rack.emplace_back(shot);
   }
+}
+
+size_t ProjectilePool::DropRemoved(size_t kind) {
+  std::vector<dm::ObjectRef>& made = made_[kind];
+  std::erase_if(made, [](const dm::ObjectRef& copy) {
+    const dm::GameObject* o = copy.get();
+    return o == nullptr || o->removalPending();
+  });
+  return made.size();
+}
+
+size_t ProjectilePool::made(size_t kind) {
+  return kind < made_.size() ? DropRemoved(kind) : 0;
 }
 
 void ProjectilePool::EndFlight(PooledProjectile& shot) {

@@ -2,14 +2,18 @@
 // Spent projectiles wait here until the next shot of their kind wakes them,
 // so a steady battle builds no objects for its shots. The projectile parks
 // itself (out of sight and out of play, still switched on, so waking it
-// costs no rebuilding) and is armed again by whoever takes it. A parked copy
-// that was removed meanwhile (the revive clean-up removes every projectile)
-// reads null and is dropped.
+// costs no rebuilding) and is armed again by whoever takes it. Whoever ends a
+// flight early (the revive clearing the field) parks the copy the same way
+// (`Recall`), so it comes back to its rack instead of being thrown away. A
+// copy removed all the same (a damaged template, the scene ending) reads
+// null: the rack drops it and no longer counts it as made.
 //
 // A rack that runs dry grows ahead of need: beside the copy asked for it
-// makes a batch of spares (a quarter of the copies made so far, at least a
+// makes a batch of spares (a quarter of the copies that exist, at least a
 // few), so a battle whose peak in flight creeps up still stops building
 // objects once it has settled, instead of building one at every new high.
+// Since it runs dry only when every copy is in flight, a rack never holds
+// more than its peak in flight and one such batch.
 //
 // A reused copy is the same object, so a plain handle to it would follow it
 // from one shot into the next. Each flight (from being taken to being
@@ -45,6 +49,10 @@ class PooledProjectile : public dm::Component {
   // Called when the rack hands this parked copy out again, before the
   // caller arms it: the copy starts its flight from its template's state.
   virtual void Woken() {}
+  // Ends a flight that is cut short (the field cleared): no explosion, no
+  // hit; the copy parks as a spare does. A copy in flight must go back to
+  // its rack afterwards.
+  virtual void Recall() { Stow(); }
 
   // Which of the manager's templates of its sort the copy came from: the
   // rack it goes back to.
@@ -121,14 +129,20 @@ class ProjectilePool {
   // kind; its flight is over.
   void Park(PooledProjectile& shot, size_t kind);
   size_t parked(size_t kind) const { return kind < parked_.size() ? parked_[kind].size() : 0; }
+  // Copies of kind `kind` that still exist, parked or in flight.
+  size_t made(size_t kind);
 
  private:
   void MakeSpares(dm::Engine& engine, const dm::Template& tmpl, size_t kind,
                   const glm::vec3& position, const glm::quat& rotation, StowSpare stow);
   static void EndFlight(PooledProjectile& shot);
+  // Forgets the copies of `kind` that were removed; how many remain.
+  size_t DropRemoved(size_t kind);
 
   std::vector<std::vector<dm::Ref<PooledProjectile>>> parked_;
-  std::vector<size_t> made_;  // copies made per kind, the room each rack keeps
+  // Every copy made per kind, while it exists: the room each rack keeps and
+  // the size of its next batch of spares.
+  std::vector<std::vector<dm::ObjectRef>> made_;
 };
 
 }  // namespace dunmarch

@@ -38,7 +38,10 @@ struct Shell : EnemyBulletBase {
     ++arms;
   }
   void Explo() override { manager->ParkEnemyBullet(*this); }
-  void Stow() override { ++stows; }
+  void Stow() override {
+    ++stows;
+    gameObject().setTag("EnemyBullet");  // as a robot shot's spare waits
+  }
   float damage = -1.0f, speed = -1.0f, power = -1.0f;
   int arms = 0, stows = 0;
   GameManager* manager = nullptr;
@@ -215,6 +218,48 @@ TEST_F(EffectsProjectiles, ADryRobotShotRackMakesSparesAheadSoFewShotsBuildObjec
   // many more spares waiting than a quarter of those in flight.
   EXPECT_LE(building, 20);
   EXPECT_LE(manager->enemyBulletPool.parked(0), flying.size() / 4 + ProjectilePool::kMinSpares);
+}
+
+// The revive's clean-up ends the shots in flight without their explosions
+// and puts them back in their rack; anything else tagged as a robot shot,
+// and every robot, is removed. Copies removed anyway are no longer counted,
+// so the next dry rack builds a batch for what exists, not for what was.
+TEST_F(EffectsProjectiles, ClearingTheFieldParksRobotShotsAndRemovedCopiesAreForgotten) {
+  std::vector<Shell*> flying;
+  for (int i = 0; i < 12; ++i) {
+    manager->GenEnemyBullet(0, *muzzle, 1.0f, 2.0f, 3.0f);
+    flying.push_back(static_cast<Shell*>(manager->newBulletSpt.get()));
+    flying.back()->manager = manager;
+    flying.back()->gameObject().setTag("EnemyBullet");
+  }
+  const size_t made = manager->enemyBulletPool.made(0);
+  ASSERT_GE(made, 12u);
+  const size_t waiting = manager->enemyBulletPool.parked(0);
+  dm::GameObject& robot = engine.CreateObject("robot");
+  robot.setTag("Enemy");
+  dm::GameObject& stray = engine.CreateObject("stray shot");  // no shot of the manager's
+  stray.setTag("CannonBall");
+  const int stowsBefore = flying[0]->stows;
+  manager->ClearField();
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_TRUE(engine.FindObjectsWithTag("Enemy").empty());
+  EXPECT_TRUE(engine.FindObjectsWithTag("CannonBall").empty());
+  for (Shell* shot : flying) {
+    EXPECT_TRUE(shot->parked());
+    EXPECT_FALSE(shot->gameObject().removalPending());
+  }
+  EXPECT_EQ(flying[0]->stows, stowsBefore + 1) << "parked as a spare is, without its end";
+  EXPECT_EQ(manager->enemyBulletPool.parked(0), waiting + flying.size());
+  EXPECT_EQ(manager->enemyBulletPool.made(0), made) << "nothing built, nothing lost";
+  manager->ClearField();  // parked shots stay as they are
+  EXPECT_EQ(manager->enemyBulletPool.parked(0), waiting + flying.size());
+
+  for (dm::GameObject* o : engine.FindObjectsWithTag("EnemyBullet")) engine.Destroy(*o);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(manager->enemyBulletPool.made(0), 0u);
+  manager->GenEnemyBullet(0, *muzzle, 1.0f, 2.0f, 3.0f);
+  EXPECT_EQ(manager->enemyBulletPool.made(0), 1 + ProjectilePool::kMinSpares)
+      << "a batch for the copies that exist";
 }
 
 TEST_F(EffectsProjectiles, MissingTemplatesOrSeatsCreateNothingHarmful) {
