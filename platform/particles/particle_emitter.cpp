@@ -110,9 +110,40 @@ float ParticleEmitter::DrawDepth() const {
   return transform().position().z;
 }
 
+bool ParticleEmitter::Turns() const {
+  return renderMode == ParticleRenderMode::kBillboard &&
+         (rndRotation || angularVelocity != 0.0f || rndAngularVelocity != 0.0f);
+}
+
+const TurnedFrames* ParticleEmitter::Turned() {
+  if (!Turns() || !material || !material->mainTexture) return nullptr;
+  const TexturePtr& picture = material->mainTexture;
+  const glm::vec4 cell(material->mainTextureOffset, material->mainTextureScale);
+  if (turnedTexture_ != picture->id() || turnedRevision_ != picture->revision() ||
+      turnedCell_ != cell || turnedTiles_ != uvTiles_) {
+    turned_ = engine().Get<TurnedFrameCache>().Get(picture, uvTiles_, material->mainTextureOffset,
+                                                   material->mainTextureScale);
+    turnedTexture_ = picture->id();
+    turnedRevision_ = picture->revision();
+    turnedCell_ = cell;
+    turnedTiles_ = uvTiles_;
+  }
+  return turned_.get();
+}
+
 void ParticleEmitter::Draw(DrawContext& context) {
-  if (particles_.empty() || !material) return;
+  if (!material) return;
   const Material& m = *material;
+  const TurnedFrames* turned = Turned();
+  if (particles_.empty()) {
+    // The device copy is made now, on the first frame, not at the first burst.
+    context.renderer.DeviceTexture(turned != nullptr ? turned->texture() : m.mainTexture, m.blend);
+    return;
+  }
+  if (turned != nullptr) {
+    DrawTurned(context, *turned);
+    return;
+  }
   glm::mat4 toPixels = context.worldToPixel;
   if (!useWorldSpace) toPixels = toPixels * transform().localToWorldMatrix();
   context.list.SetState(context.renderer.DeviceTexture(m.mainTexture, m.blend), m.blend);
@@ -160,6 +191,39 @@ void ParticleEmitter::Draw(DrawContext& context) {
         {centre + along + across, uvOffset + glm::vec2(uvScale.x, 0.0f), color},
         {centre + along - across, uvOffset + uvScale, color},
         {centre - along - across, uvOffset + glm::vec2(0.0f, uvScale.y), color},
+    };
+    context.list.AddMesh(v, 4, kIndices, 6);
+  }
+}
+
+void ParticleEmitter::DrawTurned(DrawContext& context, const TurnedFrames& turned) {
+  const Material& m = *material;
+  glm::mat4 toPixels = context.worldToPixel;
+  if (!useWorldSpace) toPixels = toPixels * transform().localToWorldMatrix();
+  context.list.SetState(context.renderer.DeviceTexture(turned.texture(), m.blend), m.blend);
+  static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+  const glm::vec2 screen(context.screen);
+  const int frames = uvTiles_.x * uvTiles_.y;
+  for (const Particle& p : particles_) {
+    const float age = 1.0f - p.energy / p.startEnergy;
+    glm::vec4 extra;
+    const glm::vec4 color = DrawList::TintColors(ColorAt(age) * m.color, m.tint, extra);
+    if (color.w <= 0.0f) continue;
+    const int cell =
+        frames > 0 ? static_cast<int>(age * uvCycles_ * static_cast<float>(frames)) % frames : 0;
+    const TurnedFrames::Frame& f = turned.At(cell, p.rotation);
+    if (f.empty) continue;
+    const glm::vec4 c4 = toPixels * glm::vec4(p.position, 1.0f);
+    const glm::vec2 centre(c4.x, c4.y);
+    const float side = p.size * context.pixelsPerUnit;
+    const glm::vec2 lo = centre + f.lo * side, hi = centre + f.hi * side;
+    if (hi.x < 0 || hi.y < 0 || lo.x > screen.x || lo.y > screen.y) continue;
+    // Corners: bottom-left, bottom-right, top-right, top-left (y grows down on screen).
+    DrawVertex v[4] = {
+        {glm::vec2(lo.x, hi.y), f.uvOffset, color},
+        {glm::vec2(hi.x, hi.y), f.uvOffset + glm::vec2(f.uvScale.x, 0.0f), color},
+        {glm::vec2(hi.x, lo.y), f.uvOffset + f.uvScale, color},
+        {glm::vec2(lo.x, lo.y), f.uvOffset + glm::vec2(0.0f, f.uvScale.y), color},
     };
     context.list.AddMesh(v, 4, kIndices, 6);
   }

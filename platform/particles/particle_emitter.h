@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/particles/turned_frames.h"
 #include "platform/render/drawable.h"
 #include "platform/render/material.h"
 
@@ -105,6 +106,12 @@ class ParticleEmitter : public Component, public Drawable {
   glm::vec4 ColorAt(float age01) const;
   float Random01();
   float RandomRange(float a, float b) { return a + (b - a) * Random01(); }
+  // Particles that turn are drawn upright from pictures turned ahead of
+  // time; made on the first frame the emitter is drawn, not at its first
+  // burst. Null when its particles never turn (or the picture cannot be).
+  const TurnedFrames* Turned();
+  bool Turns() const;
+  void DrawTurned(DrawContext& context, const TurnedFrames& turned);
 
   std::vector<Particle> particles_;
   int capacity_ = 500;
@@ -113,6 +120,12 @@ class ParticleEmitter : public Component, public Drawable {
   glm::ivec2 uvTiles_{0};
   float uvCycles_ = 1.0f;
   std::vector<DrawVertex> scratch_;
+  std::shared_ptr<const TurnedFrames> turned_;
+  // What turned_ was made from: picture, its revision, cell or strip.
+  uint64_t turnedTexture_ = 0;
+  uint32_t turnedRevision_ = 0;
+  glm::vec4 turnedCell_{0.0f};
+  glm::ivec2 turnedTiles_{0};
 };
 
 }  // namespace dm

@@ -23,7 +23,8 @@ std::string Textures::ArtRoot() {
 TexturePtr Textures::Get(const std::string& relativePath) {
   auto it = cache_.find(relativePath);
   if (it != cache_.end()) return it->second;
-  TexturePtr t = Texture::Load(ArtRoot() + "/" + relativePath);
+  if (root_.empty()) root_ = ArtRoot();
+  TexturePtr t = Texture::Load(root_ + "/" + relativePath);
   cache_[relativePath] = t;
   return t;
 }

@@ -26,6 +26,9 @@ class Textures : public EngineSystem {
 
  private:
   std::unordered_map<std::string, TexturePtr> cache_;
+  // Found on the first load and kept: looking for the folder walks the
+  // candidate places on disk, far more work than reading one small picture.
+  std::string root_;
 };
 
 }  // namespace dm

@@ -113,5 +113,53 @@ TEST_F(ParticleScene, ParticlesDrawAsSpritesPickedFromAStrip) {
   EXPECT_TRUE(Near(Rgb(70, 50), glm::ivec3(0)));
 }
 
+// Green on its left half, red on its right: which way a turn went shows.
+TexturePtr HalvesPicture() {
+  TexturePtr t = Texture::Solid(16, 16, glm::vec4(0, 1, 0, 1));
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 8; x < 16; ++x) t->SetPixel(x, y, glm::vec4(1, 0, 0, 1));
+  }
+  return t;
+}
+
+TEST_F(ParticleScene, TurningParticlesShowTheirPictureTurnedCounterClockwise) {
+  ParticleEmitter& e = MakeEmitter(engine_);
+  e.material->mainTexture = HalvesPicture();
+  e.minSize = e.maxSize = 4.0f;  // 40 px around (50, 50)
+  e.minEnergy = e.maxEnergy = 10.0f;
+  e.angularVelocity = 90.0f;
+  e.Emit(1);
+  engine_.RunFrame(0.0f);  // drawn upright: red on the right
+  EXPECT_TRUE(Near(Rgb(62, 50), glm::ivec3(255, 0, 0), 6));
+  EXPECT_TRUE(Near(Rgb(38, 50), glm::ivec3(0, 255, 0), 6));
+  engine_.RunFrame(1.0f);  // a quarter turn: the right half is now on top
+  EXPECT_TRUE(Near(Rgb(50, 38), glm::ivec3(255, 0, 0), 6));
+  EXPECT_TRUE(Near(Rgb(50, 62), glm::ivec3(0, 255, 0), 6));
+  EXPECT_TRUE(Near(Rgb(50, 26), glm::ivec3(0)));  // no larger than the picture
+  engine_.RunFrame(1.0f);
+  engine_.RunFrame(1.0f);  // three quarters: the right half underneath
+  EXPECT_TRUE(Near(Rgb(50, 62), glm::ivec3(255, 0, 0), 6));
+  EXPECT_TRUE(Near(Rgb(50, 38), glm::ivec3(0, 255, 0), 6));
+}
+
+TEST(TurnedFrames, EachTurnIsCutToWhatItCoversAndTheNearestTurnIsPicked) {
+  // A bar 32 texels wide and 4 high across the middle of a clear 32x32 cell.
+  TexturePtr bar = Texture::Solid(32, 32, glm::vec4(0.0f));
+  for (int y = 14; y < 18; ++y) {
+    for (int x = 0; x < 32; ++x) bar->SetPixel(x, y, glm::vec4(1));
+  }
+  auto frames = TurnedFrames::Make(*bar, {glm::ivec4(0, 0, 32, 32)}, 8, 32);
+  ASSERT_TRUE(frames);
+  const TurnedFrames::Frame& flat = frames->At(0, 0.0f);
+  EXPECT_NEAR(flat.hi.x - flat.lo.x, 1.0f, 0.1f);
+  EXPECT_NEAR(flat.hi.y - flat.lo.y, 4.0f / 32.0f, 0.1f);
+  const TurnedFrames::Frame& upright = frames->At(0, 92.0f);  // nearest: 90
+  EXPECT_NEAR(upright.hi.y - upright.lo.y, 1.0f, 0.1f);
+  EXPECT_NEAR(upright.hi.x - upright.lo.x, 4.0f / 32.0f, 0.1f);
+  // Turns wrap either way round: -44 degrees is the turn of 315.
+  EXPECT_EQ(&frames->At(0, -44.0f), &frames->At(0, 315.0f));
+  EXPECT_NE(&frames->At(0, -44.0f), &frames->At(0, 0.0f));
+}
+
 }  // namespace
 }  // namespace dm
