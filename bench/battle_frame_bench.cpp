@@ -1,12 +1,12 @@
 // The battle's whole frame headless (logic, physics, effects and drawing on
-// SDL's software renderer), at 1280x720 and 1920x1080, beside the fastest raw
-// SDL drawing of the very same picture: the frame's rectangles as
-// SDL_RenderCopy calls and the rest as SDL_RenderGeometry, replayed from a
-// recording of one of its frames. The battle is the game's own (level 0, seed
-// 7, a returning player, no help page), warmed up for two seconds; robots
-// arrive and fight as the frames run, so the picture is the battle as it is.
-// Also reports the draw calls and the heap allocations per frame, ours
-// (operator new) and SDL's, counted by the benchmark program.
+// SDL's software renderer), at 1280x720 and 1920x1080, beside the physical
+// floor of the same picture (BM_BattlePixelFloor, below). The battle is the
+// game's own (level 0, seed 7, a returning player, no help page), warmed up
+// for two seconds; robots arrive and fight as the frames run, so the picture
+// is the battle as it is. Also reports the draw calls, the pixels drawn in
+// screens (the overdraw; how much of it stretched copies), and the heap
+// allocations per frame, ours (operator new) and SDL's, counted by the
+// benchmark program.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -38,7 +38,11 @@ void BM_BattleFrame(benchmark::State& state) {
     ++frames;
   }
   const double n = static_cast<double>(frames);
-  state.counters["drawCalls"] = renderer.lastFrameStats().drawCalls;
+  const dm::DrawStats& stats = renderer.lastFrameStats();
+  const double screen = static_cast<double>(state.range(0) * state.range(1));
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["screens"] = stats.pixels() / screen;
+  state.counters["stretchedScreens"] = stats.stretchedCopyPixels / screen;
   state.counters["allocs/frame"] = static_cast<double>(dm_bench::HeapAllocations() - ours) / n;
   state.counters["sdlAllocs/frame"] = static_cast<double>(dm_bench::SdlAllocations() - sdls) / n;
 }
@@ -48,101 +52,56 @@ BENCHMARK(BM_BattleFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
-// One call of the fastest raw drawing: a rectangle copy, or triangles.
-struct RawCall {
-  SDL_Texture* texture = nullptr;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  bool copy = false;
-  SDL_Rect source{};
-  SDL_Rect dest{};
-  SDL_Color color{};
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
-};
-
-// A recorded quad in the form SDL's software renderer copies, as that copy.
-bool AsCopy(const dm::RecordedBatch& b, size_t at, RawCall& call) {
-  const int* idx = b.indices.data() + at;
-  const SDL_Vertex& tl = b.vertices[static_cast<size_t>(idx[0])];
-  const SDL_Vertex& br = b.vertices[static_cast<size_t>(idx[2])];
-  if (idx[3] != idx[0] || idx[5] != idx[2] || b.texture == nullptr) return false;
-  if (tl.position.x >= br.position.x || tl.position.y >= br.position.y) return false;
-  if (tl.tex_coord.x >= br.tex_coord.x || tl.tex_coord.y >= br.tex_coord.y) return false;
-  int w = 0, h = 0;
-  SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
-  call.copy = true;
-  call.texture = b.texture;
-  call.blend = b.blend;
-  call.color = tl.color;
-  call.source.x = static_cast<int>(tl.tex_coord.x * static_cast<float>(w));
-  call.source.y = static_cast<int>(tl.tex_coord.y * static_cast<float>(h));
-  call.source.w = static_cast<int>(br.tex_coord.x * static_cast<float>(w)) - call.source.x;
-  call.source.h = static_cast<int>(br.tex_coord.y * static_cast<float>(h)) - call.source.y;
-  call.dest = SDL_Rect{static_cast<int>(tl.position.x), static_cast<int>(tl.position.y),
-                       static_cast<int>(br.position.x - tl.position.x),
-                       static_cast<int>(br.position.y - tl.position.y)};
-  return true;
-}
-
-std::vector<RawCall> RawCalls(const std::vector<dm::RecordedBatch>& batches) {
-  std::vector<RawCall> calls;
-  for (const dm::RecordedBatch& b : batches) {
-    RawCall triangles;
-    triangles.texture = b.texture;
-    triangles.blend = b.blend;
-    for (size_t i = 0; i + 2 < b.indices.size();) {
-      RawCall copy;
-      if (i + 5 < b.indices.size() && AsCopy(b, i, copy)) {
-        calls.push_back(copy);
-        i += 6;
-        continue;
-      }
-      for (int k = 0; k < 3; ++k) {
-        triangles.indices.push_back(static_cast<int>(triangles.vertices.size()));
-        triangles.vertices.push_back(b.vertices[static_cast<size_t>(b.indices[i + k])]);
-      }
-      i += 3;
-    }
-    if (!triangles.vertices.empty()) calls.push_back(std::move(triangles));
+// The physical floor of the same picture on this renderer: the frame's final
+// pixels composited as the fewest full-screen 1:1 copies its layers need,
+// one per way of drawing the frame used (its opaque layers once, unblended;
+// its blended layers once, blended; its glows once, added). No scaling, no
+// pieces, no sorting: what the pixels alone cost, so the frame's ratio to it
+// is what the picture costs beyond them.
+SDL_Texture* FrameCopy(SDL_Renderer* sdl, SDL_Surface* frame, SDL_BlendMode blend, Uint8 alpha) {
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (pixels == nullptr) return nullptr;
+  for (int y = 0; y < pixels->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+    for (int x = 0; x < pixels->w; ++x) row[x] = (row[x] & 0x00FFFFFFu) | (Uint32{alpha} << 24);
   }
-  return calls;
+  SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     pixels->w, pixels->h);
+  if (t != nullptr) {
+    SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(t, blend);
+  }
+  SDL_FreeSurface(pixels);
+  return t;
 }
 
-void BM_BattleRawSdlDrawing(benchmark::State& state) {
+void BM_BattlePixelFloor(benchmark::State& state) {
   BattleScene scene(SizeOf(state));
   if (!scene.ok) {
     state.SkipWithError("the battle cannot start");
     return;
   }
   dm::Renderer& renderer = scene.engine.Get<dm::Renderer>();
-  std::vector<dm::RecordedBatch> batches;
-  renderer.setRecording(&batches);
   scene.engine.RunFrame(kBattleFrame);
-  renderer.setRecording(nullptr);
-  const std::vector<RawCall> calls = RawCalls(batches);
+  const dm::DrawStats stats = renderer.lastFrameStats();
   SDL_Renderer* sdl = scene.target->renderer();
+  const glm::ivec2 size = SizeOf(state);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch);
+  std::vector<SDL_Texture*> layers;
+  layers.push_back(FrameCopy(sdl, frame, SDL_BLENDMODE_NONE, 255));
+  if (stats.blendedPixels > 0.0) layers.push_back(FrameCopy(sdl, frame, SDL_BLENDMODE_BLEND, 128));
+  if (stats.additivePixels > 0.0) layers.push_back(FrameCopy(sdl, frame, SDL_BLENDMODE_ADD, 64));
+  SDL_FreeSurface(frame);
   for (auto _ : state) {
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, 20, 23, 31, 255);
-    SDL_RenderClear(sdl);
-    for (const RawCall& c : calls) {
-      SDL_SetTextureBlendMode(c.texture, c.blend);
-      if (c.copy) {
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        SDL_RenderCopy(sdl, c.texture, &c.source, &c.dest);
-        continue;
-      }
-      SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(c.texture, 255);
-      SDL_RenderGeometry(sdl, c.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
-                         c.indices.data(), static_cast<int>(c.indices.size()));
-    }
+    for (SDL_Texture* layer : layers) SDL_RenderCopy(sdl, layer, nullptr, nullptr);
     SDL_RenderFlush(sdl);
   }
-  state.counters["drawCalls"] = static_cast<double>(calls.size());
+  state.counters["copies"] = static_cast<double>(layers.size());
+  for (SDL_Texture* layer : layers) SDL_DestroyTexture(layer);
 }
-BENCHMARK(BM_BattleRawSdlDrawing)
+BENCHMARK(BM_BattlePixelFloor)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)

@@ -160,5 +160,8 @@ class EnemyCatalogue {
 // Builds one robot: its rig with pictures, body, volumes and the kind's
 // component configured from the entry. Returns the root (tag "Enemy").
 dm::GameObject& BuildRobot(dm::Engine& engine, const EnemyEntry& entry);
+// Loads the pictures of the robot's parts and puts them on the device, so
+// its first arrival in a battle reads no file.
+void PreloadRobotArt(dm::Engine& engine, const EnemyEntry& entry);
 
 }  // namespace dunmarch

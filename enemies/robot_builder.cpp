@@ -10,6 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_colliders.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/render/textures.h"
 
 namespace dunmarch {
@@ -37,8 +38,12 @@ std::string ParentOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+dm::TexturePtr PictureOf(dm::Engine& engine, const RobotPart& part) {
+  return engine.Get<dm::Textures>().Get("enemies/" + part.art + ".png");
+}
+
 void AddPicture(dm::Engine& engine, dm::GameObject& o, const RobotPart& part, float ppu) {
-  dm::TexturePtr texture = engine.Get<dm::Textures>().Get("enemies/" + part.art + ".png");
+  dm::TexturePtr texture = PictureOf(engine, part);
   const glm::vec2 size(static_cast<float>(texture->width()) / ppu,
                        static_cast<float>(texture->height()) / ppu);
   // Glowing parts (arcs, flames, lamps) are lit, not painted: they keep
@@ -130,6 +135,14 @@ void Configure(Enemy& r, dm::GameObject& root, const EnemyEntry& e) {
 }
 
 }  // namespace
+
+void PreloadRobotArt(dm::Engine& engine, const EnemyEntry& e) {
+  if (e.rig == nullptr) return;
+  dm::Renderer& renderer = engine.Get<dm::Renderer>();
+  for (const RobotPart& part : e.rig->parts) {
+    if (!part.art.empty()) renderer.Preload(PictureOf(engine, part), dm::Renderer::Atlas::kWorld);
+  }
+}
 
 dm::GameObject& BuildRobot(dm::Engine& engine, const EnemyEntry& e) {
   dm::GameObject& root = engine.CreateObject(e.name);

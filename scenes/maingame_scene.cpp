@@ -25,6 +25,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/renderer.h"
 #include "platform/render/textures.h"
 #include "player/battle_mech.h"
 #include "spawning/enemy_random_creater.h"
@@ -323,12 +324,38 @@ dm::GameObject& BuildStandIn(dm::Engine& engine, const MaingameLayout& layout) {
   return o;
 }
 
-// A pickup: a small ball that falls and rests on the ground, drawn as the
-// picture of the kind it picks when it is made.
-dm::Template MakePickupTemplate(dm::Engine& engine, const MaingameLayout& layout, int layer) {
+// Every picture the battle's robots, their shots, pickups and the mech's
+// shots can need is read and put on the device before the first frame, so
+// the first robot or shot of a kind reads no file mid-battle.
+void PreloadBattleArt(dm::Engine& engine, const GameContent& content,
+                      const std::vector<dm::TexturePtr>& pickups) {
+  dm::Renderer& renderer = engine.Get<dm::Renderer>();
+  dm::Textures& art = engine.Get<dm::Textures>();
+  const auto world = dm::Renderer::Atlas::kWorld;
+  if (content.robots) {
+    for (const EnemyEntry& e : content.robots->entries()) PreloadRobotArt(engine, e);
+  }
+  if (content.maingame.robotShots) {
+    for (const EnemyBulletKind& k : content.maingame.robotShots->kinds) {
+      if (k.valid) renderer.Preload(art.Get(k.art), world);
+    }
+  }
+  for (const dm::TexturePtr& t : pickups) renderer.Preload(t, world);
+  for (const char* name : {kPlayerBulletArt, kMissileArt})
+    renderer.Preload(art.Get(name), world);
+}
+
+std::vector<dm::TexturePtr> PickupPictures(dm::Engine& engine, const MaingameLayout& layout) {
   std::vector<dm::TexturePtr> pictures;
   for (const std::string& name : layout.pickupArt)
     pictures.push_back(engine.Get<dm::Textures>().Get("pickups/" + name + ".png"));
+  return pictures;
+}
+
+// A pickup: a small ball that falls and rests on the ground, drawn as the
+// picture of the kind it picks when it is made.
+dm::Template MakePickupTemplate(dm::Engine& engine, const MaingameLayout& layout, int layer) {
+  std::vector<dm::TexturePtr> pictures = PickupPictures(engine, layout);
   const float size = layout.pickupSize, radius = layout.pickupRadius;
   const float life = layout.pickupLifeTime;
   return {"bonus", [pictures, size, radius, life, layer](dm::Engine& e) -> dm::GameObject& {
@@ -428,6 +455,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
     manager.enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(layout.robotShots);
     SetUpRobotShotLayers(engine.Get<dm::PhysicsWorld>(), *layout.robotShots);
   }
+  PreloadBattleArt(engine, content, PickupPictures(engine, layout));
 }
 
 }  // namespace dunmarch

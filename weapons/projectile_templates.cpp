@@ -38,7 +38,7 @@ dm::Template MakePlayerBulletTemplate(const ProjectileTuning& t, int layer) {
   tmpl.build = [t, layer](dm::Engine& engine) -> dm::GameObject& {
     dm::GameObject& root = engine.CreateObject("PlayerBullet");
     root.setLayer(layer);
-    dm::RigidBody& body = Body(engine, root, t, "weapons/bullet.png", t.size * 3.0f);
+    dm::RigidBody& body = Body(engine, root, t, kPlayerBulletArt, t.size * 3.0f);
     PlayerBullet& bullet = root.AddComponent<PlayerBullet>();
     bullet.myRB = &body;
     bullet.myTF = &root;
@@ -56,7 +56,7 @@ dm::Template MakeMissileTemplate(const ProjectileTuning& t, int layer) {
     dm::GameObject& root = engine.CreateObject("Missile");
     root.setLayer(layer);
     const float length = t.size * 3.0f;
-    dm::RigidBody& body = Body(engine, root, t, "weapons/missile.png", length);
+    dm::RigidBody& body = Body(engine, root, t, kMissileArt, length);
     dm::GameObject& rear = engine.CreateObject("rearSmoke", &root);
     rear.transform().setLocalPosition({0.0f, 0.0f, -length * 0.5f});
     dm::GameObject& front = engine.CreateObject("frontExplo", &root);

@@ -8,6 +8,10 @@ namespace dunmarch {
 
 struct ProjectileTuning;
 
+// The pictures the player's shots are drawn with (the battle loads them first).
+inline constexpr const char* kPlayerBulletArt = "weapons/bullet.png";
+inline constexpr const char* kMissileArt = "weapons/missile.png";
+
 dm::Template MakePlayerBulletTemplate(const ProjectileTuning& tuning, int layer);
 dm::Template MakeMissileTemplate(const ProjectileTuning& tuning, int layer);
 

@@ -303,7 +303,13 @@ void DrawList::PushTexels(glm::vec2 lo, glm::vec2 hi, glm::vec2 t0, glm::vec2 t1
   const glm::vec2 st0 = glm::clamp((texOrigin_ + t0 + hair) / pageSize_, lowest, highest);
   const glm::vec2 st1 = glm::clamp((texOrigin_ + t1 + hair) / pageSize_, lowest, highest);
   const glm::vec2 size = hi - lo;
-  PushRect(lo, hi, st0, st1, color, KeepsCopyKind(color, t1 - t0 != size, size.x * size.y));
+  const bool stretched = t1 - t0 != size;
+  const bool asCopy = KeepsCopyKind(color, stretched, size.x * size.y);
+  if (asCopy && stretched) {
+    const glm::vec2 in = glm::min(hi, targetSize_) - glm::max(lo, glm::vec2(0.0f));
+    if (in.x > 0.0f && in.y > 0.0f) stats_.stretchedCopyPixels += static_cast<double>(in.x * in.y);
+  }
+  PushRect(lo, hi, st0, st1, color, asCopy);
 }
 
 void DrawList::PushRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1,
@@ -473,8 +479,25 @@ void DrawList::ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell) {
   for (int i = 1; i + 1 < n; ++i) EmitTriangle(bufB[0], bufB[i], bufB[i + 1], cell);
 }
 
+void DrawList::CountPixels() {
+  double area = 0.0;
+  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+    glm::vec2 p[3];
+    for (int k = 0; k < 3; ++k) {
+      const SDL_FPoint& at = vertices_[static_cast<size_t>(indices_[i + k])].position;
+      p[k] = glm::clamp(glm::vec2(at.x, at.y), glm::vec2(0.0f), targetSize_);
+    }
+    const glm::vec2 ab = p[1] - p[0], ac = p[2] - p[0];
+    area += 0.5 * std::abs(static_cast<double>(ab.x * ac.y - ab.y * ac.x));
+  }
+  if (batchBlend_ == SDL_BLENDMODE_NONE) stats_.opaquePixels += area;
+  else if (batchBlend_ == SDL_BLENDMODE_ADD) stats_.additivePixels += area;
+  else stats_.blendedPixels += area;
+}
+
 void DrawList::Flush() {
   if (vertices_.empty()) return;
+  CountPixels();
   if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, batchBlend_);
   SDL_SetRenderDrawBlendMode(target_, batchBlend_);
   if (target_ != nullptr) {

@@ -67,6 +67,14 @@ struct DeviceImage {
 struct DrawStats {
   int drawCalls = 0;
   int triangles = 0;
+  // Pixels written this frame (inside the target) by how they were drawn:
+  // over what was there, blended, added; and how many of all of them were
+  // stretched copies. Their sum over the target's size is the overdraw.
+  double opaquePixels = 0.0;
+  double blendedPixels = 0.0;
+  double additivePixels = 0.0;
+  double stretchedCopyPixels = 0.0;
+  double pixels() const { return opaquePixels + blendedPixels + additivePixels; }
 };
 
 class DrawList {
@@ -98,6 +106,8 @@ class DrawList {
   static DeviceTextureInfo* InfoOf(SDL_Texture* texture);
 
  private:
+  // Adds the pending triangles' pixels to the frame's figures.
+  void CountPixels();
   // Makes the batch use `mode`, sending what is pending in another mode.
   void UseBlend(SDL_BlendMode mode);
   // An axis-aligned rectangle with uv along its sides and one colour: sent as

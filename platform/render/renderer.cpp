@@ -123,6 +123,11 @@ DeviceImage Renderer::DeviceTexture(const TexturePtr& texture, BlendMode blend, 
   return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque};
 }
 
+void Renderer::Preload(const TexturePtr& texture, Atlas atlas) {
+  DeviceTexture(texture, BlendMode::kAlpha, atlas);
+  DeviceTexture(texture, BlendMode::kAdditive, atlas);
+}
+
 bool Renderer::Pack(const Texture& texture, Atlas atlas, DeviceEntry& entry) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(target_, &info);

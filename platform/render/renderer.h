@@ -55,6 +55,10 @@ class Renderer : public EngineSystem {
   enum class Atlas { kNone, kWorld, kScreen };
   DeviceImage DeviceTexture(const TexturePtr& texture, BlendMode blend = BlendMode::kAlpha,
                             Atlas atlas = Atlas::kNone);
+  // Makes the device copies `texture` is drawn from now (both blend modes),
+  // so its first appearance in a battle (a robot's first arrival) neither
+  // reads a file nor uploads a picture.
+  void Preload(const TexturePtr& texture, Atlas atlas);
   const DrawStats& lastFrameStats() const { return stats_; }
   // Keeps every SDL call of the coming frames (benchmark replay); null stops.
   void setRecording(std::vector<RecordedBatch>* out) { list_.setRecording(out); }

@@ -25,6 +25,7 @@ TexturePtr Textures::Get(const std::string& relativePath) {
   if (it != cache_.end()) return it->second;
   if (root_.empty()) root_ = ArtRoot();
   TexturePtr t = Texture::Load(root_ + "/" + relativePath);
+  ++filesRead_;
   cache_[relativePath] = t;
   return t;
 }

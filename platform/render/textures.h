@@ -21,6 +21,8 @@ class Textures : public EngineSystem {
   TexturePtr Get(const std::string& relativePath);
   // Keeps a picture made by code under a name, for later Get calls.
   void Put(const std::string& name, TexturePtr texture) { cache_[name] = std::move(texture); }
+  // Pictures read from disk so far (each at most once).
+  int filesRead() const { return filesRead_; }
   static std::string ArtRoot();
   static DataSearch ArtSearch();
 
@@ -29,6 +31,7 @@ class Textures : public EngineSystem {
   // Found on the first load and kept: looking for the folder walks the
   // candidate places on disk, far more work than reading one small picture.
   std::string root_;
+  int filesRead_ = 0;
 };
 
 }  // namespace dm

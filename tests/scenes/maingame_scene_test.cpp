@@ -16,6 +16,8 @@
 #include "platform/physics/shape_colliders.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/textures.h"
+#include "game/enemy_data.h"
 #include "platform/store/kv_store.h"
 #include "scenes/battle_setup.h"
 #include "scenes/maingame_layout.h"
@@ -56,6 +58,27 @@ class MaingameScene : public ::testing::Test {
 
   dm::Engine engine_;
 };
+
+TEST_F(MaingameScene, EveryRobotAndShotOfTheBattleIsBuiltWithoutReadingAPicture) {
+  Battle();
+  GameManager* manager = engine_.FindObject("GameManager")->GetComponent<GameManager>();
+  ASSERT_NE(manager, nullptr);
+  const int read = engine_.Get<dm::Textures>().filesRead();
+  EXPECT_GT(read, 0);
+  int built = 0;
+  auto build = [&](const dm::Template& t) {
+    if (!t.build) return;
+    engine_.Instantiate(t, glm::vec3(0.0f, 50.0f, 0.0f));
+    ++built;
+  };
+  for (const dm::Template& t : manager->enemyData->enemyTemplate) build(t);
+  for (const dm::Template& t : manager->enemyBulletTemplate) build(t);
+  build(manager->bonusTemplate);
+  for (const dm::Template& t : manager->playerBulletTemplate) build(t);
+  build(manager->missileTemplate);
+  EXPECT_GE(built, 8);
+  EXPECT_EQ(engine_.Get<dm::Textures>().filesRead(), read);
+}
 
 // Lays the named piece at the chain's end, as a level's fixed sequence does.
 GroundElement* Lay(GroundManager& g, const std::string& name, float stretch = 0.0f) {
