@@ -87,7 +87,8 @@ void BM_BattlePixelFloor(benchmark::State& state) {
   const dm::DrawStats stats = renderer.lastFrameStats();
   SDL_Renderer* sdl = scene.target->renderer();
   const glm::ivec2 size = SizeOf(state);
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* frame =
+      SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, frame->pixels, frame->pitch);
   std::vector<SDL_Texture*> layers;
   layers.push_back(FrameCopy(sdl, frame, SDL_BLENDMODE_NONE, 255));

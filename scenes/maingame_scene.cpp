@@ -341,8 +341,7 @@ void PreloadBattleArt(dm::Engine& engine, const GameContent& content,
     }
   }
   for (const dm::TexturePtr& t : pickups) renderer.Preload(t, world);
-  for (const char* name : {kPlayerBulletArt, kMissileArt})
-    renderer.Preload(art.Get(name), world);
+  for (const char* name : {kPlayerBulletArt, kMissileArt}) renderer.Preload(art.Get(name), world);
 }
 
 std::vector<dm::TexturePtr> PickupPictures(dm::Engine& engine, const MaingameLayout& layout) {

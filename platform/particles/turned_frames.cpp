@@ -79,8 +79,8 @@ Cutout Turn(const SDL_Surface* s, const glm::ivec4& cell, int side, float degree
     std::copy(from, from + cut.w * 4, &cut.pixels[static_cast<size_t>(y) * cut.w * 4]);
   }
   cut.lo = glm::vec2(static_cast<float>(minX) - half, static_cast<float>(minY) - half) / sideF;
-  cut.hi = glm::vec2(static_cast<float>(maxX + 1) - half, static_cast<float>(maxY + 1) - half) /
-           sideF;
+  cut.hi =
+      glm::vec2(static_cast<float>(maxX + 1) - half, static_cast<float>(maxY + 1) - half) / sideF;
   return cut;
 }
 
@@ -113,7 +113,8 @@ std::shared_ptr<TurnedFrames> TurnedFrames::Make(const Texture& source,
   cuts.reserve(cells.size() * static_cast<size_t>(angles));
   for (const glm::ivec4& cell : cells) {
     for (int i = 0; i < angles; ++i)
-      cuts.push_back(Turn(s, cell, side, 360.0f * static_cast<float>(i) / static_cast<float>(angles)));
+      cuts.push_back(
+          Turn(s, cell, side, 360.0f * static_cast<float>(i) / static_cast<float>(angles)));
   }
   const int height = Pack(cuts);
   int width = 1;
@@ -129,11 +130,14 @@ std::shared_ptr<TurnedFrames> TurnedFrames::Make(const Texture& source,
     Frame f;
     if (cut.w > 0) {
       for (int y = 0; y < cut.h; ++y) {
-        Uint8* to = static_cast<Uint8*>(sheet->pixels) + (cut.at.y + y) * sheet->pitch + cut.at.x * 4;
+        Uint8* to =
+            static_cast<Uint8*>(sheet->pixels) + (cut.at.y + y) * sheet->pitch + cut.at.x * 4;
         const Uint8* from = &cut.pixels[static_cast<size_t>(y) * cut.w * 4];
         std::copy(from, from + cut.w * 4, to);
       }
-      f.uvOffset = glm::vec2(static_cast<float>(cut.at.x), size.y - static_cast<float>(cut.at.y + cut.h)) / size;
+      f.uvOffset =
+          glm::vec2(static_cast<float>(cut.at.x), size.y - static_cast<float>(cut.at.y + cut.h)) /
+          size;
       f.uvScale = glm::vec2(static_cast<float>(cut.w), static_cast<float>(cut.h)) / size;
       f.lo = cut.lo;
       f.hi = cut.hi;
@@ -162,7 +166,8 @@ std::shared_ptr<const TurnedFrames> TurnedFrameCache::Get(const TexturePtr& sour
   if (tiles.x > 0 && tiles.y > 0) {
     const int w = source->width() / tiles.x, h = source->height() / tiles.y;
     if (w <= 0 || h <= 0) return nullptr;
-    for (int f = 0; f < tiles.x * tiles.y; ++f) cells.emplace_back(f % tiles.x * w, f / tiles.x * h, w, h);
+    for (int f = 0; f < tiles.x * tiles.y; ++f)
+      cells.emplace_back(f % tiles.x * w, f / tiles.x * h, w, h);
   } else {
     // Only a cell inside one repeat of the picture can be turned alone.
     if (uvScale.x <= 0.0f || uvScale.y <= 0.0f || uvOffset.x < 0.0f || uvOffset.y < 0.0f ||
@@ -184,7 +189,8 @@ std::shared_ptr<const TurnedFrames> TurnedFrameCache::Get(const TexturePtr& sour
   auto texels = [&](int a, int s) { return static_cast<double>(count) * a * s * s; };
   if (texels(angles, side) > kTexelBudget) angles = kMinAngles;
   if (texels(angles, side) > kTexelBudget)
-    side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(kTexelBudget) / (count * angles))));
+    side = std::max(
+        1, static_cast<int>(std::sqrt(static_cast<double>(kTexelBudget) / (count * angles))));
   std::shared_ptr<const TurnedFrames> sheet = TurnedFrames::Make(*source, cells, angles, side);
   sheets_[key] = sheet;
   return sheet;

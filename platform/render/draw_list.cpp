@@ -490,9 +490,12 @@ void DrawList::CountPixels() {
     const glm::vec2 ab = p[1] - p[0], ac = p[2] - p[0];
     area += 0.5 * std::abs(static_cast<double>(ab.x * ac.y - ab.y * ac.x));
   }
-  if (batchBlend_ == SDL_BLENDMODE_NONE) stats_.opaquePixels += area;
-  else if (batchBlend_ == SDL_BLENDMODE_ADD) stats_.additivePixels += area;
-  else stats_.blendedPixels += area;
+  if (batchBlend_ == SDL_BLENDMODE_NONE)
+    stats_.opaquePixels += area;
+  else if (batchBlend_ == SDL_BLENDMODE_ADD)
+    stats_.additivePixels += area;
+  else
+    stats_.blendedPixels += area;
 }
 
 void DrawList::Flush() {

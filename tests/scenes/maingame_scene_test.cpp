@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "game/content_paths.h"
+#include "game/enemy_data.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -17,7 +18,6 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/textures.h"
-#include "game/enemy_data.h"
 #include "platform/store/kv_store.h"
 #include "scenes/battle_setup.h"
 #include "scenes/maingame_layout.h"
