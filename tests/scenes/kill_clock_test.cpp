@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kShotgun = 2;
 constexpr int kSniper = 3;
-constexpr int kSparkWalker = 0;
+constexpr int kFlameWalker = 2;
 constexpr int kBrute = 6;
 
 class KillClockBench : public ::testing::Test {
@@ -26,14 +26,14 @@ class KillClockBench : public ::testing::Test {
 };
 
 TEST_F(KillClockBench, TheSniperNeedsTheShotsItsUpgradeLevelSays) {
-  // Level 5's spark walker has 40 x 1.4 = 56 health. A level-0 round does
-  // 40 x 0.8..1.2, at most 48: two shots, one 0.9 s cooldown apart. A
-  // level-9 round does at least 112 x 0.8 = 89.6: the first shot.
+  // Level 5's flame walker has 60 x 1.4 = 84 health. A level-0 round does
+  // 55 x 0.8..1.2, at most 66: two shots, one 1.2 s cooldown apart. A
+  // level-9 round does at least (55 + 9 x 11) x 0.8 = 123.2: the first shot.
   struct Case {
     int upgrade;
     float atLeast;
     float below;
-  } cases[] = {{0, 0.9f, 2.0f}, {9, 0.0f, 0.5f}};
+  } cases[] = {{0, 1.2f, 2.4f}, {9, 0.0f, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.upgrade);
     ResetClassWideState();
@@ -42,7 +42,7 @@ TEST_F(KillClockBench, TheSniperNeedsTheShotsItsUpgradeLevelSays) {
     setup.level = 4;
     setup.record = kSniper;
     setup.upgrade = c.upgrade;
-    setup.robotType = kSparkWalker;
+    setup.robotType = kFlameWalker;
     setup.ahead = 8.0f;
     setup.limitSeconds = 5.0f;
     const KillClockResult r = TimeToKill(engine, TestContent(), setup);
