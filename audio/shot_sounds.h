@@ -9,7 +9,7 @@ namespace dunmarch::presets {
 
 using dm::synth::Signal;
 
-constexpr float kShotPeak = 0.5f;  // the loudest shot; explosions peak near 0.89
+constexpr float kShotPeak = 0.28f;  // the loudest shot; explosions as played peak near 0.35
 
 // A short, punchy crack with a low thump: fired eight times a second.
 Signal ShotMachinegun();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "audio/music_renders.h"
+#include "audio/sound_levels.h"
+#include "battle_ui/control_bindings.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -38,6 +40,7 @@ void SoundManager::Awake() {
   engine().KeepAcrossScenes(gameObject());
   GlobalData::enableSound = SavedKeys::EnableSound(engine().store());
   GlobalData::enableMusic = SavedKeys::EnableMusic(engine().store());
+  SoundLevels::Load(engine());
   if (GlobalData::enableMusic) PlayMusic(kMenuMusic);
 }
 
@@ -75,6 +78,9 @@ bool SoundManager::MusicReady(int index) {
 
 void SoundManager::Update() {
   MusicRenders::Shared().Pump();
+  // The mute key works on every screen, so the player lives with one sound.
+  if (ControlBindings::Current().Down(engine().input(), ControlBindings::kMute))
+    SoundLevels::ToggleMute(engine());
   if (!musicWaiting || !MusicReady(curMusic)) return;
   musicWaiting = false;
   if (dm::AudioSource* s = At(musics, curMusic)) s->Play();

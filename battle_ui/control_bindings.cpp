@@ -49,6 +49,7 @@ dm::ActionMap ControlBindings::Defaults() {
   map.Define(kMenuDown, {"down", "pad:dpdown"});
   map.Define(kMenuLeft, {"left", "pad:dpleft"});
   map.Define(kMenuRight, {"right", "pad:dpright"});
+  map.Define(kMute, {"m"});
   return map;
 }
 

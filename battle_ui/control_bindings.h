@@ -29,6 +29,7 @@ struct ControlBindings {
   static constexpr const char* kMenuDown = "menu-down";
   static constexpr const char* kMenuLeft = "menu-left";
   static constexpr const char* kMenuRight = "menu-right";
+  static constexpr const char* kMute = "mute";
 
   // The bindings of the run (the defaults until Load or a rebinding).
   static dm::ActionMap& Current();

@@ -64,6 +64,10 @@ const std::vector<SavedKey>& Table() {
       {kEnableMusic, T::kInt, 1, false},
       {kControlType, T::kInt, 0, false},
       {kLangType, T::kInt, 0, false},
+      {kVolumeMaster, T::kFloat, 1, false},
+      {kVolumeMusic, T::kFloat, 1, false},
+      {kVolumeEffects, T::kFloat, 1, false},
+      {kSoundMuted, T::kInt, 0, false},
   };
   return table;
 }
@@ -113,6 +117,36 @@ bool EnableSound(const dm::KeyValueStore& store) {
 bool EnableMusic(const dm::KeyValueStore& store) {
   return ReadInt(store, kEnableMusic) != 0;
 }
+namespace {
+
+float ReadLevel(const dm::KeyValueStore& store, const char* key) {
+  const float stored = ReadFloat(store, key);
+  const float kept = std::isfinite(stored) ? std::clamp(stored, 0.0f, 1.0f) : DefaultOf(key);
+  if (kept != stored) {
+    dm::log::Warn("stored \"" + std::string(key) + "\" = " + std::to_string(stored) +
+                  " is out of range 0 to 1; read as " + std::to_string(kept));
+  }
+  return kept;
+}
+
+}  // namespace
+
+dm::MixLevels SoundLevels(const dm::KeyValueStore& store) {
+  dm::MixLevels levels;
+  levels.master = ReadLevel(store, kVolumeMaster);
+  levels.music = ReadLevel(store, kVolumeMusic);
+  levels.effects = ReadLevel(store, kVolumeEffects);
+  levels.muted = ReadInt(store, kSoundMuted) != 0;
+  return levels;
+}
+
+void WriteSoundLevels(dm::KeyValueStore& store, const dm::MixLevels& levels) {
+  store.SetFloat(kVolumeMaster, levels.master);
+  store.SetFloat(kVolumeMusic, levels.music);
+  store.SetFloat(kVolumeEffects, levels.effects);
+  store.SetInt(kSoundMuted, levels.muted ? 1 : 0);
+}
+
 int32_t Money(const dm::KeyValueStore& store) {
   return ReadInt(store, kMoney, 0, std::numeric_limits<int32_t>::max());
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/mix_levels.h"
+
 namespace dm {
 class KeyValueStore;
 }
@@ -39,6 +41,11 @@ inline constexpr const char* kEnableSound = "enableSound";
 inline constexpr const char* kEnableMusic = "enableMusic";
 inline constexpr const char* kControlType = "controlType";
 inline constexpr const char* kLangType = "langType";
+// The player's sound levels, 0 to 1, and the mute switch.
+inline constexpr const char* kVolumeMaster = "volumeMaster";
+inline constexpr const char* kVolumeMusic = "volumeMusic";
+inline constexpr const char* kVolumeEffects = "volumeEffects";
+inline constexpr const char* kSoundMuted = "soundMuted";
 
 // Prefixes of indexed keys.
 inline constexpr const char* kGunHave = "gunHave";
@@ -76,6 +83,10 @@ int32_t GunAmmo(dm::KeyValueStore& store, int index, int32_t capacity);
 int32_t ControlType(const dm::KeyValueStore& store);  // 0, 1 or 2 (desktop)
 bool EnableSound(const dm::KeyValueStore& store);
 bool EnableMusic(const dm::KeyValueStore& store);
+// The three levels within 0..1 (a stored value outside, or not a number, is
+// logged and read as the nearest valid one) and the mute.
+dm::MixLevels SoundLevels(const dm::KeyValueStore& store);
+void WriteSoundLevels(dm::KeyValueStore& store, const dm::MixLevels& levels);
 int32_t Money(const dm::KeyValueStore& store);                   // never negative
 int32_t Gem(const dm::KeyValueStore& store);                     // never negative
 int32_t OccupyLevel(const dm::KeyValueStore& store, int level);  // 0 to 100

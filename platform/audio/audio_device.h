@@ -1,5 +1,5 @@
 #pragma once
-// Where sound goes: the speakers (MixerAudioDevice, SDL2_mixer) or nowhere
+// Where sound goes: the speakers (SpeakerAudioDevice, our Mixer) or nowhere
 // (SilentAudioDevice, which still records what was asked of it). Effects play
 // on voices that mix together; music is one looping track at a time.
 //
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/mix_levels.h"
 
 namespace dm {
 
@@ -27,6 +28,9 @@ class AudioDevice {
   virtual void PlayMusic(const AudioClipPtr& clip, float volume) = 0;
   virtual void StopMusic() = 0;
   virtual void SetMusicVolume(float volume) = 0;
+  // The player's master, music and effects levels and the mute, applied on
+  // top of every voice's own volume.
+  virtual void SetLevels(const MixLevels& levels) = 0;
 
   // Real time passing (the frame time, not scaled: a paused game still
   // sounds its last notes). Devices that play by themselves ignore it.

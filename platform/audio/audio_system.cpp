@@ -1,6 +1,6 @@
 #include "platform/audio/audio_system.h"
 
-#include "platform/audio/mixer_audio_device.h"
+#include "platform/audio/speaker_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,7 +14,7 @@ AudioSystem::~AudioSystem() = default;
 
 bool AudioSystem::OpenSpeakers() {
   std::string error;
-  std::unique_ptr<MixerAudioDevice> speakers = MixerAudioDevice::Open(error);
+  std::unique_ptr<SpeakerAudioDevice> speakers = SpeakerAudioDevice::Open(error);
   if (!speakers) {
     log::Warn(error + "; the game runs silent");
     return false;
@@ -27,6 +27,7 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
   device_->StopMusic();
   device_ = std::move(device);
   device_->SetSuspended(suspended_);
+  device_->SetLevels(levels_);
   // The track carries on on the new device; effects in flight are dropped.
   if (music_) device_->PlayMusic(music_, musicVolume_);
 }

@@ -44,6 +44,13 @@ class AudioSystem : public EngineSystem {
     device_->SetMusicVolume(volume);
   }
 
+  // The player's levels and mute, kept across devices.
+  void SetLevels(const MixLevels& levels) {
+    levels_ = levels;
+    device_->SetLevels(levels);
+  }
+  const MixLevels& levels() const { return levels_; }
+
   // Sound stops while the window is in the background or minimised and goes
   // on from where it was when the player comes back; effects asked for in
   // the meantime are not played.
@@ -56,6 +63,7 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioDevice> device_;
   AudioClipPtr music_;
   float musicVolume_ = 1.0f;
+  MixLevels levels_;
   bool suspended_ = false;
 };
 

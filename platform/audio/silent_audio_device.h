@@ -29,6 +29,8 @@ class SilentAudioDevice : public AudioDevice {
   void PlayMusic(const AudioClipPtr& clip, float volume) override;
   void StopMusic() override;
   void SetMusicVolume(float volume) override { musicVolume_ = volume; }
+  void SetLevels(const MixLevels& levels) override { levels_ = levels; }
+  const MixLevels& levels() const { return levels_; }
   void Advance(float seconds) override;
   void SetSuspended(bool suspended) override { suspended_ = suspended; }
   bool suspended() const { return suspended_; }
@@ -65,6 +67,7 @@ class SilentAudioDevice : public AudioDevice {
   VoiceId nextId_ = 1;
   AudioClipPtr music_;
   float musicVolume_ = 1.0f;
+  MixLevels levels_;
   std::vector<AudioEvent> events_;
   size_t dropped_ = 0;
   bool suspended_ = false;

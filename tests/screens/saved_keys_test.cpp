@@ -2,6 +2,8 @@
 // credit never wraps the balance round.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 
 #include "game/global_data.h"
@@ -41,14 +43,18 @@ TEST(SavedKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
       {"enableMusic", 1},
       {"controlType", 0},
       {"langType", 0},
+      {"volumeMaster", 1},
+      {"volumeMusic", 1},
+      {"volumeEffects", 1},
+      {"soundMuted", 0},
   };
   for (const Case& c : cases) {
-    const bool isFloat = c.key == "FirstVision" || c.key == "ExtraGem";
+    const bool isFloat = c.key == "FirstVision" || c.key == "ExtraGem" || c.key.rfind("volume", 0) == 0;
     const float got = isFloat ? SavedKeys::ReadFloat(*store, c.key)
                               : static_cast<float>(SavedKeys::ReadInt(*store, c.key));
     EXPECT_EQ(got, c.expected) << c.key;
   }
-  EXPECT_EQ(SavedKeys::Table().size(), 19u);
+  EXPECT_EQ(SavedKeys::Table().size(), 23u);
   EXPECT_TRUE(SavedKeys::EnableSound(*store));
   EXPECT_TRUE(SavedKeys::EnableMusic(*store));
   store->SetInt("enableMusic", 0);
@@ -174,6 +180,23 @@ TEST(SavedKeys, ValuesOutOfRangeReadAsTheNearestValidOneAndAreLogged) {
   }
   store->SetInt("occupyLevel3", 100);
   EXPECT_EQ(SavedKeys::OccupyLevel(*store, 3), 100);
+}
+
+TEST(SavedKeys, SoundLevelsReadWithinZeroToOneAndRoundTrip) {
+  auto store = dm::KeyValueStore::InMemory();
+  dm::MixLevels fresh = SavedKeys::SoundLevels(*store);
+  EXPECT_EQ(fresh, dm::MixLevels{}) << "a fresh install hears everything as authored";
+  SavedKeys::WriteSoundLevels(*store, {0.25f, 0.5f, 0.75f, true});
+  EXPECT_EQ(SavedKeys::SoundLevels(*store), (dm::MixLevels{0.25f, 0.5f, 0.75f, true}));
+  dm::log::SetQuiet(true);
+  store->SetFloat("volumeMaster", 3.0f);
+  store->SetFloat("volumeMusic", -0.5f);
+  store->SetFloat("volumeEffects", std::nanf(""));
+  const dm::MixLevels damaged = SavedKeys::SoundLevels(*store);
+  dm::log::SetQuiet(false);
+  EXPECT_EQ(damaged.master, 1.0f);
+  EXPECT_EQ(damaged.music, 0.0f);
+  EXPECT_EQ(damaged.effects, 1.0f) << "not a number reads as the default";
 }
 
 // Only the machine gun keeps the unlimited marker; older installs stored it

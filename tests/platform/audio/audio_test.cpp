@@ -10,7 +10,7 @@
 #include "platform/app/runtime.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/mixer_audio_device.h"
+#include "platform/audio/speaker_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 
@@ -164,7 +164,7 @@ void UseDummyDriver() {
 TEST(AudioMixer, PlaysOnChannelsAndTellsStaleVoicesApart) {
   UseDummyDriver();
   std::string error;
-  std::unique_ptr<MixerAudioDevice> mixer = MixerAudioDevice::Open(error);
+  std::unique_ptr<SpeakerAudioDevice> mixer = SpeakerAudioDevice::Open(error);
   ASSERT_TRUE(mixer) << error;
   AudioClipPtr shot = Tone("shot", 2);
   const VoiceId a = mixer->PlayEffect(shot, 1.0f, false);
@@ -178,7 +178,7 @@ TEST(AudioMixer, PlaysOnChannelsAndTellsStaleVoicesApart) {
   EXPECT_TRUE(mixer->IsPlaying(b));
   mixer->PlayMusic(Tone("menu", 1), 0.5f);
   std::vector<VoiceId> voices;
-  for (int i = 0; i < MixerAudioDevice::kEffectChannels + 4; ++i)
+  for (int i = 0; i < SpeakerAudioDevice::kEffectVoices + 4; ++i)
     voices.push_back(mixer->PlayEffect(shot, 1.0f, false));
   EXPECT_EQ(voices.back(), 0u) << "effects never take the music channel";
 }
