@@ -55,6 +55,7 @@ struct OptionSettings {
   Pair picControlDesktop;            // the keyboard and mouse set: normal, chosen
   std::vector<std::string> keyRows;  // the keys page's actions, row by row
   Pair pressKey;                     // a row waiting for its key
+  Pair textOn, textOff, textNoCap;   // the sound and display page's states
 };
 
 struct LevelSelectSettings {
@@ -125,6 +126,9 @@ void ReadOption(MenuContent& c, dm::ContentCheck& check) {
   f.StringPair("picControlChosen", o.picControlChosen);
   f.StringPair("picControlDesktop", o.picControlDesktop);
   f.StringPair("pressKey", o.pressKey);
+  f.StringPair("textOn", o.textOn);
+  f.StringPair("textOff", o.textOff);
+  f.StringPair("textNoCap", o.textNoCap);
   if (f.Strings("keyRows", o.keyRows, 1, 32)) {
     const dm::ActionMap actions = ControlBindings::Defaults();
     for (size_t row = 0; row < o.keyRows.size(); ++row) {
@@ -291,6 +295,27 @@ void BuildOption(dm::Engine& engine, const ScreenRun& run) {
   o.butKeysDefault = s.Picture("butKeysDefault");
   o.butKeysBack = s.Picture("butKeysBack");
   o.pressKeyText = set.pressKey;
+  o.butSettings = s.Picture("butSettings");
+  SettingsPage& page = o.settingsPage;
+  page.page = s.Group("pageSettings");
+  const char* sliders[] = {"Master", "Music", "Effects"};
+  for (size_t i = 0; i < page.sliders.size(); ++i) {
+    const std::string name = std::string("slider") + sliders[i];
+    page.sliders[i] = {s.Picture(name + "Track"), s.Picture(name + "Fill"),
+                       s.Picture(name + "Knob"), s.Text(name + "Value")};
+  }
+  page.butMute = s.Picture("butMute");
+  page.butVsync = s.Picture("butVsync");
+  page.butFrameCap = s.Picture("butFrameCap");
+  page.butFullscreen = s.Picture("butFullscreen");
+  page.butDone = s.Picture("butSettingsDone");
+  page.muteText = s.Text("butMuteText");
+  page.vsyncText = s.Text("butVsyncText");
+  page.frameCapText = s.Text("butFrameCapText");
+  page.fullscreenText = s.Text("butFullscreenText");
+  page.textOn = set.textOn;
+  page.textOff = set.textOff;
+  page.textNoCap = set.textNoCap;
   for (size_t i = 0; i < 2; ++i) {
     o.picEnable[i] = s.Art(set.picEnable[i]);
     o.picDisable[i] = s.Art(set.picDisable[i]);

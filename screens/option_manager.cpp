@@ -25,6 +25,10 @@ void OptionManager::Awake() {
 }
 
 void OptionManager::Update() {
+  if (settingsPage.IsOpen()) {
+    UpdateSettingsPage();
+    return;
+  }
   if (Shown(keysPage)) {
     UpdateKeysPage();
     return;
@@ -40,8 +44,23 @@ bool OptionManager::Touched(const dm::Ref<dm::ScreenPicture>& button) {
   return Shown(button) && isingui(*button);
 }
 
+void OptionManager::UpdateSettingsPage() {
+  if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
+    settingsPage.Show(engine(), false);
+    GlobalData::Play2DSound(kTapSound);
+    return;
+  }
+  settingsPage.Refresh(engine());  // the mute key works here too
+  if (settingsPage.StepFocusedSlider(engine(), padFocus())) return;
+  ReadTouches();
+}
+
 void OptionManager::dealcontrol() {
   MapTouchPhase();
+  if (settingsPage.IsOpen()) {
+    if (settingsPage.Deal(*this, touchphasetoint)) GlobalData::Play2DSound(kTapSound);
+    return;
+  }
   if (touchphasetoint != 1) return;
   if (Shown(keysPage)) {
     DealKeysPage();
@@ -63,6 +82,9 @@ void OptionManager::dealcontrol() {
   } else if (Touched(butKeys)) {
     Press(butKeys);
     ShowKeysPage(true);
+  } else if (Touched(butSettings)) {
+    Press(butSettings);
+    settingsPage.Show(engine(), true);
   } else if (Touched(butexit)) {
     Press(butexit);
     engine().LoadScene("menu");
@@ -222,6 +244,10 @@ dm::ScreenPicture* OptionManager::DefaultButton() {
 
 std::vector<dm::ScreenPicture*> OptionManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  if (settingsPage.IsOpen()) {
+    settingsPage.AddTargets(targets);
+    return targets;
+  }
   if (Shown(keysPage)) {
     for (const dm::Ref<dm::ScreenPicture>& row : keyRowButs) AddShown(targets, row);
     AddShown(targets, butKeysDefault);
@@ -229,7 +255,7 @@ std::vector<dm::ScreenPicture*> OptionManager::PadTargets() {
     return targets;
   }
   for (const dm::Ref<dm::ScreenPicture>* b :
-       {&butSound, &butMusic, &butLanguage, &butKeys, &butexit})
+       {&butSound, &butMusic, &butLanguage, &butKeys, &butSettings, &butexit})
     AddShown(targets, *b);
   for (const dm::Ref<dm::ScreenPicture>& b : butControl) AddShown(targets, b);
   return targets;

@@ -1,9 +1,9 @@
 #pragma once
 // The options screen ("option"): sound effects, music and language on and
-// off, and which of the three battle control sets the player uses (the two
-// touch sets and the keyboard and mouse), each shown with a small picture of
-// it. The settings are written to the store when the screen goes away, also
-// when it reloads itself after a language change.
+// off, a page of volume sliders and display settings (SettingsPage), and which of the three battle
+// control sets the player uses (the two touch sets and the keyboard and mouse), each shown with a
+// small picture of it. The settings are written to the store when the screen goes away, also when
+// it reloads itself after a language change.
 //
 // Its keys page rebinds the actions: a click on an action's row, then a key
 // or gamepad button adds it to the action, or takes it off when the action
@@ -16,6 +16,7 @@
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"
+#include "screens/settings_page.h"
 
 namespace dm {
 class ScreenPicture;
@@ -54,6 +55,10 @@ class OptionManager : public TouchScreen {
   std::array<std::string, 2> pressKeyText;
   int listeningRow = -1;
 
+  // The sound and display page.
+  dm::Ref<dm::ScreenPicture> butSettings;
+  SettingsPage settingsPage;
+
   // How a bound input reads on the page ("pad:dpleft" is "PAD DPLEFT").
   static std::string ShownInputs(const std::vector<std::string>& inputs);
 
@@ -74,6 +79,7 @@ class OptionManager : public TouchScreen {
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);
   void Leave();
   void UpdateKeysPage();
+  void UpdateSettingsPage();
   void DealKeysPage();
   void ShowKeysPage(bool shown);
   void TakeKey(const std::string& name);

@@ -19,6 +19,19 @@ namespace dm {
 AppServices::AppServices(AppConfig config) : config_(std::move(config)) {
   std::string locale = config_.locale.empty() ? EnvironmentLocale() : config_.locale;
   language_ = LanguageFromLocale(locale);
+  display_ = DisplaySettings::Load(config_.dataFolder);
+}
+
+void AppServices::ChangeDisplay(const DisplaySettings& settings) {
+  display_ = settings;
+  if (displayListener_) displayListener_(display_);
+  SaveDisplay();
+}
+
+void AppServices::SaveDisplay() const {
+  std::string error;
+  if (!display_.Save(config_.dataFolder, error))
+    log::Warn("display settings not kept: " + log::Printable(error));
 }
 
 SystemLanguage AppServices::LanguageFromLocale(const std::string& locale) {

@@ -2,11 +2,13 @@
 // What the game may ask of the device it runs on: which platform it is, the
 // system language, the screen size, where saved data lives, opening a link,
 // quitting.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/app/ad_service.h"
+#include "platform/app/display_settings.h"
 
 #include <glm/glm.hpp>
 
@@ -44,6 +46,20 @@ class AppServices {
   bool OpenURL(const std::string& url);
   const std::string& lastOpenedUrl() const { return lastUrl_; }
 
+  // How the window is shown: vsync, frame cap, full screen and its place.
+  // Changing it applies at once (when a window listens) and keeps it in the
+  // data folder for the next start.
+  const DisplaySettings& display() const { return display_; }
+  void ChangeDisplay(const DisplaySettings& settings);
+  // The window's own changes (moved, resized, F11), kept without being
+  // applied back to it.
+  void NoteDisplay(const DisplaySettings& settings) { display_ = settings; }
+  void SetDisplayListener(std::function<void(const DisplaySettings&)> listener) {
+    displayListener_ = std::move(listener);
+  }
+  // Writes the settings to the data folder (nothing without one).
+  void SaveDisplay() const;
+
   // The advertising network (this platform's has none; tests script one).
   AdService& ads() { return *ads_; }
   void SetAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
@@ -64,6 +80,8 @@ class AppServices {
   AppConfig config_;
   SystemLanguage language_;
   std::string lastUrl_;
+  DisplaySettings display_;
+  std::function<void(const DisplaySettings&)> displayListener_;
   std::unique_ptr<AdService> ads_ = std::make_unique<DesktopAdService>();
   std::vector<int> children_;  // browsers started and not yet reaped
 };

@@ -149,6 +149,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(const std::vector<std::string>& 
     } else if (flag == "--size") {
       if (!value(v)) return std::nullopt;
       if (!ParseSize(v, o.size)) return bad(v, "WIDTHxHEIGHT, each 64 to 8192");
+      o.sizeGiven = true;
     } else if (flag == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
       if (o.screenshot.empty()) return bad(o.screenshot, "a PNG file name");

@@ -20,6 +20,7 @@ struct LaunchOptions {
   int64_t frames = -1;   // -1: run until the window closes (headless: one frame)
   uint64_t seed = 0;     // 0: seeded from the clock
   glm::ivec2 size{1280, 720};
+  bool sizeGiven = false;          // --size was on the command line: it wins over the saved size
   std::string screenshot;          // PNG written after the last frame
   std::string replay;              // scripted input file
   std::string dataDir;             // empty: the user's data folder

@@ -1,7 +1,7 @@
 #include "platform/audio/audio_system.h"
 
-#include "platform/audio/speaker_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
+#include "platform/audio/speaker_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 

@@ -12,7 +12,7 @@ namespace dm {
 class Limiter {
  public:
   static constexpr float kCeiling = 0.891251f;  // -1 dBFS
-  static constexpr int kLookAheadFrames = 88;    // 2 ms at 44.1 kHz
+  static constexpr int kLookAheadFrames = 88;   // 2 ms at 44.1 kHz
   static constexpr float kReleaseSeconds = 0.15f;
 
   Limiter();

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/app/app_services.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/key_names.h"
@@ -34,8 +37,12 @@ class WindowFrontend : public Frontend {
       : engine_(engine), window_(window), renderer_(renderer) {
     engine_.Get<Renderer>().AttachTarget(renderer_);
     last_ = std::chrono::steady_clock::now();
+    pacer_.SetCap(engine_.app().display().frameCap);
+    engine_.app().SetDisplayListener([this](const DisplaySettings& d) { Apply(d); });
   }
   ~WindowFrontend() override {
+    engine_.app().SetDisplayListener(nullptr);
+    engine_.app().SaveDisplay();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (Renderer* r = engine_.Find<Renderer>()) r->DetachTarget();
     SDL_DestroyRenderer(renderer_);
@@ -56,6 +63,7 @@ class WindowFrontend : public Frontend {
   }
 
   float NextFrameTime() override {
+    pacer_.Wait();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last_).count();
     last_ = now;
@@ -130,6 +138,9 @@ class WindowFrontend : public Frontend {
         in.key = KeyName(e.key.keysym.sym);
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          NotePlace();
         if (!TranslateWindow(e.window, in)) return;
         break;
       case SDL_CONTROLLERDEVICEADDED:
@@ -216,8 +227,38 @@ class WindowFrontend : public Frontend {
   }
 
   void ToggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    DisplaySettings d = engine_.app().display();
+    d.fullscreen = !Fullscreen();
+    SDL_SetWindowFullscreen(window_, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    engine_.app().NoteDisplay(d);
+  }
+
+  bool Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  // The options screen changed vsync, the cap or full screen.
+  void Apply(const DisplaySettings& d) {
+    if (d.fullscreen != Fullscreen())
+      SDL_SetWindowFullscreen(window_, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (SDL_RenderSetVSync(renderer_, d.vsync ? 1 : 0) != 0)
+      log::Warn(std::string("vsync cannot be switched here: ") + SDL_GetError());
+    pacer_.SetCap(d.frameCap);
+    log::Info(std::string("display: vsync ") + (d.vsync ? "on" : "off") + ", frame cap " +
+              (d.frameCap > 0 ? std::to_string(d.frameCap) : "none") +
+              (d.fullscreen ? ", full screen" : ", windowed"));
+  }
+
+  // A windowed place the player gave the window is kept for the next start.
+  void NotePlace() {
+    if (Fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) return;
+    DisplaySettings d = engine_.app().display();
+    SDL_GetWindowPosition(window_, &d.x, &d.y);
+    SDL_GetWindowSize(window_, &d.width, &d.height);
+    const char* name = SDL_GetDisplayName(SDL_GetWindowDisplayIndex(window_));
+    d.monitor = name != nullptr ? name : "";
+    d.placed = true;
+    engine_.app().NoteDisplay(d);
   }
 
   Engine& engine_;
@@ -225,6 +266,7 @@ class WindowFrontend : public Frontend {
   SDL_Renderer* renderer_;
   std::chrono::steady_clock::time_point last_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  FramePacer pacer_;
 };
 
 std::string EnvText(const char* name) {
@@ -258,6 +300,18 @@ std::string NoDisplayMessage() {
   };
   return "cannot open a window: no display to show it on (" + shown("DISPLAY") + ", " +
          shown("WAYLAND_DISPLAY") + "); run with --headless to play without a window";
+}
+
+std::vector<Monitor> Monitors() {
+  std::vector<Monitor> monitors;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    const char* name = SDL_GetDisplayName(i);
+    monitors.push_back({name != nullptr ? name : "", r.x, r.y, r.w, r.h});
+  }
+  return monitors;
 }
 
 void SetIcon(SDL_Window* window) {
@@ -294,21 +348,31 @@ std::unique_ptr<Frontend> MakeWindow(Engine& engine, const LaunchOptions& option
     return nullptr;
   }
   log::Info(std::string("video driver: ") + SDL_GetCurrentVideoDriver());
+  DisplaySettings display = engine.app().display();
+  if (options.sizeGiven) display.placed = false;  // the command line's size wins
+  if (options.fullscreen) display.fullscreen = true;
+  engine.app().NoteDisplay(display);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (display.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Without a gamepad subsystem the game still plays by keyboard and mouse.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     log::Warn(std::string("no gamepad support: ") + SDL_GetError());
-  SDL_Window* window = SDL_CreateWindow("Dunmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        std::max(options.size.x, kMinWindowWidth),
-                                        std::max(options.size.y, kMinWindowHeight), flags);
+  const WindowPlace place = ChooseWindowPlace(
+      display, Monitors(), options.sizeGiven || !display.placed ? options.size.x : display.width,
+      options.sizeGiven || !display.placed ? options.size.y : display.height, kMinWindowWidth,
+      kMinWindowHeight);
+  const int x =
+      place.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(place.monitor)) : place.x;
+  const int y =
+      place.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(place.monitor)) : place.y;
+  SDL_Window* window = SDL_CreateWindow("Dunmarch", x, y, place.width, place.height, flags);
   if (window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return nullptr;
   }
-  SDL_Renderer* renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer = SDL_CreateRenderer(
+      window, -1, SDL_RENDERER_ACCELERATED | (display.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (renderer == nullptr) {
     log::Warn(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -91,7 +91,8 @@ void ListenTo(const MixCase& c) {
   store.SetInt("RetardLookPlayTut", 1);
   for (int i = 0; i < 8 && c.fullArsenal; ++i) {
     store.SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, i), 1);
-    store.SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, i), i == SavedKeys::kUnlimitedGun ? -1 : 100000);
+    store.SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, i),
+                 i == SavedKeys::kUnlimitedGun ? -1 : 100000);
     store.SetInt(SavedKeys::Indexed(SavedKeys::kGunUpgrade1Level, i), 9);
     store.SetInt(SavedKeys::Indexed(SavedKeys::kGunUpgrade2Level, i), 9);
   }
@@ -109,10 +110,11 @@ void ListenTo(const MixCase& c) {
   for (int frame = 0; frame < 60 * 40; ++frame) engine.RunFrame(kFrame);
 
   ASSERT_GT(meter.frames, 40u * 44100u - 2000u);
-  std::printf("%s: peak %.2f dBFS, music %.1f dBFS RMS, effects %.1f dBFS RMS, "
-              "limited %.2f %% of frames\n",
-              c.name, meter.PeakDb(), meter.MusicDb(), meter.EffectsDb(),
-              100.0 * static_cast<double>(limiter.reducedFrames()) / meter.frames);
+  std::printf(
+      "%s: peak %.2f dBFS, music %.1f dBFS RMS, effects %.1f dBFS RMS, "
+      "limited %.2f %% of frames\n",
+      c.name, meter.PeakDb(), meter.MusicDb(), meter.EffectsDb(),
+      100.0 * static_cast<double>(limiter.reducedFrames()) / meter.frames);
   EXPECT_LE(meter.peak, static_cast<int>(dm::Limiter::kCeiling * 32767.0f + 0.5f));
   EXPECT_GT(meter.MusicDb(), -40.0) << "the battle music played";
   EXPECT_LE(meter.EffectsDb() - meter.MusicDb(), 3.0) << "effects drown the music";

@@ -452,7 +452,8 @@ TEST(SoundManagerContent, EveryClipStaysBelowFullScaleAndTheMusicSitsUnderTheEff
       EXPECT_LT(peak, 0.9f) << e.clip;
       loudestEffectRms = std::max(loudestEffectRms, rms);
       if (list == &content.explosions)
-        quietestBlastRms = std::min(quietestBlastRms, loudest(*dm::SoundBank::Shared().Get(e.clip), e.volume));
+        quietestBlastRms =
+            std::min(quietestBlastRms, loudest(*dm::SoundBank::Shared().Get(e.clip), e.volume));
     }
   }
   for (size_t i = 0; i < renders.size(); ++i) {
@@ -464,7 +465,8 @@ TEST(SoundManagerContent, EveryClipStaysBelowFullScaleAndTheMusicSitsUnderTheEff
     EXPECT_GT(clip->seconds(), 6.0f) << clip->name();
     EXPECT_GT(rms, 0.03f) << clip->name() << " is audible";
     EXPECT_LT(peak, 0.45f) << clip->name() << ": leaves the effects room before the limiter";
-    EXPECT_LT(rms, quietestBlastRms * 0.63f) << clip->name() << " sits 4 dB under a blast at its height";
+    EXPECT_LT(rms, quietestBlastRms * 0.63f)
+        << clip->name() << " sits 4 dB under a blast at its height";
   }
   EXPECT_GT(loudestEffectRms, 0.0f);
 }

@@ -49,7 +49,8 @@ TEST(SavedKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
       {"soundMuted", 0},
   };
   for (const Case& c : cases) {
-    const bool isFloat = c.key == "FirstVision" || c.key == "ExtraGem" || c.key.rfind("volume", 0) == 0;
+    const bool isFloat =
+        c.key == "FirstVision" || c.key == "ExtraGem" || c.key.rfind("volume", 0) == 0;
     const float got = isFloat ? SavedKeys::ReadFloat(*store, c.key)
                               : static_cast<float>(SavedKeys::ReadInt(*store, c.key));
     EXPECT_EQ(got, c.expected) << c.key;

@@ -18,6 +18,7 @@
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/app/launch_options.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content_check.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -207,6 +208,55 @@ TEST_P(ScreenScaling, TheOptionsAndTheKeysPageFitAndTheirButtonsPress) {
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(o->listeningRow, 4) << where_;
   CheckPage(option, "keys page waiting for a key");
+}
+
+// The sound and display page: a press and drag on a slider sets its level
+// where the pointer is, heard at once and kept; the highlight and the arrows
+// step it; the display buttons reach the window's settings and its file.
+TEST_P(ScreenScaling, TheSoundAndDisplayPageFitsAndItsControlsActAtOnce) {
+  const ScreenLayout option = Layout("option");
+  Open("option");
+  Click(Centre("butSettings"));
+  ASSERT_TRUE(Object("pageSettings")->activeSelf()) << where_;
+  CheckPage(option, "sound and display page");
+  const dm::Rect music = Picture("sliderMusicTrack")->GetScreenRect();
+  auto push = [&](K kind, float share) {
+    dm::InputEvent e;
+    e.kind = kind;
+    e.position = {music.x + music.width * share, music.y + music.height * 0.5f};
+    engine_->input().Push(e);
+    Frame();
+  };
+  push(K::kMouseDown, 0.9f);
+  push(K::kMouseMove, 0.6f);
+  push(K::kMouseMove, 0.3f);  // dragged off to the left of where it began
+  push(K::kMouseUp, 0.3f);
+  const dm::MixLevels heard = engine_->Get<dm::AudioSystem>().levels();
+  EXPECT_NEAR(heard.music, 0.3f, 0.02f) << where_;
+  EXPECT_EQ(heard.master, 1.0f) << where_ << ": the other sliders stay";
+  EXPECT_NEAR(SavedKeys::SoundLevels(store()).music, 0.3f, 0.02f) << where_;
+  CheckPage(option, "sound and display page, music at 30 %");
+
+  // The highlight on the effects slider: left steps it down by a twentieth.
+  OptionManager* o = Manager<OptionManager>();
+  ASSERT_NE(o, nullptr);
+  for (int i = 0; i < 12 && o->padFocus() != Picture("sliderEffectsTrack"); ++i) Key("down");
+  ASSERT_EQ(o->padFocus(), Picture("sliderEffectsTrack")) << where_;
+  Key("left");
+  Key("left");
+  EXPECT_NEAR(engine_->Get<dm::AudioSystem>().levels().effects, 0.9f, 0.001f) << where_;
+  EXPECT_EQ(o->padFocus(), Picture("sliderEffectsTrack"))
+      << "the arrows moved the slider, not the highlight";
+
+  Click(Centre("butVsync"));
+  Click(Centre("butFrameCap"));
+  EXPECT_FALSE(engine_->app().display().vsync) << where_;
+  EXPECT_EQ(engine_->app().display().frameCap, 60) << where_;
+  EXPECT_FALSE(dm::DisplaySettings::Load(folder_.string()).vsync) << "kept for the next start";
+  Key("m");
+  EXPECT_TRUE(engine_->Get<dm::AudioSystem>().levels().muted) << where_;
+  Click(Centre("butSettingsDone"));
+  EXPECT_FALSE(Object("pageSettings")->activeSelf()) << where_;
 }
 
 TEST_P(ScreenScaling, TheLevelSelectFitsForEveryLevelWithItsWindows) {

@@ -10,8 +10,8 @@
 #include "platform/app/runtime.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "platform/audio/speaker_audio_device.h"
 #include "platform/audio/silent_audio_device.h"
+#include "platform/audio/speaker_audio_device.h"
 #include "platform/core/engine.h"
 
 namespace dm {

@@ -42,7 +42,8 @@ const int kCeilingSample = static_cast<int>(Limiter::kCeiling * 32767.0f + 0.5f)
 
 TEST(Mixer, FourLoudExplosionsTogetherComeOutAtTheCeilingNeverClipped) {
   Mixer mixer;
-  for (int i = 0; i < 4; ++i) mixer.PlayEffect(Sine("boom", 0.9f, 0.5f, 60.0f + 13.0f * i), 1.0f, false);
+  for (int i = 0; i < 4; ++i)
+    mixer.PlayEffect(Sine("boom", 0.9f, 0.5f, 60.0f + 13.0f * i), 1.0f, false);
   const std::vector<int16_t> out = Render(mixer, 0.6f);
   EXPECT_LE(Peak(out), kCeilingSample);
   EXPECT_GE(Peak(out), kCeilingSample - 400) << "limited to the ceiling, not far below it";
@@ -88,20 +89,17 @@ struct LevelCase {
 
 TEST(Mixer, LevelsScaleMusicAndEffectsApartAndMuteSilencesBoth) {
   const LevelCase cases[] = {
-      {{1.0f, 1.0f, 1.0f, false}, 1.0f, 1.0f},
-      {{0.5f, 1.0f, 1.0f, false}, 0.5f, 0.5f},
-      {{1.0f, 0.25f, 1.0f, false}, 1.0f, 0.25f},
-      {{1.0f, 1.0f, 0.75f, false}, 0.75f, 1.0f},
-      {{0.5f, 0.5f, 0.25f, false}, 0.125f, 0.25f},
-      {{0.8f, 0.6f, 0.4f, true}, 0.0f, 0.0f},
+      {{1.0f, 1.0f, 1.0f, false}, 1.0f, 1.0f},     {{0.5f, 1.0f, 1.0f, false}, 0.5f, 0.5f},
+      {{1.0f, 0.25f, 1.0f, false}, 1.0f, 0.25f},   {{1.0f, 1.0f, 0.75f, false}, 0.75f, 1.0f},
+      {{0.5f, 0.5f, 0.25f, false}, 0.125f, 0.25f}, {{0.8f, 0.6f, 0.4f, true}, 0.0f, 0.0f},
   };
   for (const LevelCase& c : cases) {
     // Left carries the effect alone, right the music alone.
     Mixer mixer;
     mixer.SetLevels(c.levels);
-    mixer.PlayEffect(AudioClip::FromStereo("fx", std::vector<float>(4410, 0.2f),
-                                           std::vector<float>(4410, 0.0f)),
-                     1.0f, false);
+    mixer.PlayEffect(
+        AudioClip::FromStereo("fx", std::vector<float>(4410, 0.2f), std::vector<float>(4410, 0.0f)),
+        1.0f, false);
     mixer.PlayMusic(AudioClip::FromStereo("song", std::vector<float>(4410, 0.0f),
                                           std::vector<float>(4410, 0.3f)),
                     1.0f);
@@ -130,11 +128,13 @@ TEST(Mixer, VoicesEndByThemselvesStaleIdsStopNothingAndMusicLoops) {
 
 TEST(Mixer, AHeldMixerIsSilentAndGoesOnWhereItWas) {
   Mixer mixer;
-  mixer.PlayMusic(AudioClip::FromMono("ramp", [] {
-                    std::vector<float> v(8820);
-                    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<float>(i) / 8820.0f * 0.5f;
-                    return v;
-                  }()),
+  mixer.PlayMusic(AudioClip::FromMono("ramp",
+                                      [] {
+                                        std::vector<float> v(8820);
+                                        for (size_t i = 0; i < v.size(); ++i)
+                                          v[i] = static_cast<float>(i) / 8820.0f * 0.5f;
+                                        return v;
+                                      }()),
                   1.0f);
   Render(mixer, 0.05f);
   mixer.SetSuspended(true);
