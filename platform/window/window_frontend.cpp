@@ -42,6 +42,7 @@ class WindowFrontend : public Frontend {
   }
   ~WindowFrontend() override {
     engine_.app().SetDisplayListener(nullptr);
+    NotePlace();
     engine_.app().SaveDisplay();
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     if (Renderer* r = engine_.Find<Renderer>()) r->DetachTarget();
