@@ -77,6 +77,7 @@ bool ReadPiece(const nlohmann::json& j, const std::string& where, bool needsKind
 
 void ReadCamera(dm::JsonFields& f, MaingameLayout& l) {
   f.Float("orthographicSize", l.orthographicSize, 1.0f, 50.0f);
+  f.Float("leastHalfWidth", l.leastHalfWidth, 1.0f, 100.0f);
   f.Float("depth", l.cameraDepth, -kBig, -0.1f);
   f.Bool("followX", l.followX);
   f.Bool("followY", l.followY);

@@ -50,6 +50,8 @@ struct BackgroundLayerLayout {
 struct MaingameLayout {
   // Camera.
   float orthographicSize = 5.5f;
+  // The least the player sees to each side of the camera: a narrower window zooms out.
+  float leastHalfWidth = 7.0f;
   float cameraDepth = -10.0f;
   bool followX = true;
   bool followY = true;

@@ -37,6 +37,7 @@
 #include "world/ground_surface.h"
 #include "world/render_links.h"
 #include "world/slider.h"
+#include "world/view_width_fit.h"
 #include "world/walking_stand_in.h"
 
 namespace dunmarch {
@@ -249,7 +250,8 @@ CameraControler& BuildCamera(dm::Engine& engine, const MaingameLayout& layout,
 }
 
 BackGroundManager& BuildBackground(dm::Engine& engine, const MaingameLayout& layout,
-                                   dm::GameObject& cameraObject, const SceneryArt& art) {
+                                   dm::GameObject& cameraObject, const SceneryArt& art,
+                                   ViewWidthFit& fit) {
   const glm::vec4 tint = layout.tint[static_cast<size_t>(GlobalData::levelTextureType)];
   dm::GameObject& o = engine.CreateObject("Background", &cameraObject);
   o.transform().setLocalPosition({0, 0, 0});
@@ -262,6 +264,7 @@ BackGroundManager& BuildBackground(dm::Engine& engine, const MaingameLayout& lay
                     MaterialFor(engine, std::string(layer.art).append(art.suffix)));
     RendererTextureLink& link = l.AddComponent<RendererTextureLink>();
     link.renderers = {&r};
+    fit.layers.push_back({&l, &r, layer.size});
     b.bGRenderer.push_back(dm::Ref<dm::Component>(&link));
     b.bGRollingSpeed.push_back(layer.speed);
   }
@@ -401,9 +404,20 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   dm::GameObject& enemyParent = engine.CreateObject("Enemies");
 
   CameraControler& camera = BuildCamera(engine, layout, standIn);
-  BackGroundManager& background = BuildBackground(engine, layout, camera.gameObject(), art);
+  // The battle fits the window's shape: laid out for 16:9, wider or taller
+  // windows see as much as they need.
+  ViewWidthFit& fit = camera.gameObject().AddComponent<ViewWidthFit>();
+  fit.camera = &camera;
+  fit.baseCameraSize = layout.orthographicSize;
+  fit.leastHalfWidth = layout.leastHalfWidth;
+  fit.basePerCreatDis = layout.perCreatDis;
+  fit.baseDeletval1 = layout.cameraDeletval1;
+  fit.baseDeletval2 = layout.cameraDeletval2;
+  fit.baseSpawnDistance = layout.spawnCameraDis;
+  BackGroundManager& background = BuildBackground(engine, layout, camera.gameObject(), art, fit);
   camera.backGroundManager = &background;
   GroundManager& ground = BuildGround(engine, layout, camera, art);
+  fit.ground = &ground;
   if (standIn != nullptr) standIn->GetComponent<WalkingStandIn>()->ground = &ground;
 
   // A battle started on its own (during development) brings its own sound
@@ -423,6 +437,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   spawner.cameraTF = &camera.gameObject();
   spawner.cameraDis = layout.spawnCameraDis;
   spawner.creatLeftRate = layout.spawnLeftRate;
+  fit.spawner = &spawner;
   dm::GameObject& managerObject = engine.CreateObject("GameManager");
   GameManager& manager = managerObject.AddComponent<GameManager>();
   manager.levelDiffDatas = content.levels.rows();

@@ -17,6 +17,13 @@ void MenuManager::Awake() {
   StartTouchScreen();
 }
 
+void MenuManager::Start() {
+  // The store link leads to a phone store: a desktop has no such page to
+  // open, so the button is not offered there.
+  if (notonmob)
+    if (dm::ScreenPicture* share = butShare.get()) share->gameObject().SetActive(false);
+}
+
 void MenuManager::Update() {
   // On a desktop Escape closes the credits; the main menu itself is the top.
   if (creditOn && ControlBindings::Current().Down(engine().input(), ControlBindings::kBack))

@@ -45,6 +45,7 @@ class MenuManager : public TouchScreen {
   float idleSeconds = 0.0f;  // real seconds since the last input
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void dealcontrol() override;
 

@@ -8,6 +8,11 @@
 namespace dunmarch {
 
 void AdControl::Awake() {
+  // Said once, and nothing more: no advert is ever asked for here.
+  if (!engine().app().ads().HasNetwork()) {
+    dm::log::Info("there is no advert network on this platform; the game shows no adverts");
+    return;
+  }
   initAds();
   loadInterstitialAd();
 }
@@ -46,6 +51,7 @@ void AdControl::loadInterstitialAd() {
 }
 
 void AdControl::showInterstitialAd() {
+  if (!engine().app().ads().HasNetwork()) return;
   if (interstitial && interstitial->IsLoaded()) {
     const std::shared_ptr<dm::InterstitialAd> ad = interstitial;
     ad->Show();

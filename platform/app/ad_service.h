@@ -39,6 +39,8 @@ class AdService {
   virtual ~AdService() = default;
   virtual void Initialize(const std::string& appId) = 0;
   virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) = 0;
+  // False where there is no network at all: nothing is loaded or shown.
+  virtual bool HasNetwork() const { return true; }
 };
 
 // This platform's network: none.
@@ -47,6 +49,7 @@ class DesktopAdService : public AdService {
   static constexpr const char* kNoNetwork = "no advertising network on this platform";
   void Initialize(const std::string& appId) override;
   std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
+  bool HasNetwork() const override { return false; }
 };
 
 // Adverts that do what a test tells them.

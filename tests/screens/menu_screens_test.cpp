@@ -136,7 +136,7 @@ TEST_F(MenuTest, EachButtonLeadsWhereItSaysWithItsSound) {
       {"start", {"levelselect"}, {0}, false, false, false},
       {"option", {"option"}, {0}, false, false, false},
       {"exit", {}, {}, true, false, false},
-      {"share", {}, {}, false, true, false},
+      {"share", {}, {}, false, false, false},  // a phone store's link: not on a desktop
       {"credit", {}, {}, false, false, true},
       {"leader", {}, {0}, false, false, false},
       {"achv", {}, {0}, false, false, false},
@@ -144,7 +144,12 @@ TEST_F(MenuTest, EachButtonLeadsWhereItSaysWithItsSound) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Click(*engine().FindObject(c.button)->GetComponent<dm::ScreenPicture>());
+    // A hidden button is not found by name; the share button is the menu's own.
+    const dm::ScreenPicture* button =
+        std::string(c.button) == "share"
+            ? menu_->butShare.get()
+            : engine().FindObject(c.button)->GetComponent<dm::ScreenPicture>();
+    Click(button->GetScreenRect().center());
     EXPECT_EQ(loaded_, c.scenes) << c.button;
     EXPECT_EQ(sound_->played, c.sounds) << c.button;
     EXPECT_EQ(engine().quitRequested(), c.quits) << c.button;
@@ -154,6 +159,29 @@ TEST_F(MenuTest, EachButtonLeadsWhereItSaysWithItsSound) {
     TearDown();
   }
   SetUp();
+  EXPECT_FALSE(menu_->butShare->gameObject().activeSelf()) << "hidden on a desktop";
+}
+
+TEST_F(ScreenFixture, OnAPhoneMoreGamesOpensTheMakersStorePage) {
+  dm::AppConfig config;
+  config.platform = dm::Platform::kAndroid;
+  config.allowOpenLinks = false;
+  engine().SetApp(std::make_unique<dm::AppServices>(config));
+  MenuManager& m = engine().CreateObject("MenuManager").AddComponent<MenuManager>();
+  m.butShare = &Button("share", {400, 300, 200, 80});
+  m.storeLink = "https://example.org/maker";
+  Frame();
+  ASSERT_TRUE(engine().FindObject("share")->activeSelf());
+  for (dm::InputEvent::Kind kind :
+       {dm::InputEvent::Kind::kTouchDown, dm::InputEvent::Kind::kTouchUp}) {
+    dm::InputEvent e;
+    e.kind = kind;
+    e.fingerId = 1;
+    e.position = {500, 340};
+    engine().input().Push(e);
+    Frame();
+  }
+  EXPECT_EQ(engine().app().lastOpenedUrl(), "https://example.org/maker");
 }
 
 TEST_F(MenuTest, TheCreditsTakeTheNextTapAndTheOpeningPictureStartsTheGame) {

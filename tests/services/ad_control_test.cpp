@@ -109,20 +109,26 @@ TEST_F(Adverts, CallbacksAfterTheComponentIsGoneAreIgnored) {
   EXPECT_EQ(network->ads.size(), 1u);
 }
 
-TEST(DesktopAdverts, EveryLoadFailsAtOnceSayingThereIsNoNetwork) {
+TEST(DesktopAdverts, TheLogSaysOnceThereIsNoNetworkAndNothingMore) {
   dm::log::SetQuiet(true);
+  dm::log::Info("desktop adverts begin");
   dm::Engine engine;
   engine.BeginBatch();
   AdControl& ads = engine.CreateObject("ads").AddComponent<AdControl>();
   engine.EndBatch();
   ads.showInterstitialAd();
-  const std::string log = dm::log::Tail(6);
-  EXPECT_NE(log.find(std::string("HandleFailedToReceiveAd event received with message: ") +
-                     dm::DesktopAdService::kNoNetwork),
-            std::string::npos)
-      << log;
-  EXPECT_EQ(log.find("Show Interstitial AD"), std::string::npos);
-  EXPECT_FALSE(ads.interstitial->IsLoaded());
+  ads.showInterstitialAd();
+  engine.RunFrame(1.0f / 60.0f);
+  std::string log = dm::log::Tail(8);
+  log = log.substr(log.find("desktop adverts begin"));
+  const std::string notice = "there is no advert network on this platform";
+  const size_t first = log.find(notice);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(notice, first + 1), std::string::npos) << "said once";
+  for (const char* line : {"Load Interstitial AD", "Show Interstitial AD",
+                           "HandleFailedToReceiveAd", "Advertising service initialised"})
+    EXPECT_EQ(log.find(line), std::string::npos) << line << " in\n" << log;
+  EXPECT_EQ(ads.interstitial, nullptr) << "no advert asked for";
   dm::log::SetQuiet(false);
 }
 
