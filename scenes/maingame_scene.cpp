@@ -11,6 +11,7 @@
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/enemy_catalogue.h"
 #include "game/battle_layers.h"
+#include "game/battle_records.h"
 #include "game/bonus.h"
 #include "game/effects_setup.h"
 #include "game/enemy_data.h"
@@ -264,7 +265,7 @@ BackGroundManager& BuildBackground(dm::Engine& engine, const MaingameLayout& lay
                     MaterialFor(engine, std::string(layer.art).append(art.suffix)));
     RendererTextureLink& link = l.AddComponent<RendererTextureLink>();
     link.renderers = {&r};
-    fit.layers.push_back({&l, &r, layer.size});
+    fit.layers.push_back({&l, &r, layer.size, r.material().mainTextureScale.x});
     b.bGRenderer.push_back(dm::Ref<dm::Component>(&link));
     b.bGRollingSpeed.push_back(layer.speed);
   }
@@ -440,6 +441,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   fit.spawner = &spawner;
   dm::GameObject& managerObject = engine.CreateObject("GameManager");
   GameManager& manager = managerObject.AddComponent<GameManager>();
+  managerObject.AddComponent<BattleRecords>().manager = &manager;
   manager.levelDiffDatas = content.levels.rows();
   manager.playerTF = standIn;
   manager.mainCameraControler = &camera;

@@ -243,6 +243,14 @@ void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
   m.butMail = s.Picture("butMail");
   m.pageCredit = s.Group("pageCredit");
   m.openingStupid = s.Group("openingStupid");
+  m.records.ranksPage = s.Group("pageRanks");
+  m.records.medalsPage = s.Group("pageMedals");
+  for (int row = 0; row < RecordsPages::kRows; ++row) {
+    m.records.rankKills.push_back(s.Text("rankKills" + std::to_string(row)));
+    m.records.rankTime.push_back(s.Text("rankTime" + std::to_string(row)));
+  }
+  for (size_t k = 0; k < m.records.medalValue.size(); ++k)
+    m.records.medalValue[k] = s.Text("medalValue" + std::to_string(k));
   m.storeLink = c.menuSettings.storeLink;
 }
 

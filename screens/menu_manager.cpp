@@ -25,6 +25,10 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update() {
+  if (records.AnyOpen() && !engine().input().pressedThisFrame().empty()) {
+    records.CloseAll();
+    return;
+  }
   // On a desktop Escape closes the credits; the main menu itself is the top.
   if (creditOn && ControlBindings::Current().Down(engine().input(), ControlBindings::kBack))
     OpenCredits(false);
@@ -58,6 +62,10 @@ void MenuManager::dealcontrol() {
     OpenCredits(false);
     return;
   }
+  if (records.AnyOpen()) {
+    records.CloseAll();
+    return;
+  }
   if (Shown(openingStupid) || Touched(butStart)) {
     Press(butStart);
     engine().LoadScene("levelselect");
@@ -74,7 +82,13 @@ void MenuManager::dealcontrol() {
   if (Touched(butExit)) engine().RequestQuit();
   if (Touched(butShare)) engine().app().OpenURL(storeLink);
   if (Touched(butCredit)) OpenCredits(true);
-  if (Touched(butLeader) || Touched(butAchv)) GlobalData::Play2DSound(kTapSound);
+  const bool ranks = Touched(butLeader);
+  const bool medals = Touched(butAchv);
+  if (ranks || medals) GlobalData::Play2DSound(kTapSound);
+  // A phone's buttons lead to its platform's service, which does nothing here.
+  if (!notonmob) return;
+  if (ranks) records.OpenRanks(engine().store());
+  if (medals) records.OpenMedals(engine().store());
 }
 
 void MenuManager::OpenCredits(bool open) {

@@ -1,15 +1,16 @@
 #pragma once
 // The main menu ("menu"): to the level select and the options, quit, the
-// maker's page in the application store, and a credits page that any tap
-// closes. While the opening picture shows, any tap starts the game. Left
-// untouched for `demoAfterSeconds` it shows the demo battle ("demo"), when
-// the game has one.
+// maker's page in the application store (on a phone), a credits page that any tap
+// closes, and on a desktop the player's records and medals (RecordsPages). While the opening
+// picture shows, any tap starts the game. Left untouched for `demoAfterSeconds` it shows the demo
+// battle ("demo"), when the game has one.
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
+#include "screens/records_pages.h"
 
 namespace dm {
 class ScreenPicture;
@@ -36,6 +37,8 @@ class MenuManager : public TouchScreen {
   bool creditOn = false;
   dm::ObjectRef openingStupid;
   static int controlphase;
+  // On a desktop the ranks and medals buttons open the player's own pages.
+  RecordsPages records;
 
   // The maker's page in the application store (a content setting).
   std::string storeLink;

@@ -54,6 +54,9 @@ const std::vector<SavedKey>& Table() {
       {kGunUpgrade1Level, T::kInt, 0, true},
       {kGunUpgrade2Level, T::kInt, 0, true},
       {kOccupyLevel, T::kInt, 0, true},
+      {kRecordKills, T::kInt, 0, true},
+      {kRecordSeconds, T::kInt, 0, true},
+      {kMedal, T::kInt, 0, true},
       {kLastGameTaveoverAnArea, T::kInt, 0, false},
       {kLastGameTaveoverAreaNum, T::kInt, 0, false},
       {kLastLevel, T::kInt, 0, false},
@@ -130,6 +133,14 @@ float ReadLevel(const dm::KeyValueStore& store, const char* key) {
 }
 
 }  // namespace
+
+bool RaiseRecord(dm::KeyValueStore& store, const char* prefix, int index, int32_t value) {
+  const std::string key = Indexed(prefix, index);
+  const int32_t held = std::max(ReadInt(store, key), 0);
+  if (value <= held) return false;
+  store.SetInt(key, value);
+  return true;
+}
 
 dm::MixLevels SoundLevels(const dm::KeyValueStore& store) {
   dm::MixLevels levels;

@@ -53,6 +53,13 @@ inline constexpr const char* kGunAmmo = "gunAmmo";
 inline constexpr const char* kGunUpgrade1Level = "gunUpgrade1Level";
 inline constexpr const char* kGunUpgrade2Level = "gunUpgrade2Level";
 inline constexpr const char* kOccupyLevel = "occupyLevel";
+// The player's own records per level (10 is the endless battle): the most
+// robots destroyed in one battle, and the longest battle, in whole seconds.
+inline constexpr const char* kRecordKills = "recordKills";
+inline constexpr const char* kRecordSeconds = "recordSeconds";
+// The game's own medals: the best percentage each of the shop's three
+// weapon reports has reached.
+inline constexpr const char* kMedal = "medal";
 
 // The whole table, in the order above.
 const std::vector<SavedKey>& Table();
@@ -97,6 +104,10 @@ int32_t TotalKill(const dm::KeyValueStore& store);  // never negative
 // The fractional gem credit, 0 up to the most "gem" holds; NaN or a value
 // outside reads as the nearest of those, logged once.
 float ExtraGem(const dm::KeyValueStore& store);
+
+// Raises an indexed record to `value` when that is more than it holds (a
+// negative stored value reads as 0); returns whether it rose.
+bool RaiseRecord(dm::KeyValueStore& store, const char* prefix, int index, int32_t value);
 
 // Add to "money" (a battle's earnings), "gem" (a level's award) and
 // "totalKill". Each sum is whole and saturates at the limits of a 32-bit

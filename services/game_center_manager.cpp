@@ -1,7 +1,11 @@
 #include "services/game_center_manager.h"
 
+#include <algorithm>
+
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "screens/saved_keys.h"
 
 namespace dunmarch {
 
@@ -17,6 +21,14 @@ void GameCenterManager::OnDestroy() {
 
 void GameCenterManager::ReportAchivement(const std::string& name, float rate) {
   dm::log::Info("achievement " + name + ": " + std::to_string(static_cast<int>(rate)) + "%");
+  // The game's own medals: each of the shop's reports keeps its best.
+  const dm::GameObject* self = instance.get();
+  const std::string prefix = "Dunmarch_weapon_";
+  if (self == nullptr || name.rfind(prefix, 0) != 0 || name.size() != prefix.size() + 1) return;
+  const int medal = name.back() - '0';
+  if (medal < 0 || medal > 2) return;
+  const auto percent = static_cast<int32_t>(std::clamp(rate, 0.0f, 100.0f));
+  SavedKeys::RaiseRecord(self->engine().store(), SavedKeys::kMedal, medal, percent);
 }
 
 void GameCenterManager::ReportWeaponsOwned(int owned) {

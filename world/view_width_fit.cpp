@@ -55,7 +55,7 @@ void ViewWidthFit::Fit(float aspect) {
     o->transform().setLocalScale({wide, zoom, 1.0f});
     // The texture repeats across the extra width instead of stretching.
     if (dm::MeshRenderer* r = l.renderer.get()) {
-      r->material().mainTextureScale.x = wide / zoom;
+      r->material().mainTextureScale.x = l.tilingX * wide / zoom;
     }
   }
 }

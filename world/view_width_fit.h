@@ -37,6 +37,7 @@ class ViewWidthFit : public dm::Component {
     dm::ObjectRef object;
     dm::Ref<dm::MeshRenderer> renderer;
     glm::vec2 size{0.0f};  // as laid out
+    float tilingX = 1.0f;  // its texture's repeats across that size
   };
   std::vector<Layer> layers;
   float leastHalfWidth = 7.0f;

@@ -47,6 +47,9 @@ TEST(SavedKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
       {"volumeMusic", 1},
       {"volumeEffects", 1},
       {"soundMuted", 0},
+      {"recordKills10", 0},
+      {"recordSeconds3", 0},
+      {"medal2", 0},
   };
   for (const Case& c : cases) {
     const bool isFloat =
@@ -55,7 +58,7 @@ TEST(SavedKeys, EveryKeyReadsItsDefaultFromAnEmptyStore) {
                               : static_cast<float>(SavedKeys::ReadInt(*store, c.key));
     EXPECT_EQ(got, c.expected) << c.key;
   }
-  EXPECT_EQ(SavedKeys::Table().size(), 23u);
+  EXPECT_EQ(SavedKeys::Table().size(), 26u);
   EXPECT_TRUE(SavedKeys::EnableSound(*store));
   EXPECT_TRUE(SavedKeys::EnableMusic(*store));
   store->SetInt("enableMusic", 0);

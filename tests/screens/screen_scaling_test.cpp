@@ -193,6 +193,41 @@ TEST_P(ScreenScaling, TheFirstScreenAndTheMenuFitAndTheirButtonsPress) {
   EXPECT_EQ(engine_->currentScene(), "option") << where_;
 }
 
+// On a desktop RANKS and MEDALS open the player's own pages, read from the
+// store, and the next click closes them.
+TEST_P(ScreenScaling, TheRecordsAndMedalsPagesFitAndShowWhatIsKept) {
+  store().SetInt("recordKills3", 42);
+  store().SetInt("recordSeconds3", 187);
+  store().SetInt("recordSeconds10", 45);
+  store().SetInt("medal1", 37);
+  store().SetInt("medal2", 250);  // damaged: more than all
+  const ScreenLayout menu = Layout("menu");
+  Open("menu");
+  EXPECT_FALSE(Object("butShare")->activeSelf()) << where_ << ": no phone store here";
+  Click(Centre("butLeader"));
+  ASSERT_TRUE(Object("pageRanks")->activeSelf()) << where_;
+  CheckPage(menu, "records page");
+  auto text = [&](const std::string& id) {
+    return Object(id)->GetComponent<dm::ScreenText>()->text();
+  };
+  EXPECT_EQ(text("rankKills3"), "42");
+  EXPECT_EQ(text("rankTime3"), "3:07");
+  EXPECT_EQ(text("rankKills10"), "0") << "the endless battle was fought";
+  EXPECT_EQ(text("rankTime10"), "45 s");
+  EXPECT_EQ(text("rankKills0"), "-") << "never fought";
+  Click(glm::vec2(2.0f));
+  EXPECT_FALSE(Object("pageRanks")->activeSelf()) << where_;
+  Click(Centre("butAchv"));
+  ASSERT_TRUE(Object("pageMedals")->activeSelf()) << where_;
+  CheckPage(menu, "medals page");
+  EXPECT_EQ(text("medalValue0"), "0 %");
+  EXPECT_EQ(text("medalValue1"), "37 %");
+  EXPECT_EQ(text("medalValue2"), "100 %");
+  Key("space");
+  EXPECT_FALSE(Object("pageMedals")->activeSelf()) << where_ << ": a key closes it too";
+  EXPECT_EQ(engine_->currentScene(), "menu");
+}
+
 TEST_P(ScreenScaling, TheOptionsAndTheKeysPageFitAndTheirButtonsPress) {
   const ScreenLayout option = Layout("option");
   Open("option");
