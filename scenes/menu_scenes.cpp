@@ -56,6 +56,7 @@ struct OptionSettings {
   std::vector<std::string> keyRows;  // the keys page's actions, row by row
   Pair pressKey;                     // a row waiting for its key
   Pair textOn, textOff, textNoCap;   // the sound and display page's states
+  Pair keyConflict;                  // a key two actions want
 };
 
 struct LevelSelectSettings {
@@ -126,6 +127,7 @@ void ReadOption(MenuContent& c, dm::ContentCheck& check) {
   f.StringPair("picControlChosen", o.picControlChosen);
   f.StringPair("picControlDesktop", o.picControlDesktop);
   f.StringPair("pressKey", o.pressKey);
+  f.StringPair("keyConflict", o.keyConflict);
   f.StringPair("textOn", o.textOn);
   f.StringPair("textOff", o.textOff);
   f.StringPair("textNoCap", o.textNoCap);
@@ -297,12 +299,15 @@ void BuildOption(dm::Engine& engine, const ScreenRun& run) {
   for (size_t row = 0; row < set.keyRows.size(); ++row) {
     o.keyRowButs.push_back(s.Picture("keyRow" + std::to_string(row)));
     o.keyRowTexts.push_back(s.Text("keyBind" + std::to_string(row)));
+    o.keyRowLabels.push_back(s.Text("keyLabel" + std::to_string(row)));
   }
   o.keyRowActions = set.keyRows;
   if (run.game) NameWeaponKeyRows(s, set.keyRows, *run.game);
   o.butKeysDefault = s.Picture("butKeysDefault");
   o.butKeysBack = s.Picture("butKeysBack");
   o.pressKeyText = set.pressKey;
+  o.keysHint = s.Text("keysHint");
+  o.conflictText = set.keyConflict;
   o.butSettings = s.Picture("butSettings");
   SettingsPage& page = o.settingsPage;
   page.page = s.Group("pageSettings");

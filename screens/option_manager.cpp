@@ -141,6 +141,10 @@ void OptionManager::UpdateKeysPage() {
       return;
     }
   } else if (ControlBindings::Current().Down(in, ControlBindings::kBack)) {
+    if (conflict_) {  // Escape keeps the key where it was
+      AnswerConflict(false);
+      return;
+    }
     ShowKeysPage(false);
     GlobalData::Play2DSound(kTapSound);
     return;
@@ -149,6 +153,10 @@ void OptionManager::UpdateKeysPage() {
 }
 
 void OptionManager::DealKeysPage() {
+  if (conflict_) {
+    AnswerConflict(true);
+    return;
+  }
   // A click while a row waits for its key only stops the wait.
   if (listeningRow >= 0) {
     listeningRow = -1;
@@ -185,7 +193,10 @@ void OptionManager::TakeKey(const std::string& name) {
     if (const dm::ActionMap::Action* action = map.Find(keyRowActions[row])) {
       std::vector<std::string> inputs = action->inputs;
       auto it = std::find(inputs.begin(), inputs.end(), name);
-      if (it != inputs.end() && inputs.size() > 1) {
+      if (it == inputs.end()) conflict_ = KeyConflict::Find(map, keyRowActions, row, name);
+      if (conflict_) {
+        AskAboutConflict();
+      } else if (it != inputs.end() && inputs.size() > 1) {
         inputs.erase(it);
       } else if (it == inputs.end() && inputs.size() < dm::ActionMap::kMaxInputsPerAction) {
         inputs.push_back(name);
@@ -194,6 +205,45 @@ void OptionManager::TakeKey(const std::string& name) {
       map.SetInputs(keyRowActions[row], inputs);
     }
   }
+  RefreshKeyRows();
+  GlobalData::Play2DSound(kTapSound);
+}
+
+namespace {
+
+std::string Replaced(std::string text, const std::string& mark, const std::string& by) {
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+    text.replace(at, mark.size(), by);
+  return text;
+}
+
+std::string TextOf(const std::vector<dm::Ref<dm::ScreenText>>& texts, size_t row) {
+  const dm::ScreenText* t = row < texts.size() ? texts[row].get() : nullptr;
+  return t != nullptr ? t->text() : "";
+}
+
+}  // namespace
+
+// The hint line says which two actions want the key; the player clicks the
+// one that keeps it.
+void OptionManager::AskAboutConflict() {
+  const KeyConflict& c = *conflict_;
+  if (const dm::ScreenText* hint = keysHint.get(); hint != nullptr && hintShown_.empty())
+    hintShown_ = hint->text();
+  std::string text = conflictText[static_cast<size_t>(Lang())];
+  text = Replaced(text, "{key}", ShownInputs({c.input}));
+  text = Replaced(text, "{other}", TextOf(keyRowLabels, c.otherRow));
+  text = Replaced(text, "{this}", TextOf(keyRowLabels, c.row));
+  SetText(keysHint, text);
+}
+
+void OptionManager::AnswerConflict(bool clicked) {
+  const KeyConflict c = *conflict_;
+  conflict_.reset();
+  // The click's point decides: on the row that asked, the key moves there.
+  const bool moveHere = clicked && c.row < keyRowButs.size() && Touched(keyRowButs[c.row]);
+  keysChanged_ = c.Resolve(ControlBindings::Current(), keyRowActions, moveHere) || keysChanged_;
+  if (!hintShown_.empty()) SetText(keysHint, hintShown_);
   RefreshKeyRows();
   GlobalData::Play2DSound(kTapSound);
 }

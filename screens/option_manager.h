@@ -10,12 +10,14 @@
 // has it (an action keeps at least one). Escape while waiting changes
 // nothing. Leaving the page writes the bindings to the data folder.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"
+#include "screens/key_conflict.h"
 #include "screens/settings_page.h"
 
 namespace dm {
@@ -51,6 +53,11 @@ class OptionManager : public TouchScreen {
   std::vector<std::string> keyRowActions;
   dm::Ref<dm::ScreenPicture> butKeysDefault;
   dm::Ref<dm::ScreenPicture> butKeysBack;
+  // Each row's action name, and the page's hint line with what it says when
+  // a key is taken by two actions ("{key}", "{other}" and "{this}" filled in).
+  std::vector<dm::Ref<dm::ScreenText>> keyRowLabels;
+  dm::Ref<dm::ScreenText> keysHint;
+  std::array<std::string, 2> conflictText;
   // Shown on a row while it waits for a key, by language.
   std::array<std::string, 2> pressKeyText;
   int listeningRow = -1;
@@ -87,6 +94,11 @@ class OptionManager : public TouchScreen {
   void SaveKeys();
 
   bool keysChanged_ = false;
+  // A key given to a row while another has it, until the player chooses.
+  std::optional<KeyConflict> conflict_;
+  std::string hintShown_;  // the hint line as laid out
+  void AskAboutConflict();
+  void AnswerConflict(bool clicked);
 };
 
 }  // namespace dunmarch

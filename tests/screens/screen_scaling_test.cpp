@@ -7,6 +7,7 @@
 // the button it stands on, and small buttons keep a finger-sized hit area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <tuple>
 
+#include "battle_ui/control_bindings.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
@@ -292,6 +294,49 @@ TEST_P(ScreenScaling, TheSoundAndDisplayPageFitsAndItsControlsActAtOnce) {
   EXPECT_TRUE(engine_->Get<dm::AudioSystem>().levels().muted) << where_;
   Click(Centre("butSettingsDone"));
   EXPECT_FALSE(Object("pageSettings")->activeSelf()) << where_;
+}
+
+// A key given to a second battle action is named on the keys page, and the
+// player's next click chooses: on the row that asked, the key moves there;
+// anywhere else, it stays where it was.
+TEST_P(ScreenScaling, AKeyTwoActionsWantIsNamedAndThePlayerChoosesWhichKeepsIt) {
+  const ScreenLayout option = Layout("option");
+  Open("option");
+  Click(Centre("butKeys"));
+  ASSERT_TRUE(Object("pageKeys")->activeSelf()) << where_;
+  auto inputs = [](const char* action) { return ControlBindings::Current().Find(action)->inputs; };
+  auto has = [&](const char* action, const std::string& key) {
+    const std::vector<std::string> i = inputs(action);
+    return std::find(i.begin(), i.end(), key) != i.end();
+  };
+  auto hint = [&] { return Object("keysHint")->GetComponent<dm::ScreenText>()->text(); };
+  const std::string laidOut = hint();
+  Click(Centre("keyRow2"));  // jump
+  Key("d");                  // walk right has it
+  EXPECT_NE(hint().find(lang_ == 1 ? "D 已用于「向右走」" : "D is on Walk right too"),
+            std::string::npos)
+      << hint();
+  EXPECT_FALSE(has(ControlBindings::kJump, "d")) << "nothing changes before the choice";
+  CheckPage(option, "keys page asking about a key");
+  Click(Centre("keyRow2"));
+  EXPECT_TRUE(has(ControlBindings::kJump, "d")) << where_;
+  EXPECT_FALSE(has(ControlBindings::kWalkRight, "d")) << where_;
+  EXPECT_EQ(hint(), laidOut);
+
+  Click(Centre("keyRow0"));  // walk left
+  Key("space");              // jump has it
+  EXPECT_NE(hint().find(lang_ == 1 ? "SPACE 已用于「跳跃」" : "SPACE is on Jump too"),
+            std::string::npos)
+      << hint();
+  Click(glm::vec2(2.0f));
+  EXPECT_TRUE(has(ControlBindings::kJump, "space")) << "left where it was";
+  EXPECT_FALSE(has(ControlBindings::kWalkLeft, "space"));
+  // A key a window action shares with a battle action is no conflict.
+  Click(Centre("keyRow7"));  // confirm
+  Key("w");                  // jump has it
+  EXPECT_TRUE(has(ControlBindings::kConfirm, "w")) << where_;
+  EXPECT_TRUE(has(ControlBindings::kJump, "w")) << where_;
+  ControlBindings::Reset();
 }
 
 TEST_P(ScreenScaling, TheLevelSelectFitsForEveryLevelWithItsWindows) {
