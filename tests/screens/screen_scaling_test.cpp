@@ -58,8 +58,12 @@ class ScreenScaling : public ::testing::TestWithParam<std::tuple<glm::ivec2, int
     ResetClassWideState();
     dm::log::SetQuiet(true);
     std::tie(size_, lang_) = GetParam();
+    // A folder of each test's own: ctest runs them side by side, and the
+    // store takes its file for itself.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
     folder_ = fs::temp_directory_path() /
-              ("dm-scaling-" + std::to_string(size_.x) + "-" + std::to_string(lang_));
+              ("dm-scaling-" + test + "-" + std::to_string(size_.x) + "-" + std::to_string(lang_));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     engine_ = std::make_unique<dm::Engine>();
