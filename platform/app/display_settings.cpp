@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/app/atomic_file.h"
+#include "platform/core/bounded_file.h"
 #include "platform/core/log.h"
 
 namespace dm {
 
 namespace {
 
-constexpr std::uintmax_t kLargestFile = 4096;
+constexpr size_t kLargestFile = 4096;
 // Windows larger than any monitor made are a damaged file, not a wish.
 constexpr int kLargestSide = 16384;
 constexpr int kFarthestPlace = 65536;
@@ -101,18 +100,16 @@ DisplaySettings DisplaySettings::FromText(const std::string& text,
 DisplaySettings DisplaySettings::Load(const std::string& folder) {
   if (folder.empty()) return {};
   const std::string path = folder + "/" + kFileName;
-  std::error_code ec;
-  const auto status = std::filesystem::symlink_status(path, ec);
-  if (ec || status.type() == std::filesystem::file_type::not_found) return {};
-  if (status.type() != std::filesystem::file_type::regular ||
-      std::filesystem::file_size(path, ec) > kLargestFile || ec) {
-    log::Warn(log::Printable(path) + " is not a small plain file; the window starts as new");
+  // No link is followed and a pipe planted under the name can't hang the start.
+  const BoundedFile file =
+      ReadBoundedFile(path, kLargestFile, "a display settings file", Links::kRefuse);
+  if (file.result == BoundedFile::Result::kMissing) return {};
+  if (!file.ok()) {
+    log::Warn(log::Printable(path) + ": " + file.why + "; the window starts as new");
     return {};
   }
-  std::ifstream file(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::vector<std::string> problems;
-  DisplaySettings s = FromText(text, problems);
+  DisplaySettings s = FromText(file.text, problems);
   for (const std::string& p : problems) log::Warn(p);
   return s;
 }
