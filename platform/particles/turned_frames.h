@@ -84,9 +84,11 @@ class TurnedFrameCache : public EngineSystem {
   struct KeyHash {
     size_t operator()(const Key& k) const {
       size_t h = std::hash<uint64_t>()(k.texture) ^ (k.revision * 0x9E3779B9u);
-      h ^= static_cast<size_t>(k.tiles.x * 31 + k.tiles.y) << 8;
-      h ^= static_cast<size_t>(k.cell.x * 73856093 ^ k.cell.y * 19349663 ^ k.cell.z * 83492791 ^
-                               k.cell.w);
+      // Mixed in unsigned arithmetic: large cells would overflow a signed product.
+      const auto u = [](int v) { return static_cast<size_t>(static_cast<uint32_t>(v)); };
+      h ^= (u(k.tiles.x) * 31u + u(k.tiles.y)) << 8;
+      h ^=
+          u(k.cell.x) * 73856093u ^ u(k.cell.y) * 19349663u ^ u(k.cell.z) * 83492791u ^ u(k.cell.w);
       return h;
     }
   };
