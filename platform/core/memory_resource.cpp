@@ -9,8 +9,9 @@ class NewDelete : public memory_resource {
   void* do_allocate(size_t bytes, size_t align) override {
     return ::operator new(bytes, std::align_val_t(align));
   }
-  void do_deallocate(void* p, size_t bytes, size_t align) override {
-    ::operator delete(p, bytes, std::align_val_t(align));
+  // The unsized form: clang leaves sized deallocation out unless asked for it.
+  void do_deallocate(void* p, size_t, size_t align) override {
+    ::operator delete(p, std::align_val_t(align));
   }
 };
 }  // namespace
