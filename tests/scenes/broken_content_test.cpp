@@ -136,6 +136,8 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
       {"scenes/maingame.json", [](json& d) { d["background"]["layers"][0]["position"][1] = 1e308; },
        "content/scenes/maingame.json: background, layer 0, field \"position\": entry 1 is too "
        "large"},
+      {"scenes/maingame.json", [](json& d) { d["camera"]["leastHalfWidth"] = 0.5; },
+       "content/scenes/maingame.json: camera, field \"leastHalfWidth\": must be from 1 to 100"},
       {"scenes/maingame.json", [](json& d) { d["ground"]["bottom"] = "deep"; },
        "content/scenes/maingame.json: ground, field \"bottom\": must be a number (got \"deep\")"},
       // Effect looks.
