@@ -7,7 +7,8 @@
 #
 # Usage: check-includes.sh [ROOT]   (ROOT defaults to the repository)
 set -euo pipefail
-root=${1:-"$(dirname "$0")/.."}
+tools_dir=$(cd "$(dirname "$0")" && pwd)
+root=${1:-"$tools_dir/.."}
 cd "$root"
 
 read -r -a game_dirs < <(sed -n 's/^set(DM_GAME_DIRS \(.*\))$/\1/p' CMakeLists.txt) || true
@@ -63,4 +64,8 @@ while IFS= read -r -d '' file; do
     fi
   done <"$file"
 done < <(find . \( -name build -o -name .git \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
+
+# How knotted the game folders are, and how far a change to the battle
+# manager's header reaches (tools/include_report.py).
+python3 "$tools_dir/include_report.py" . game/game_manager.h || status=1
 exit $status

@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libglm-dev nlohmann-json3-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei librsvg2-bin
-  desktop-file-utils appstream file
+  desktop-file-utils appstream file python3
 )
 # The fuzz targets (tools/fuzz.sh) build with clang and libFuzzer; the game
 # itself builds with g++.

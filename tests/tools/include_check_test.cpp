@@ -42,8 +42,17 @@ class IncludeCheck : public ::testing::Test {
 
   // The check's exit status and what it printed.
   std::pair<int, std::string> Run() {
-    const std::string command =
-        std::string(DM_SOURCE_DIR) + "/tools/check-includes.sh " + root_.string() + " 2>&1";
+    return RunCommand(std::string(DM_SOURCE_DIR) + "/tools/check-includes.sh " + root_.string());
+  }
+
+  // The include report on the tree for HEADER, with its goals when given.
+  std::pair<int, std::string> Report(const std::string& header, const std::string& goals = "") {
+    return RunCommand("python3 " + std::string(DM_SOURCE_DIR) + "/tools/include_report.py " +
+                      root_.string() + " " + header + (goals.empty() ? "" : " --goals " + goals));
+  }
+
+  static std::pair<int, std::string> RunCommand(std::string command) {
+    command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, ""};
     std::string text;
@@ -94,6 +103,34 @@ TEST_F(IncludeCheck, RefusesATreeWithoutItsListOfGameFolders) {
   auto [status, out] = Run();
   EXPECT_EQ(status, 1);
   EXPECT_NE(out.find("DM_GAME_DIRS"), std::string::npos) << out;
+}
+
+// game and audio include each other (one two-way pair); with weapons the
+// folders make two cycles, game -> audio -> game and game -> weapons ->
+// audio -> game. game/hub.h reaches three sources: one directly, two through
+// game/battle.h.
+TEST_F(IncludeCheck, ReportCountsTwoWayPairsCyclesAndTheHeadersReach) {
+  Write("game/hub.h", "#pragma once\n#include \"audio/sound.h\"\n");
+  Write("game/battle.h", "#include \"platform/core/engine.h\"\n#include \"hub.h\"\n");
+  Write("game/battle.cpp", "#include \"hub.h\"\n#include \"weapons/gun.h\"\n");
+  Write("audio/sound.h", "#pragma once\n");
+  Write("weapons/gun.h", "#pragma once\n#include \"audio/sound.h\"\n");
+  Write("weapons/gun.cpp", "#include \"weapons/gun.h\"\n");
+
+  auto [status, out] = Report("game/hub.h");
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("two-way folder pairs: 1 (audio<->game)"), std::string::npos) << out;
+  EXPECT_NE(out.find("folder cycles: 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("game/hub.h changes: 3\n"), std::string::npos) << out;
+
+  // Each goal one below its figure fails; at its figure it passes.
+  EXPECT_EQ(Report("game/hub.h", "1 2 3").first, 0);
+  const char* const overGoals[] = {"0 2 3", "1 1 3", "1 2 2"};
+  for (const char* goals : overGoals) {
+    auto [overStatus, overOut] = Report("game/hub.h", goals);
+    EXPECT_EQ(overStatus, 1) << goals;
+    EXPECT_NE(overOut.find("OVER"), std::string::npos) << overOut;
+  }
 }
 
 }  // namespace
