@@ -67,7 +67,9 @@ void TouchScreen::ReadTouches(bool firstTouchOnly) {
   const dm::Input& input = engine().input();
   // A finger or the mouse takes over from the keys' highlight.
   if (input.GetMouseButtonDown() || input.touchCount() > 0) ClearPadFocus();
-  if (notonmob) {
+  // A desktop can have a touch screen too (a phone's browser counts as one):
+  // while fingers are on it they are read as on a phone, else the mouse.
+  if (notonmob && input.touchCount() == 0) {
     ReadMouse(input);
   } else {
     ReadFingers(input, firstTouchOnly);

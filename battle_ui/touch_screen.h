@@ -49,9 +49,10 @@ class TouchScreen : public dm::Component {
   // Sets `notonmob` from the platform: the mouse stands in on anything that
   // is neither an Android nor an iPhone device.
   void StartTouchScreen();
-  // Reads this frame's touches or mouse and calls dealcontrol for each
-  // (with `firstTouchOnly`, for the first finger of the frame only), then
-  // the keyboard's and gamepad's steps between the screen's buttons.
+  // Reads this frame's touches (or, on a desktop with no finger down, the
+  // mouse) and calls dealcontrol for each (with `firstTouchOnly`, for the
+  // first finger of the frame only), then the keyboard's and gamepad's steps
+  // between the screen's buttons.
   void ReadTouches(bool firstTouchOnly = false);
 
   // Keyboard and gamepad on the same buttons: the arrows or d-pad move a

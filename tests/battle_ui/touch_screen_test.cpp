@@ -97,6 +97,25 @@ TEST_F(TouchScreenTest, EachFingerGetsItsOwnCallOnAPhone) {
                                         {{1100, 150}, TouchScreen::kStationary, 2}}));
 }
 
+// A desktop with a touch screen (a phone's browser is one): fingers down are
+// read as on a phone, each with its own call, and the mouse again once they lift.
+TEST_F(TouchScreenTest, FingersOnADesktopAreReadAsOnAPhone) {
+  Use(dm::Platform::kOther);
+  Push(K::kTouchDown, {300, 200}, 4);
+  Push(K::kTouchDown, {900, 250}, 7);
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{300, 200}, TouchScreen::kBegan, 1},
+                                        {{900, 250}, TouchScreen::kBegan, 1}}));
+  Push(K::kTouchMove, {320, 200}, 4);
+  Push(K::kTouchUp, {900, 250}, 7);
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{320, 200}, TouchScreen::kMoved, 2},
+                                        {{900, 250}, TouchScreen::kEnded, 3}}));
+  Push(K::kTouchUp, {320, 210}, 4);
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{320, 210}, TouchScreen::kEnded, 3}}));
+  EXPECT_TRUE(Frame().empty()) << "no finger and no button: no call";
+  Push(K::kMouseDown, {40, 60});
+  EXPECT_EQ(Frame(), (std::vector<Call>{{{40, 60}, TouchScreen::kBegan, 1}}));
+}
+
 TEST(TouchScreenHitTests, LeftAndBottomEdgesHitRightAndTopEdgesDoNot) {
   RecordingScreen screen;
   const dm::Rect button{100, 50, 40, 20};
