@@ -28,6 +28,8 @@ for arg in "$@"; do
 done
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# (At most four: the machine this is built on is usually shared.)
+[ "$jobs" -gt 4 ] && jobs=4
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
