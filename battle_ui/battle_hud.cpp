@@ -87,6 +87,7 @@ class HudBuilder {
       text.setAnchor(AnchorOf(t.anchor));
       text.setPixelOffset(t.offset);
       text.setShadow(glm::vec2(2, 3), glm::vec4(0, 0, 0, 0.5f));
+      if (t.worded) o.AddComponent<DeviceWording>(t.words);
       texts_[t.id] = &text;
     }
   }
@@ -308,9 +309,11 @@ void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
   gui.loading = &b.Group("loading");
   gui.helpShower = b.Picture("helpShower");
   b.FitToScreen("helpShower");
-  for (size_t lang = 0; lang < 2; ++lang) {
-    gui.helpPage1[lang] = b.Art(layout.helpPage1[lang]);
-    gui.helpPage2[lang] = b.Art(layout.helpPage2[lang]);
+  for (size_t device = 0; device < kControlDevices; ++device) {
+    for (size_t lang = 0; lang < 2; ++lang) {
+      gui.helpPage1[device][lang] = b.Art(layout.helpPage1[device][lang]);
+      gui.helpPage2[device][lang] = b.Art(layout.helpPage2[device][lang]);
+    }
   }
   gui.lspanel = b.Picture("progressPanel");
   manager.resultWindow = &b.Group("result");

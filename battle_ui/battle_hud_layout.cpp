@@ -50,7 +50,7 @@ bool ReadText(const nlohmann::json& o, const std::string& where, HudText& t,
   dm::JsonFields f(o, where, check);
   f.String("id", t.id);
   ReadGroup(f, t.group);
-  f.StringPair("text", t.text);
+  t.worded = ReadWording(f, t.text, t.words);
   f.Vec2("at", t.at, 0.0f, 1.0f);
   f.Vec2("offset", t.offset, -kBig, kBig);
   int anchor = 0;
@@ -122,8 +122,8 @@ bool BattleHudLayout::FromJson(const nlohmann::json& doc, const std::string& sho
     l.ammoBarInset = dm::Rect{bar.x, bar.y, bar.z, bar.w};
   top.Vec4("shieldRectColor1", l.shieldRectColor1, 0.0f, 1.0f);
   top.Vec4("shieldRectColor2", l.shieldRectColor2, 0.0f, 1.0f);
-  top.StringPair("helpPage1", l.helpPage1);
-  top.StringPair("helpPage2", l.helpPage2);
+  ReadByDevice(top, "helpPage1", l.helpPage1);
+  ReadByDevice(top, "helpPage2", l.helpPage2);
   top.NoOthers();
   for (size_t i = 0; i < l.pictures.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {

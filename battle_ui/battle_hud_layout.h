@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle_ui/control_device.h"
 #include "platform/content/content_check.h"
 #include "platform/ui/rect.h"
 
@@ -32,6 +33,8 @@ struct HudText {
   std::string id;
   std::string group;
   std::array<std::string, 2> text;  // English, Chinese
+  bool worded = false;              // words for each device in `words`
+  ByDevice<std::string> words;
   glm::vec2 at{0.0f};
   glm::vec2 offset{0.0f};
   std::string anchor = "middle-center";
@@ -82,9 +85,9 @@ struct BattleHudLayout {
   dm::Rect ammoBarInset;       // the ammo bar of each panel button, from the button
   glm::vec4 shieldRectColor1{0.5f};
   glm::vec4 shieldRectColor2{0.5f};
-  // The first battle's two help pages, English and Chinese art names.
-  std::array<std::string, 2> helpPage1;
-  std::array<std::string, 2> helpPage2;
+  // The first battle's two help pages: art names per device and language.
+  ByDevice<std::string> helpPage1;
+  ByDevice<std::string> helpPage2;
 
   const HudPicture* Picture(const std::string& id) const;
   const HudText* Text(const std::string& id) const;

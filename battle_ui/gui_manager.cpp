@@ -70,8 +70,8 @@ void GuiManager::ShowHelpOnFirstBattle() {
   if (SavedKeys::ReadInt(store, SavedKeys::kRetardLookPlayTut) != 0) return;
   store.SetInt(SavedKeys::kRetardLookPlayTut, 1);
   helpIndex = 0;
-  shower->setTexture(helpPage1[GlobalData::langType == 1 ? 1 : 0]);
   shower->setEnabled(true);
+  ShowHelpPage();
   // The battle waits behind the page until the player has read it.
   engine().time().setTimeScale(kHelpTimeScale);
 }
@@ -92,13 +92,21 @@ bool GuiManager::DealHelp() {
   if (shower == nullptr || !shower->enabled()) return false;
   if (touchphasetoint != 1) return true;
   if (helpIndex == 0) {
-    shower->setTexture(helpPage2[GlobalData::langType == 1 ? 1 : 0]);
     helpIndex = 1;
+    ShowHelpPage();
     return true;
   }
   shower->setEnabled(false);
   FightOn();
   return true;
+}
+
+void GuiManager::ShowHelpPage() {
+  dm::ScreenPicture* shower = helpShower.get();
+  if (shower == nullptr || !shower->enabled()) return;
+  const dm::TexturePtr& page =
+      ForDevice(helpIndex == 0 ? helpPage1 : helpPage2, engine().input(), GlobalData::langType);
+  if (shower->texture() != page) shower->setTexture(page);
 }
 
 void GuiManager::ActivateControlSet() {
@@ -147,6 +155,7 @@ void GuiManager::Update() {
   const bool keysChangedState = controlphase != before;
   phaseSeen_ = controlphase;
   ReadTouches();
+  ShowHelpPage();
   // The help holds the fight: keys walk and fire only once it is gone.
   if (controlphase == Common::FIGHT_STATS && phaseSeen_ == Common::FIGHT_STATS &&
       !keysChangedState && !HelpUp())

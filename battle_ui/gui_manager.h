@@ -28,6 +28,8 @@
 
 #include <glm/glm.hpp>
 
+#include "battle_ui/control_device.h"
+
 #include "battle_ui/touch_screen.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -146,11 +148,12 @@ class GuiManager : public TouchScreen {
   // Shown while the next scene loads.
   dm::ObjectRef loading;
 
-  // First-battle help: two pages, each in English and Chinese.
+  // First-battle help: two pages, each drawn for every device (the controls
+  // in use) in English and Chinese.
   dm::Ref<dm::ScreenPicture> helpShower;
   int helpIndex = 0;
-  std::array<dm::TexturePtr, 2> helpPage1;
-  std::array<dm::TexturePtr, 2> helpPage2;
+  ByDevice<dm::TexturePtr> helpPage1;
+  ByDevice<dm::TexturePtr> helpPage2;
 
   // Tinted back to neutral when the mech revives.
   dm::Ref<dm::ScreenPicture> lspanel;
@@ -195,6 +198,9 @@ class GuiManager : public TouchScreen {
   void DealControlSet1();
   void ShowHelpOnFirstBattle();
   bool DealHelp();
+  // The help's page for the device in use (the player may pick up the pad
+  // while reading).
+  void ShowHelpPage();
   void DealPaused();
   void DealEscape();
   void DealEnter();

@@ -7,6 +7,7 @@
 #include "audio/sound_manager_setup.h"
 #include "autoplay/demo_battle.h"
 #include "battle_ui/control_bindings.h"
+#include "battle_ui/control_device.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/animation/animation.h"
@@ -65,7 +66,7 @@ struct LevelSelectSettings {
   glm::vec2 sight{0.5f};            // where the shown level sits on the screen
   float mapDepth = 10.0f;
   std::string statusYes, statusNo;
-  Pair helpPage1, helpPage2;
+  ByDevice<std::string> helpPage1, helpPage2;
 };
 
 struct UpgradeSettings {
@@ -176,8 +177,8 @@ void ReadLevelSelect(MenuContent& c, dm::ContentCheck& check) {
   f.Float("mapDepth", s.mapDepth, -1000.0f, 1000.0f);
   f.String("statusYes", s.statusYes);
   f.String("statusNo", s.statusNo);
-  f.StringPair("helpPage1", s.helpPage1);
-  f.StringPair("helpPage2", s.helpPage2);
+  ReadByDevice(f, "helpPage1", s.helpPage1);
+  ReadByDevice(f, "helpPage2", s.helpPage2);
   f.NoOthers();
 }
 
@@ -371,9 +372,11 @@ void BuildLevelSelect(dm::Engine& engine, const ScreenRun& run) {
   l.loadingPage = s.Picture("loadingPage");
   l.statusYes = s.Art(set.statusYes);
   l.statusNo = s.Art(set.statusNo);
-  for (size_t i = 0; i < 2; ++i) {
-    l.helpPage1[i] = s.Art(set.helpPage1[i]);
-    l.helpPage2[i] = s.Art(set.helpPage2[i]);
+  for (size_t device = 0; device < kControlDevices; ++device) {
+    for (size_t i = 0; i < 2; ++i) {
+      l.helpPage1[device][i] = s.Art(set.helpPage1[device][i]);
+      l.helpPage2[device][i] = s.Art(set.helpPage2[device][i]);
+    }
   }
   l.levelText = s.Text("levelText");
   l.modeText = s.Text("modeText");

@@ -114,7 +114,8 @@ void ReadTexts(dm::JsonFields& top, const std::string& where, ScreenLayout& l) {
       if (!KnownGroup(l, t.group) && !KnownPicture(l, t.group))
         f.Fail("group", "no group or picture \"" + t.group + "\" above this row");
     }
-    if (f.Has("text")) f.StringPair("text", t.text);
+    if (f.Has("text") || f.Has("textDesktop") || f.Has("textPad"))
+      t.worded = ReadWording(f, t.text, t.words);
     f.Vec2("at", t.at, -1.0f, 2.0f);
     if (f.Has("offset")) f.Vec2("offset", t.offset, -kBig, kBig);
     if (f.Has("anchor")) f.Choice("anchor", t.anchor, std::span<const char* const>(kAnchors));
@@ -231,6 +232,7 @@ void BuiltScreen::MakeText(const ScreenTextEntry& entry) {
   text.setPixelOffset(entry.offset);
   text.setDesignScreen(designScreen_);
   text.setShadow(glm::vec2(2, 3), glm::vec4(0, 0, 0, 0.5f));
+  if (entry.worded) o.AddComponent<DeviceWording>(entry.words);
   texts_[entry.id] = &text;
   if (!entry.shown) o.SetActive(false);
 }

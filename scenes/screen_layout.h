@@ -22,6 +22,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "battle_ui/control_device.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect.h"
 
@@ -58,6 +59,8 @@ struct ScreenTextEntry {
   std::string id;
   std::string group;  // a group, or a picture the text is a caption of
   std::array<std::string, 2> text;
+  bool worded = false;  // words for each device in `words` ("Tap", "Click", "Press")
+  ByDevice<std::string> words;
   glm::vec2 at{0.0f};
   glm::vec2 offset{0.0f};
   int anchor = 4;  // middle-center

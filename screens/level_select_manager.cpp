@@ -151,7 +151,14 @@ void LevelSelectManager::ShowFirstHelp() {
   store.SetInt(SavedKeys::kRetardLookLevelTut, 1);
   helpIndex = 0;
   ShowPicture(helpShower, true);
-  SetFace(helpShower, helpPage1[static_cast<size_t>(Lang())]);
+  ShowHelpPage();
+}
+
+void LevelSelectManager::ShowHelpPage() {
+  if (!Shown(helpShower)) return;
+  const dm::TexturePtr& page =
+      ForDevice(helpIndex == 0 ? helpPage1 : helpPage2, engine().input(), Lang());
+  if (helpShower->texture() != page) SetFace(helpShower, page);
 }
 
 void LevelSelectManager::Update() {
@@ -168,6 +175,7 @@ void LevelSelectManager::Update() {
     }
   }
   ReadTouches();
+  ShowHelpPage();
   GlideMap();
 }
 
@@ -216,8 +224,8 @@ void LevelSelectManager::dealcontrol() {
 bool LevelSelectManager::DealOverlays() {
   if (Shown(helpShower)) {
     if (helpIndex == 0) {
-      SetFace(helpShower, helpPage2[static_cast<size_t>(Lang())]);
       helpIndex = 1;
+      ShowHelpPage();
     } else {
       ShowPicture(helpShower, false);
     }

@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle_ui/control_device.h"
 #include "battle_ui/touch_screen.h"
 #include "game/level_diff_data.h"
 #include "platform/core/ref.h"
@@ -70,8 +71,10 @@ class LevelSelectManager : public TouchScreen {
   dm::Ref<dm::ScreenPicture> loadingPage;
   dm::TexturePtr statusYes;
   dm::TexturePtr statusNo;
-  std::array<dm::TexturePtr, 2> helpPage1;
-  std::array<dm::TexturePtr, 2> helpPage2;
+  // Each help page drawn for every device (the controls in use), in
+  // English and Chinese.
+  ByDevice<dm::TexturePtr> helpPage1;
+  ByDevice<dm::TexturePtr> helpPage2;
 
   dm::Ref<dm::ScreenText> levelText;
   dm::Ref<dm::ScreenText> modeText;
@@ -117,6 +120,8 @@ class LevelSelectManager : public TouchScreen {
   void RefreshLevel();
   void HandAward();
   void ShowFirstHelp();
+  // The help's page for the device in use, turned as the player switches.
+  void ShowHelpPage();
   bool DealOverlays();
   bool ChooseMode();
   void StepLevel(int step);

@@ -104,6 +104,7 @@ void Input::BeginFrame() {
         break;
       case InputEvent::Kind::kMouseDown:
         mousePosition_ = e.position;
+        padLastUsed_ = false;
         mouseDown_ = true;
         buttonIsDown_ = true;
         break;
@@ -113,12 +114,14 @@ void Input::BeginFrame() {
         buttonIsDown_ = false;
         break;
       case InputEvent::Kind::kKeyDown:
+        padLastUsed_ = false;
         Press(e.key);
         break;
       case InputEvent::Kind::kKeyUp:
         keysHeld_.erase(e.key);
         break;
       case InputEvent::Kind::kMouseWheel:
+        padLastUsed_ = false;
         mouseScroll_ += e.position.y;
         break;
       case InputEvent::Kind::kFocusLost:
@@ -149,6 +152,7 @@ void Input::BeginFrame() {
 void Input::ApplyPad(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kPadButtonDown:
+      padLastUsed_ = true;
       Press(kPadPrefix + e.key);
       return;
     case InputEvent::Kind::kPadButtonUp:
@@ -162,6 +166,7 @@ void Input::ApplyPad(const InputEvent& e) {
       float& slot = padAxes_[static_cast<size_t>(axis)];
       if (axis == PadAxis::kLeftTrigger) SetTrigger("pad:lefttrigger", slot, value);
       if (axis == PadAxis::kRightTrigger) SetTrigger("pad:righttrigger", slot, value);
+      if (std::abs(value) > kStickDeadZone) padLastUsed_ = true;
       slot = value;
       return;
     }
@@ -175,6 +180,7 @@ void Input::ApplyPad(const InputEvent& e) {
       pads_.erase(it);
       if (!pads_.empty()) return;
       padLost_ = true;
+      padLastUsed_ = false;
       ReleasePad();
       return;
     }
@@ -218,6 +224,7 @@ void Input::ApplyTouch(const InputEvent& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == e.fingerId; });
   if (e.kind == InputEvent::Kind::kTouchDown) {
+    padLastUsed_ = false;
     if (it != touches_.end()) return;  // a finger cannot land twice
     touches_.push_back(Touch{e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::kBegan});
     return;

@@ -104,6 +104,10 @@ class Input {
   bool padConnected() const { return !pads_.empty(); }
   // The last pad was unplugged this frame.
   bool padLostThisFrame() const { return padLost_; }
+  // The player's last press came from a pad (a button, a trigger or a stick
+  // pushed past its dead zone) rather than a key, the mouse or a finger; a
+  // pointer that only moves changes nothing. Lasts across frames.
+  bool padLastUsed() const { return padLastUsed_; }
 
   // The window has the keyboard and is not minimised.
   bool focused() const { return focused_; }
@@ -134,6 +138,7 @@ class Input {
   std::array<float, kPadAxisCount> padAxes_{};
   std::vector<int> pads_;
   bool padLost_ = false;
+  bool padLastUsed_ = false;
   bool focused_ = true;
   bool focusLost_ = false;
 };

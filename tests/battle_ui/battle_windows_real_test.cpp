@@ -182,5 +182,53 @@ TEST(BattleWindowsInPlay, TheHelpTurnsAndClosesWithEachControl) {
   }
 }
 
+// The help shows the controls the player is using: the pad once a pad was
+// the last thing pressed, keys and mouse with the desktop set, the touch
+// controls otherwise; the page changes as soon as the device does.
+TEST(BattleWindowsInPlay, TheHelpShowsTheControlsOfTheDeviceInUse) {
+  const struct {
+    const char* name;
+    int controlType;
+    int lang;
+    const char* script;
+    const char* page;
+  } kCases[] = {
+      {"desktop set", GuiManager::kDesktopControls, 0, "", "help_page1_desktop_en"},
+      {"desktop set in Chinese", GuiManager::kDesktopControls, 1, "", "help_page1_desktop_zh"},
+      {"touch set", 0, 0, "", "help_page1_en"},
+      {"second touch set", 1, 1, "", "help_page1_zh"},
+      {"stick pushed", GuiManager::kDesktopControls, 0, "0 pad-connect\n2 pad-axis leftx -0.9\n",
+       "help_page1_pad_en"},
+      {"stick inside its dead zone", GuiManager::kDesktopControls, 0,
+       "0 pad-connect\n2 pad-axis leftx 0.2\n", "help_page1_desktop_en"},
+      {"pad on the touch set", 0, 1, "0 pad-connect\n2 pad-down x\n4 pad-up x\n",
+       "help_page1_pad_zh"},
+      {"a key after the pad", GuiManager::kDesktopControls, 0,
+       "0 pad-connect\n2 pad-down x\n4 pad-up x\n8 key left\n", "help_page1_desktop_en"},
+      {"a touch after the pad", 0, 0,
+       "0 pad-connect\n2 pad-down x\n4 pad-up x\n8 touch-down 1 5 5\n", "help_page1_en"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RealBattle b(c.controlType, [&](dm::KeyValueStore& store) {
+      FirstBattle(store);
+      store.SetInt("langType", c.lang);
+    });
+    b.Play(c.script, 12);
+    ASSERT_TRUE(b.gui->helpShower->enabled());
+    EXPECT_EQ(b.gui->helpIndex, 0);
+    const std::string& shown = b.gui->helpShower->texture()->name();
+    EXPECT_NE(shown.find(std::string("/") + c.page + "."), std::string::npos) << shown;
+  }
+}
+
+TEST(BattleWindowsInPlay, TheSecondHelpPageIsThePadsOnceThePadTurnedIt) {
+  RealBattle b(GuiManager::kDesktopControls, FirstBattle);
+  b.Play("0 pad-connect\n20 pad a\n", 26);
+  ASSERT_EQ(b.gui->helpIndex, 1);
+  const std::string& shown = b.gui->helpShower->texture()->name();
+  EXPECT_NE(shown.find("/help_page2_pad_en."), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace dunmarch

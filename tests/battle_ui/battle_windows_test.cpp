@@ -26,6 +26,7 @@ namespace dunmarch {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr size_t kTouchSet = static_cast<size_t>(ControlDevice::kTouch);
 using K = dm::InputEvent::Kind;
 
 class RecordingSound : public SoundPlayer {
@@ -134,9 +135,12 @@ class BattleWindows : public ::testing::Test {
     g.loading = &e.CreateObject("loading");
     g.lspanel = &Pic(e, "lspanel", nullptr, {0, 0, 10, 10});
     g.helpShower = &Pic(e, "help", nullptr, {0, 0, 1280, 720});
-    for (int lang = 0; lang < 2; ++lang) {
-      g.helpPage1[lang] = dm::Texture::Solid(2, 2, glm::vec4(1), "page1_" + std::to_string(lang));
-      g.helpPage2[lang] = dm::Texture::Solid(2, 2, glm::vec4(1), "page2_" + std::to_string(lang));
+    for (size_t device = 0; device < kControlDevices; ++device) {
+      for (size_t lang = 0; lang < 2; ++lang) {
+        const std::string name = std::to_string(device) + "_" + std::to_string(lang);
+        g.helpPage1[device][lang] = dm::Texture::Solid(2, 2, glm::vec4(1), "page1_" + name);
+        g.helpPage2[device][lang] = dm::Texture::Solid(2, 2, glm::vec4(1), "page2_" + name);
+      }
     }
 
     dm::GameObject& managerObject = e.CreateObject("manager");
@@ -278,7 +282,7 @@ TEST_F(BattleWindows, TheFirstBattleOpensOnTwoHelpPagesInItsLanguage) {
     Start();
     dm::ScreenPicture& help = *gui_->helpShower;
     EXPECT_TRUE(help.enabled());
-    EXPECT_EQ(help.texture(), gui_->helpPage1[lang]);
+    EXPECT_EQ(help.texture(), gui_->helpPage1[kTouchSet][lang]) << "a phone's battle";
     EXPECT_EQ(engine_.time().timeScale(), 0.0f) << "the battle waits behind the page";
     EXPECT_EQ(engine_.store().GetInt("RetardLookPlayTut"), 1);
     Frames(testing::kWindowSettleFrames);
@@ -286,7 +290,8 @@ TEST_F(BattleWindows, TheFirstBattleOpensOnTwoHelpPagesInItsLanguage) {
     Frame();
     Touch(K::kTouchMove, kPause.at + glm::vec2(5, 0), 1);
     Frame();
-    EXPECT_EQ(help.texture(), gui_->helpPage2[lang]) << "only the landing turns the page";
+    EXPECT_EQ(help.texture(), gui_->helpPage2[kTouchSet][lang])
+        << "only the landing turns the page";
     EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS) << "nothing under the page reacts";
     Touch(K::kTouchUp, kPause.at, 1);
     Frame();

@@ -79,8 +79,13 @@ class LevelSelectTest : public ScreenFixture {
     l.loadingPage->gameObject().SetActive(false);
     l.statusYes = Art("yes");
     l.statusNo = Art("no");
-    l.helpPage1 = {Art("help1_en"), Art("help1_zh")};
-    l.helpPage2 = {Art("help2_en"), Art("help2_zh")};
+    for (const char* page : {"help1", "help2"}) {
+      ByDevice<dm::TexturePtr>& art = std::string(page) == "help1" ? l.helpPage1 : l.helpPage2;
+      const std::string touch(page);
+      art[0] = {Art(touch + "_en"), Art(touch + "_zh")};
+      art[1] = {Art(touch + "_desktop_en"), Art(touch + "_desktop_zh")};
+      art[2] = {Art(touch + "_pad_en"), Art(touch + "_pad_zh")};
+    }
     l.levelText = &Text("levelText");
     l.modeText = &Text("modeText");
     l.modeInfo = {&Text("kill"), &Text("run"), &Text("surv")};

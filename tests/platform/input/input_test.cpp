@@ -109,6 +109,41 @@ TEST(Input, HeldKeysLastUntilTheirReleaseAndATapInsideAFrameCountsOnce) {
   EXPECT_FALSE(in.GetKeyDown("space"));
 }
 
+// Whether the last press came from a pad decides which controls the help
+// shows; a pointer that only moves, or a stick resting in its dead zone,
+// changes nothing.
+TEST(Input, ThePadCountsAsLastUsedUntilAnotherDevicePresses) {
+  const struct {
+    const char* name;
+    const char* script;  // all on frame 0 and 1
+    bool padLast;
+  } kCases[] = {
+      {"nothing yet", "", false},
+      {"a pad button", "0 pad-connect\n0 pad-down x\n", true},
+      {"a trigger", "0 pad-connect\n0 pad-axis righttrigger 0.9\n", true},
+      {"a stick past its dead zone", "0 pad-connect\n0 pad-axis rightx 0.3\n", true},
+      {"a stick inside its dead zone", "0 pad-connect\n0 pad-axis rightx 0.2\n", false},
+      {"the mouse moving after the pad", "0 pad-connect\n0 pad x\n1 mouse-move 40 40\n", true},
+      {"a key after the pad", "0 pad-connect\n0 pad x\n1 key q\n", false},
+      {"a click after the pad", "0 pad-connect\n0 pad x\n1 mouse-down 4 4\n", false},
+      {"the wheel after the pad", "0 pad-connect\n0 pad x\n1 wheel 1\n", false},
+      {"a finger after the pad", "0 pad-connect\n0 pad x\n1 touch-down 1 4 4\n", false},
+      {"the last pad unplugged", "0 pad-connect\n0 pad x\n1 pad-disconnect\n", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse(c.script, "devices", error)) << error;
+    Input in;
+    for (uint64_t frame = 0; frame < 3; ++frame) {
+      script.Feed(frame, in);
+      in.BeginFrame();
+    }
+    EXPECT_EQ(in.padLastUsed(), c.padLast);
+  }
+}
+
 TEST(ScriptedInput, KeyDownHoldsUntilKeyUpAndAPlainKeyIsATap) {
   ScriptedInput script;
   std::string error;
