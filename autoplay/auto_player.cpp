@@ -103,6 +103,12 @@ void AutoPlayer::Update() {
     AnswerReviveWindow(*gui);
     return;
   }
+  if (GuiManager::controlphase == Common::PAUSED_STATS && desktop) {
+    // Paused by a stray click or a lost focus: a person resumes at once,
+    // with the pause key (its second press resumes).
+    if (hands_.Resume(engine())) ++pausesResumed;
+    return;
+  }
   if (GuiManager::controlphase != Common::FIGHT_STATS || mech->isDead) {
     if (desktop) {
       hands_.LetGo(engine());
@@ -184,8 +190,12 @@ void AutoPlayer::FightOnDesktop(Player& mech, int direction, bool jump) {
     wants.pointerKnown = true;
     wants.pointer = camera->WorldToScreenPoint(from + aim, engine().app().screenSize());
     // Seen, in reach and with rounds: fire as fast as the weapon allows.
+    // A robot behind the pause button is not clicked: the click would
+    // pause the battle instead of firing.
     const dm::GameObject* robot = target_.get();
-    wants.fire = robot != nullptr && OnScreen(BodyCentre(*robot)) &&
+    const GuiManager* gui = guiManager.get();
+    const bool onPause = gui != nullptr && gui->pauseButRect.Contains(wants.pointer);
+    wants.fire = robot != nullptr && !onPause && OnScreen(BodyCentre(*robot)) &&
                  glm::length(aim) <= gun->maxDis + 0.5f && HasRounds(*gun) &&
                  FireRhythm(*gun, hands_.firing());
   }

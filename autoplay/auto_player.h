@@ -63,6 +63,7 @@ class AutoPlayer : public dm::Component {
   // What it has done, for reports.
   int revivesTaken = 0;
   int weaponSwitches = 0;
+  int pausesResumed = 0;  // desktop: pauses it found itself in and left
 
   void Awake() override;
   void Start() override;

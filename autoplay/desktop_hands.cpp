@@ -54,10 +54,19 @@ void DesktopHands::Act(dm::Engine& engine, const DesktopWants& wants) {
          wants.pointerKnown ? wants.pointer : engine.input().mousePosition());
     fire_ = wants.fire;
   }
+  Key(engine, "escape", pause_, false);
 }
 
 void DesktopHands::LetGo(dm::Engine& engine) {
   Act(engine, DesktopWants{});
+}
+
+bool DesktopHands::Resume(dm::Engine& engine) {
+  const bool wasHeld = pause_;
+  Act(engine, DesktopWants{});  // lets the pause key go as well
+  if (wasHeld) return false;
+  Key(engine, "escape", pause_, true);
+  return true;
 }
 
 }  // namespace dunmarch

@@ -34,6 +34,9 @@ class DesktopHands {
   void Act(dm::Engine& engine, const DesktopWants& wants);
   // Everything let go (a window is up, the mech is down).
   void LetGo(dm::Engine& engine);
+  // In the pause window: everything let go, then a tap of the pause key,
+  // which resumes. True in the frame the key goes down.
+  bool Resume(dm::Engine& engine);
   bool firing() const { return fire_; }
 
  private:
@@ -45,6 +48,7 @@ class DesktopHands {
   bool jump_ = false;
   bool next_ = false;
   bool fire_ = false;
+  bool pause_ = false;
 };
 
 }  // namespace dunmarch

@@ -123,6 +123,7 @@ struct Outcome {
   long money = 0;
   float damage = 0.0f;
   int revives = 0;
+  int stalled = 0;  // the game clock stood still (a window left up): stopped
   std::array<float, ShopState::kRecords> roundsUsed{};  // refilled after the battle
 };
 
@@ -137,6 +138,7 @@ struct Row {
   float money = 0.0f;
   float damage = 0.0f;
   float refill = 0.0f;  // money the spent rounds cost, upgraded arming
+  int stalled = 0;      // battles stopped with the game clock standing
 };
 
 const char* ModeName(int mode) {
@@ -280,8 +282,19 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
   float hp = mech->HP;
   float shield = mech->shield;
   const float limit = o.minutes * 60.0f;
+  // The cap is on game time, which a window left up stops; the frames run
+  // are capped too, so such a battle ends (lost, and counted) instead of
+  // running forever.
+  const long frameCap = static_cast<long>(3.0f * limit / kFrame);
+  long frames = 0;
   bool ended = false;
   while (GuiManager::controlphase != dunmarch::Common::RESULT_STATS) {
+    if (++frames > frameCap) {
+      out.stalled = 1;
+      out.timedOut = 1;
+      out.seconds = engine.time().timeSinceLevelLoad();
+      break;
+    }
     engine.RunFrame(kFrame);
     if (mech->HP < hp) out.damage += hp - mech->HP;
     if (mech->shield < shield) out.damage += shield - mech->shield;
@@ -297,7 +310,7 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
       break;
     }
   }
-  out.won = (manager->isWin && !mech->isDead) ? 1 : 0;
+  out.won = (manager->isWin && !mech->isDead && !out.stalled) ? 1 : 0;
   out.kills = manager->curKill;
   out.money = static_cast<long>(
       GameManager::CreditedMoney(manager->thisLevelMoney, manager->CurrentRow().enemyMoneyMulit));
@@ -367,6 +380,7 @@ void Summarise(Row& row, const GameContent& content) {
     row.money += static_cast<float>(r.money);
     row.damage += r.damage;
     row.refill += RefillCost(r, content);
+    row.stalled += r.stalled;
   }
   const float n = static_cast<float>(std::max<size_t>(row.runs.size(), 1));
   row.winRate = won / n;
@@ -706,6 +720,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "level %d %s %s: %.0f%% won, median %.0f s\n", level + 1,
                    ModeName(r.mode), r.arming.c_str(), static_cast<double>(r.winRate * 100.0f),
                    static_cast<double>(r.medianSeconds));
+      if (r.stalled > 0)
+        std::fprintf(stderr, "  %d battles stopped: the game clock stood still\n", r.stalled);
       if (r.arming == "upgraded") {
         // The rounds it spent are bought back out of its money.
         moneyPerBattle += r.money - r.refill;

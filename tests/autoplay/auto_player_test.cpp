@@ -177,10 +177,42 @@ TEST_F(AutoPlayed, OnTheDesktopItClicksOnlyAtRobotsOnTheScreen) {
     // the screen and a robot on it (the robots beyond the edges are not).
     ASSERT_TRUE(OnScreen(in.mousePosition())) << "frame " << frame;
     ASSERT_TRUE(decidedOnSight) << "fired with no robot on screen at frame " << frame;
+    // A click there pauses the battle instead of firing.
+    ASSERT_FALSE(gui_->pauseButRect.Contains(in.mousePosition()))
+        << "clicked the pause button at frame " << frame;
   }
   EXPECT_GT(offScreenRobotFrames, 0) << "robots come from beyond the edges";
   EXPECT_GT(firingFrames, 60);
   EXPECT_GT(manager_->curKill, 3) << "keys and mouse alone should kill robots";
+}
+
+TEST_F(AutoPlayed, OnTheDesktopAPauseIsLeftAtOnceAndTheBattleGoesOn) {
+  dm::Engine engine;
+  Start(engine, GameManager::kSurviveMode, 11, AutoPlayerSkill::FromLevel(0.5f), true);
+  for (int frame = 0; frame < 60 * 5; ++frame) engine.RunFrame(kFrame);
+  ASSERT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  // Paused as a stray click on the pause button does: a press landing in it.
+  const glm::vec2 button = gui_->pauseButRect.center();
+  dm::InputEvent down;
+  down.kind = dm::InputEvent::Kind::kMouseDown;
+  down.position = button;
+  engine.input().Push(down);
+  engine.RunFrame(kFrame);
+  dm::InputEvent up = down;
+  up.kind = dm::InputEvent::Kind::kMouseUp;
+  engine.input().Push(up);
+  int pausedFrames = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    if (GuiManager::controlphase == Common::PAUSED_STATS) ++pausedFrames;
+    engine.RunFrame(kFrame);
+  }
+  EXPECT_GT(pausedFrames, 0) << "the press on the pause button should pause";
+  EXPECT_LT(pausedFrames, 10) << "a person resumes at once";
+  EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+  EXPECT_EQ(auto_->pausesResumed, 1);
+  const float survived = manager_->curSurv;
+  for (int frame = 0; frame < 60; ++frame) engine.RunFrame(kFrame);
+  EXPECT_NEAR(manager_->curSurv - survived, 1.0f, 0.05f) << "the survive clock runs again";
 }
 
 TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {
