@@ -5,6 +5,7 @@
 //   "click", "purchase", "pickup", "explosion0" .. "explosion3",
 //   "cannon_thump", "rocket_whoosh", "gunner_shot", "bomb_arming",
 //   "arc_crackle", "flame_roar", "hammer_smash",
+//   "robot_hit", "mech_hurt", "shield_hit", "husk_death",
 //   "shot_machinegun", "shot_shotgun", "shot_sniper", "shot_laser",
 //   "shot_gauss", "shot_missile", "shot_saw" (a loop)
 //

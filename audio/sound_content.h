@@ -26,7 +26,10 @@ struct MusicTrack {
 };
 
 struct SoundContent {
-  static constexpr int kEffectCount = 4;     // click, purchase, explosion, pickup
+  // Every numbered effect the game plays: click, purchase, explosion,
+  // pickup (0-3), the robots' (4-11, 14) and the mech's hurt and shield hit
+  // (12, 13); a set that lacks one is refused at start.
+  static constexpr int kEffectCount = 15;
   static constexpr int kExplosionCount = 3;  // at least
   static constexpr int kMusicCount = 6;      // three battles, defeat, victory, menu
 

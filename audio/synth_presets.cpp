@@ -299,3 +299,108 @@ Signal HammerSmash() {
 }
 
 }  // namespace dunmarch::presets
+
+namespace dunmarch::presets {
+
+Signal RobotHit() {
+  constexpr float kSeconds = 0.16f;
+  Signal s(Frames(kSeconds));
+  Noise noise(97);
+  StateVariableFilter clang(StateVariableFilter::Mode::kBandPass, 2300.0f, 0.8f);
+  Oscillator ring1(Wave::kSine);
+  Oscillator ring2(Wave::kSine);
+  OnePoleHighPass noDc(60.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float n = noise.Next();
+    // A slug striking plate: a hard tick, then the plate's short, inharmonic ring.
+    const float tick = n * Decay(t, 0.0025f);
+    const float plate = clang.Process(n) * Decay(t, 0.02f) * 1.6f;
+    const float ring = (ring1.Next(1870.0f) * 0.6f + ring2.Next(2950.0f) * 0.35f) * Decay(t, 0.035f);
+    const float attack = std::min(1.0f, t / 0.0008f);
+    s[i] = noDc.Process(std::tanh((tick * 0.9f + plate + ring * 0.7f) * 1.4f)) * attack;
+  }
+  Normalize(s, kEffectPeak * 0.6f);  // many a second: it sits under the shots
+  FadeEdges(s, 0.002f);
+  return s;
+}
+
+Signal MechHurt() {
+  constexpr float kSeconds = 0.45f;
+  Signal s(Frames(kSeconds));
+  Noise noise(101);
+  Oscillator thud(Wave::kSine);
+  Oscillator groan(Wave::kSaw);
+  StateVariableFilter crunch(StateVariableFilter::Mode::kLowPass, 1400.0f, 0.3f);
+  StateVariableFilter growl(StateVariableFilter::Mode::kLowPass, 700.0f, 0.4f);
+  OnePoleHighPass noDc(30.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float n = noise.Next();
+    // The hull caves: a deep thud, crunching metal, and the frame's falling groan.
+    const float body = thud.Next(Glide(110.0f, 48.0f, std::min(1.0f, t / 0.15f))) * Decay(t, 0.09f);
+    const float dent = crunch.Process(n) * Decay(t, 0.04f) * 1.3f;
+    const float strain =
+        growl.Process(groan.Next(Glide(180.0f, 90.0f, t / kSeconds))) * Decay(t, 0.12f) * 0.6f;
+    const float attack = std::min(1.0f, t / 0.0015f);
+    s[i] = noDc.Process(std::tanh((body * 1.4f + dent + strain) * 1.7f)) * attack;
+  }
+  Normalize(s, kEffectPeak * 0.85f);
+  FadeEdges(s, 0.003f);
+  return s;
+}
+
+Signal ShieldHit() {
+  constexpr float kSeconds = 0.3f;
+  Signal s(Frames(kSeconds));
+  Noise noise(103);
+  Oscillator hum(Wave::kSine);
+  Oscillator shimmer(Wave::kSine);
+  StateVariableFilter fizz(StateVariableFilter::Mode::kBandPass, 5200.0f, 0.6f);
+  OnePoleHighPass noDc(80.0f);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / kSeconds;
+    // The field takes the blow: a bright fizz and a humming ring that wobbles down.
+    const float spark = fizz.Process(noise.Next()) * Decay(t, 0.03f) * 1.5f;
+    const float wobble = 1.0f + 0.04f * shimmer.Next(23.0f);
+    const float ring = hum.Next(Glide(900.0f, 520.0f, u) * wobble) * Decay(t, 0.09f);
+    const float attack = std::min(1.0f, t / 0.001f);
+    s[i] = noDc.Process(std::tanh((spark + ring * 0.8f) * 1.3f)) * attack;
+  }
+  Normalize(s, kEffectPeak * 0.7f);
+  FadeEdges(s, 0.003f);
+  return s;
+}
+
+Signal HuskDeath() {
+  constexpr float kSeconds = 0.8f;
+  Signal s(Frames(kSeconds));
+  Noise noise(107);
+  Noise rattleDice(109);
+  Oscillator motor(Wave::kSquare);
+  motor.setPulseWidth(0.35f);
+  OnePoleLowPass dull(1800.0f);
+  StateVariableFilter scrap(StateVariableFilter::Mode::kBandPass, 1500.0f, 0.7f);
+  OnePoleHighPass noDc(30.0f);
+  float rattle = 0.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = static_cast<float>(i) / kRate;
+    const float u = t / kSeconds;
+    const float n = noise.Next();
+    // Its drive winds down and sputters out while the loose plates clatter to the ground.
+    const float sputter = (rattleDice.Next() > 0.2f + 0.7f * u) ? 1.0f : 0.3f;
+    const float drive = dull.Process(motor.Next(Glide(220.0f, 35.0f, u))) * (1.0f - u) * sputter;
+    if (rattleDice.Next() > 0.9985f) rattle = 1.0f;
+    rattle *= 0.985f;
+    const float clatter = scrap.Process(n) * rattle * 1.4f;
+    const float slump = n * Decay(t, 0.01f) * 0.5f;
+    const float attack = std::min(1.0f, t / 0.002f);
+    s[i] = noDc.Process(std::tanh((drive * 0.9f + clatter + slump) * 1.5f)) * attack;
+  }
+  Normalize(s, kEffectPeak * 0.8f);
+  FadeEdges(s, 0.004f);
+  return s;
+}
+
+}  // namespace dunmarch::presets

@@ -32,5 +32,13 @@ Signal ArcCrackle();
 Signal FlameRoar();
 // The brute's hammer: a rising swish and a heavy iron blow.
 Signal HammerSmash();
+// A player's shot striking a robot: a hard tick and a short ring of plate.
+Signal RobotHit();
+// A blow through to the mech's hull: a deep thud, crunch and groan.
+Signal MechHurt();
+// A blow the mech's shield takes: a bright fizz and a wobbling hum.
+Signal ShieldHit();
+// The husk falling apart: its drive winding down and sputtering, plates clattering.
+Signal HuskDeath();
 
 }  // namespace dunmarch::presets

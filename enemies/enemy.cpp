@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/robot_sounds.h"
 #include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
@@ -15,6 +16,7 @@ namespace dunmarch {
 dm::ObjectRef Enemy::playerTF;
 dm::Ref<Player> Enemy::player;
 dm::Ref<GameManager> Enemy::manager;
+uint64_t Enemy::hitSoundFrame = 0;
 
 namespace {
 const glm::vec4 kFlashWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -30,6 +32,7 @@ void Enemy::ClearShared() {
   playerTF = nullptr;
   player = nullptr;
   manager = nullptr;
+  hitSoundFrame = 0;
 }
 
 dm::Transform& Enemy::Body() const {
@@ -207,6 +210,7 @@ void Enemy::TakeHit(float damage, const glm::vec3& powerdir) {
 }
 
 dm::Routine Enemy::HitByGun(float damage, glm::vec3 powerdir) {
+  SoundHit();
   HP -= damage;
   if (HP <= 0.0f) Die();
   if (haveDamageSpark) CalDamageSpark();
@@ -217,6 +221,13 @@ dm::Routine Enemy::HitByGun(float damage, glm::vec3 powerdir) {
   SetFlash(kFlashWhite);
   co_await dm::WaitSeconds{kFlashSeconds};
   SetFlash(kFlashGrey);
+}
+
+void Enemy::SoundHit() {
+  const uint64_t frame = engine().time().frameCount() + 1;  // never the reset value
+  if (frame == hitSoundFrame) return;
+  hitSoundFrame = frame;
+  GlobalData::Play2DSound(kRobotHitSound);
 }
 
 void Enemy::SetFlash(const glm::vec4& color) {

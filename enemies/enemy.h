@@ -9,6 +9,7 @@
 //
 // Kinds override the hooks `StartMore`, `CheckAction`, `DoAction`,
 // `ChangeToAction`, `HitMore`, `Die` and `LeaveCurAction`. Action 99 is dying.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class Enemy : public dm::Component {
   static dm::ObjectRef playerTF;
   static dm::Ref<Player> player;
   static dm::Ref<GameManager> manager;
+  // The frame whose hits were last heard: all the hits of one frame (a ray
+  // through a row of robots, a blast) sound as one.
+  static uint64_t hitSoundFrame;
 
   dm::ObjectRef myTF;
   dm::Ref<dm::RigidBody> myBody;
@@ -165,6 +169,8 @@ class Enemy : public dm::Component {
 
  private:
   dm::Routine MeleeWindow(int index);
+  // Every hit is heard, once per frame however many robots it reaches.
+  void SoundHit();
   void SetFlash(const glm::vec4& color);
   void EmitDamageSpark();
 

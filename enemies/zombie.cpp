@@ -1,5 +1,8 @@
 #include "enemies/zombie.h"
 
+#include "enemies/robot_sounds.h"
+#include "game/global_data.h"
+
 namespace dunmarch {
 
 void Zombie::ChangeToAction(int index) {
@@ -30,6 +33,12 @@ void Zombie::DoAction() {
     default:
       return;
   }
+}
+
+void Zombie::Die() {
+  if (!imAlive) return;
+  GlobalData::Play2DSound(kHuskDeathSound);
+  Enemy::Die();
 }
 
 }  // namespace dunmarch

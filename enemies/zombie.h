@@ -1,6 +1,7 @@
 #pragma once
 // A walker with no attack of its own: it shambles at the mech, turns when
-// passed, and dies the base death, paying nothing and counting no kill.
+// passed, and dies the base death, paying nothing and counting no kill; it
+// falls apart with a sound of its own, since no explosion marks its end.
 #include "enemies/enemy.h"
 
 namespace dunmarch {
@@ -13,6 +14,7 @@ class Zombie : public Enemy {
 
   void DoAction() override;
   void ChangeToAction(int index) override;
+  void Die() override;
 };
 
 }  // namespace dunmarch

@@ -8,10 +8,12 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/kv_store.h"
+#include "player/mech_sounds.h"
 #include "player/player_controler.h"
 #include "player/player_stat.h"
 #include "screens/saved_keys.h"
 #include "weapons/gun.h"
+#include "world/camera_controler.h"
 
 namespace dunmarch {
 
@@ -157,6 +159,10 @@ void Player::UnderAttack(float damage, const glm::vec3& dir, float power) {
   if (body != nullptr && power != 0.0f && glm::dot(dir, dir) > 0.0f)
     body->setVelocity(body->velocity() + glm::normalize(dir) * power);
   const float taken = damage * GlobalData::enemyAttackModifer;
+  // Every blow is felt: a sound (the shield's or the hull's) and a short shake.
+  GlobalData::Play2DSound(shield > 0.0f ? kShieldHitSound : kMechHurtSound);
+  if (GameManager* m = manager.get(); m != nullptr && m->mainCameraControler)
+    m->mainCameraControler->HitShake();
   if (shield > 0.0f) {
     // Damage beyond the shield is lost.
     shield = std::max(shield - taken, 0.0f);

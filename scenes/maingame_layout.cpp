@@ -88,6 +88,8 @@ void ReadCamera(dm::JsonFields& f, MaingameLayout& l) {
   f.Float("SmoothFollowDis", l.smoothFollowDis, 0.0f, 20.0f);
   f.Float("maxShakeGrade", l.maxShakeGrade, 0.0f, 1.0f);
   f.Float("shakeDownSpeed", l.shakeDownSpeed, 0.001f, 10.0f);
+  f.Float("hitShakeGrade", l.hitShakeGrade, 0.0f, 0.3f);
+  f.Float("hitShakeTime", l.hitShakeTime, 0.0f, 2.0f);
   f.NoOthers();
 }
 

@@ -62,6 +62,8 @@ struct MaingameLayout {
   float smoothFollowDis = 1.0f;
   float maxShakeGrade = 0.3f;
   float shakeDownSpeed = 1.0f;
+  float hitShakeGrade = 0.04f;
+  float hitShakeTime = 0.25f;
   // Ground.
   float perCreatDis = 20.0f;
   float cameraDeletval1 = 10.0f;

@@ -242,6 +242,8 @@ CameraControler& BuildCamera(dm::Engine& engine, const MaingameLayout& layout,
   c.SmoothFollowDis = layout.smoothFollowDis;
   c.maxShakeGrade = layout.maxShakeGrade;
   c.shakeDownSpeed = layout.shakeDownSpeed;
+  c.hitShakeGrade = layout.hitShakeGrade;
+  c.hitShakeTime = layout.hitShakeTime;
   if (follow != nullptr) {
     glm::vec3 p = o.transform().position();
     p.y = follow->transform().position().y + layout.followOffsetY;

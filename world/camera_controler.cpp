@@ -55,6 +55,10 @@ void CameraControler::RaiseShake(float power) {
   if (power > shakeGrade) shakeGrade = power;
 }
 
+void CameraControler::HitShake() {
+  hitShakeLeft_ = hitShakeTime;
+}
+
 void CameraControler::FollowTarget(float dt) {
   dm::GameObject* target = tfToFollow.get();
   if (target == nullptr) return;
@@ -79,6 +83,11 @@ void CameraControler::Shake() {
   if (timeScale != 1.0f) {
     SetCameraSize(normalCameraSize);
     return;
+  }
+  if (hitShakeLeft_ > 0.0f && hitShakeTime > 0.0f) {
+    // The blow's pulses shrink in step with the time left.
+    shakeGrade = std::max(shakeGrade, hitShakeGrade * hitShakeLeft_ / hitShakeTime);
+    hitShakeLeft_ -= engine().time().deltaTime();
   }
   if (shakeGrade > 0.0f) {
     SetCameraSize(normalCameraSize * (1.0f + shakeGrade * shakeDir));

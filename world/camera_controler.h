@@ -2,7 +2,8 @@
 // Drives the battle camera: follows the mech along x with a look-ahead that
 // eases toward the side the player aims at and along y with damping, never
 // passes its left and right bounds, shakes by pulsing the orthographic size,
-// and tells the background how far it moved each frame.
+// and tells the background how far it moved each frame. A blow on the mech
+// shakes it too, for a moment, dying away.
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
@@ -37,6 +38,10 @@ class CameraControler : public dm::Component {
   float shakeDir = 1.0f;
   float shakeDownSpeed = 1.0f;
   float lastCameraX = 0.0f;
+  // A blow on the mech: pulses that start at `hitShakeGrade` and die away
+  // to nothing over `hitShakeTime` seconds of game time.
+  float hitShakeGrade = 0.04f;
+  float hitShakeTime = 0.25f;
 
   void Awake() override;
   void Update() override;
@@ -46,6 +51,9 @@ class CameraControler : public dm::Component {
   void AddShake(float power);
   // A weapon's shake: raises the grade to `power` if that is more; no cap.
   void RaiseShake(float power);
+  // A blow on the mech: a short shake that dies away (a new blow starts it
+  // again at full strength).
+  void HitShake();
 
   // The orthographic size now on screen (the camera's, or the last one set
   // when no camera is attached, as in tests).
@@ -57,6 +65,7 @@ class CameraControler : public dm::Component {
   void Shake();
 
   float size_ = 5.0f;
+  float hitShakeLeft_ = 0.0f;  // seconds of the blow's shake still to come
 };
 
 }  // namespace dunmarch

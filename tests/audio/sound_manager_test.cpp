@@ -392,6 +392,8 @@ TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
       {"a song file that is not there",
        [](nlohmann::json& d) { d["music"][2]["song"] = "music/none.json"; }, "music/none.json"},
       {"a loud effect", [](nlohmann::json& d) { d["effects"][0]["volume"] = 1.5; }, "\"volume\""},
+      {"the last numbered effect missing", [](nlohmann::json& d) { d["effects"].erase(14); },
+       "at least 15"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,6 +36,10 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
       {"arc_crackle", ArcCrackle},
       {"flame_roar", FlameRoar},
       {"hammer_smash", HammerSmash},
+      {"robot_hit", RobotHit},
+      {"mech_hurt", MechHurt},
+      {"shield_hit", ShieldHit},
+      {"husk_death", HuskDeath},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -58,11 +62,11 @@ TEST(GameSounds, AreRegisteredWithTheBankUnderTheirNames) {
   AddGameSounds(bank);
   EXPECT_EQ(bank.Names(),
             (std::vector<std::string>{
-                "arc_crackle",  "bomb_arming",     "cannon_thump", "click",         "explosion0",
-                "explosion1",   "explosion2",      "explosion3",   "flame_roar",    "gunner_shot",
-                "hammer_smash", "pickup",          "purchase",     "rocket_whoosh", "shot_gauss",
-                "shot_laser",   "shot_machinegun", "shot_missile", "shot_saw",      "shot_shotgun",
-                "shot_sniper"}));
+                "arc_crackle",  "bomb_arming", "cannon_thump",    "click",        "explosion0",
+                "explosion1",   "explosion2",  "explosion3",      "flame_roar",   "gunner_shot",
+                "hammer_smash", "husk_death",  "mech_hurt",       "pickup",       "purchase",
+                "robot_hit",    "rocket_whoosh", "shield_hit",    "shot_gauss",   "shot_laser",
+                "shot_machinegun", "shot_missile", "shot_saw",    "shot_shotgun", "shot_sniper"}));
   dm::AudioClipPtr click = bank.Get("click");
   ASSERT_TRUE(click);
   EXPECT_EQ(click->frameCount(), Click().size());

@@ -30,7 +30,7 @@ namespace dunmarch {
 void ResetClassWideState() {
   GlobalData::ResetAll();  // GlobalData::sound2D and the settings
   Gun::ClearShared();      // Gun::manager, Gun::player, Gun::playerGunMask, Gun::playerWeaponAnchor
-  Enemy::ClearShared();    // Enemy::playerTF, Enemy::player, Enemy::manager
+  Enemy::ClearShared();    // Enemy::playerTF, Enemy::player, Enemy::manager, Enemy::hitSoundFrame
   EnemyBullet::player = nullptr;
   EnemyBullet::manager = nullptr;
   EnemyWeapon::manager = nullptr;

@@ -1,0 +1,239 @@
+// Hits are felt in the battle as the game builds it: every weapon's hit on
+// every kind of robot is heard, the husk falls apart with a sound of its own
+// (and, as its kind has it, counts no kill and pays nothing), and a blow on
+// the mech sounds (the shield's or the hull's) and shakes the camera for a
+// moment, dying away. The sounds are listened to on the silent device, which
+// records what would have played.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battle_ui/gui_manager.h"
+#include "enemies/enemy.h"
+#include "game/common.h"
+#include "game/game_manager.h"
+#include "game/global_data.h"
+#include "platform/app/app_services.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/silent_audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/store/kv_store.h"
+#include "player/player.h"
+#include "scenes/battle_setup.h"
+#include "screens/first_start.h"
+#include "screens/saved_keys.h"
+#include "tests/scenes/test_content.h"
+#include "tests/support/class_wide_state.h"
+#include "weapons/gun.h"
+#include "weapons/weapon_records.h"
+#include "world/camera_controler.h"
+
+namespace dunmarch {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using K = dm::InputEvent::Kind;
+
+constexpr int kSparkWalker = 0;
+constexpr int kHusk = 5;
+constexpr int kRobotTypes = 8;
+
+class HitsFelt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetClassWideState();
+    dm::log::SetQuiet(true);
+    dm::AppConfig config;
+    config.platform = dm::Platform::kAndroid;
+    engine_.SetApp(std::make_unique<dm::AppServices>(config));
+    dm::KeyValueStore& store = engine_.store();
+    RunFirstStart(store, TestContent()->firstStart, 0);
+    store.SetInt("RetardLookPlayTut", 1);
+    // Every weapon owned and full.
+    for (int r = 1; r <= 7; ++r) {
+      store.SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, r), 1);
+      const WeaponRecordContent* rec = TestContent()->weapons->Find(r);
+      if (rec != nullptr && rec->maxAmmo > 0 &&
+          TestContent()->firstStart.intiAmmo[static_cast<size_t>(r)] != -1)
+        store.SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, r), rec->maxAmmo);
+    }
+    GlobalData::controlType = 0;
+    dm::LaunchOptions options;
+    options.level = 0;
+    options.mode = GameManager::kKillMode;
+    std::string error;
+    ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
+    engine_.LoadSceneNow("maingame");
+    Frame();
+    manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
+    mech_ = manager_->player.get();
+    gui_ = manager_->guiManager.get();
+    camera_ = manager_->mainCameraControler.get();
+    ASSERT_NE(gui_, nullptr);
+    ASSERT_NE(camera_, nullptr);
+    // The robots come one at a time, from the test.
+    engine_.FindObject("EnemyCreater")->SetActive(false);
+    ClearRobots();
+  }
+  void TearDown() override { ResetClassWideState(); }
+
+  void Frame() { engine_.RunFrame(kFrame); }
+  dm::SilentAudioDevice& Device() { return *engine_.Get<dm::AudioSystem>().silentDevice(); }
+  int Heard(const char* clip) {
+    int n = 0;
+    for (const dm::AudioEvent& e : Device().events())
+      n += e.kind == dm::AudioEvent::Kind::kPlayEffect && e.clip == clip ? 1 : 0;
+    return n;
+  }
+  void ClearRobots() {
+    for (dm::GameObject* o : engine_.FindObjectsWithTag("Enemy")) engine_.Destroy(*o);
+    Frame();
+  }
+  // A robot of `type`, made by the battle manager as a spawner asks for one,
+  // `ahead` units in front of the mech (on its right).
+  Enemy* Spawn(int type, float ahead) {
+    manager_->GenEnemy(type, mech_->transform().position() + glm::vec3(ahead, 0.0f, 0.0f));
+    Frame();
+    for (dm::GameObject* o : engine_.FindObjectsWithTag("Enemy"))
+      if (Enemy* e = o->GetComponent<Enemy>()) return e;
+    return nullptr;
+  }
+  void Touch(K kind, glm::vec2 at) {
+    dm::InputEvent e;
+    e.kind = kind;
+    e.position = at;
+    e.fingerId = 1;
+    engine_.input().Push(e);
+  }
+  // A finger on the fire pad, pointed at the robot's middle.
+  void AimAt(const Enemy& robot) {
+    glm::vec2 dir = glm::vec2(robot.Body().position() - mech_->transform().position()) +
+                    glm::vec2(0.0f, 0.5f);
+    if (glm::length(dir) < 1e-3f) dir = {1.0f, 0.0f};
+    Touch(fingerDown_ ? K::kTouchMove : K::kTouchDown,
+          gui_->firePadRect.center() + glm::normalize(dir) * 80.0f);
+    fingerDown_ = true;
+  }
+  void LiftFinger() {
+    if (fingerDown_) Touch(K::kTouchUp, gui_->firePadRect.center());
+    fingerDown_ = false;
+    Frame();
+  }
+  // Fires at the robot until `done` says so or `seconds` pass; true if done.
+  template <typename Done>
+  bool FireAt(const dm::Ref<Enemy>& robot, float seconds, Done done) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+      if (done()) break;
+      if (robot) AimAt(*robot);
+      mech_->shield = mech_->maxShield;  // the robot's blows never end the test
+      mech_->HP = mech_->maxHP;
+      Frame();
+    }
+    LiftFinger();
+    return done();
+  }
+  void TakeWeapon(size_t slot) {
+    mech_->DontUseCurGun();
+    mech_->UseThisGun(static_cast<int>(slot));
+    Frame();
+  }
+
+  dm::Engine engine_;
+  GameManager* manager_ = nullptr;
+  Player* mech_ = nullptr;
+  GuiManager* gui_ = nullptr;
+  CameraControler* camera_ = nullptr;
+  bool fingerDown_ = false;
+};
+
+TEST_F(HitsFelt, EveryWeaponsHitOnEveryKindOfRobotIsHeard) {
+  ASSERT_EQ(mech_->gunSpt.size(), 7u);
+  for (size_t slot = 0; slot < mech_->gunSpt.size(); ++slot) {
+    TakeWeapon(slot);
+    const std::string weapon = mech_->gunSpt[slot]->gameObject().name();
+    const bool saw = weapon.find("saw") != std::string::npos;
+    for (int type = 0; type < kRobotTypes; ++type) {
+      SCOPED_TRACE(weapon + " on robot type " + std::to_string(type));
+      Enemy* robot = Spawn(type, saw ? 1.2f : 2.5f);
+      ASSERT_NE(robot, nullptr);
+      Device().ClearEvents();
+      const dm::Ref<Enemy> target = robot;
+      EXPECT_TRUE(FireAt(target, 4.0f, [&] { return Heard("robot_hit") > 0; }))
+          << "no hit heard; the robot " << (target ? "is still there" : "is gone");
+      ClearRobots();
+    }
+  }
+}
+
+TEST_F(HitsFelt, TheHuskDiesWithASoundButCountsNoKillAndPaysNothing) {
+  const dm::Ref<Enemy> husk = Spawn(kHusk, 2.5f);
+  ASSERT_TRUE(husk);
+  const int kills = manager_->curKill;
+  const int money = manager_->thisLevelMoney;
+  Device().ClearEvents();
+  ASSERT_TRUE(FireAt(husk, 20.0f, [&] { return !husk; })) << "the husk outlived the gun";
+  EXPECT_EQ(Heard("husk_death"), 1);
+  EXPECT_GT(Heard("robot_hit"), 0);
+  EXPECT_EQ(manager_->curKill, kills);
+  EXPECT_EQ(manager_->thisLevelMoney, money);
+  // The others die with their explosion and count: a spark walker, for one.
+  const dm::Ref<Enemy> walker = Spawn(kSparkWalker, 2.5f);
+  ASSERT_TRUE(walker);
+  Device().ClearEvents();
+  ASSERT_TRUE(FireAt(walker, 20.0f, [&] { return !walker || !walker->imAlive; }));
+  EXPECT_EQ(Heard("husk_death"), 0);
+  EXPECT_EQ(manager_->curKill, kills + 1);
+  EXPECT_GT(manager_->thisLevelMoney, money);
+}
+
+TEST_F(HitsFelt, ABlowOnTheMechIsHeardAndShakesTheCameraForAMomentDyingAway) {
+  struct Case {
+    const char* name;
+    bool shieldUp;
+    const char* sound;
+    const char* notSound;
+  };
+  const Case cases[] = {{"on the shield", true, "shield_hit", "mech_hurt"},
+                        {"on the hull", false, "mech_hurt", "shield_hit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRobots();
+    for (int i = 0; i < 60; ++i) Frame();  // any earlier shake dies away
+    ASSERT_EQ(camera_->CameraSize(), camera_->normalCameraSize);
+    ASSERT_NE(Spawn(kSparkWalker, 0.9f), nullptr);
+    Device().ClearEvents();
+    bool struck = false;
+    for (int frame = 0; frame < 60 * 10 && !struck; ++frame) {
+      mech_->HP = mech_->maxHP;
+      mech_->shield = c.shieldUp ? mech_->maxShield : 0.0f;
+      Frame();
+      struck = c.shieldUp ? mech_->shield < mech_->maxShield : mech_->HP < mech_->maxHP;
+    }
+    ASSERT_TRUE(struck) << "the walker never struck";
+    // One blow only: the walker goes before it can strike again.
+    for (dm::GameObject* o : engine_.FindObjectsWithTag("Enemy")) engine_.Destroy(*o);
+    EXPECT_EQ(Heard(c.sound), 1);
+    EXPECT_EQ(Heard(c.notSound), 0);
+    // The size pulses either side of normal, each pulse no bigger than the
+    // one before, and is back to normal within the shake's time.
+    std::vector<float> pulses;
+    for (int frame = 0; frame < 30; ++frame) {
+      pulses.push_back(camera_->CameraSize() / camera_->normalCameraSize - 1.0f);
+      Frame();
+    }
+    ASSERT_GT(std::abs(pulses[0]), 0.02f) << "no shake";
+    for (size_t i = 1; i < pulses.size(); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      EXPECT_LE(std::abs(pulses[i]), std::abs(pulses[i - 1]) + 1e-6f);
+      if (pulses[i] != 0.0f) EXPECT_LT(pulses[i] * pulses[i - 1], 0.0f) << "either side";
+    }
+    const size_t still = static_cast<size_t>(std::ceil(camera_->hitShakeTime * 60.0f)) + 2;
+    for (size_t i = still; i < pulses.size(); ++i) EXPECT_EQ(pulses[i], 0.0f) << "frame " << i;
+  }
+}
+
+}  // namespace
+}  // namespace dunmarch
