@@ -65,25 +65,35 @@ void MissileLauncher::LookForTarget(const glm::vec3& barrel) {
   if (muzzle == nullptr) return;
   // A robot the barrel lies in is the one in front; the ray cannot see it.
   dm::GameObject* found = nullptr;
+  dm::Collider* body = nullptr;
   for (const dm::RaycastHit& hit : BarrelHits()) {
     found = LockableOf(hit);
+    body = hit.collider;
     if (found != nullptr) break;
   }
   if (found == nullptr) {
     const auto hit = engine().Get<dm::PhysicsWorld>().Raycast(muzzle->transform().position(),
                                                               barrel, lockDis, playerGunMask);
-    if (hit) found = LockableOf(*hit);
+    if (hit) {
+      found = LockableOf(*hit);
+      body = hit->collider;
+    }
   }
   if (found == nullptr) return;
   haveLockTarget = true;
   targetTag = found;
+  lockedBody_ = body;
   curLockTime = lockTime;
 }
 
 void MissileLauncher::CountDown(dm::GameObject& target, const glm::vec3& barrel) {
   const dm::GameObject* muzzle = firePosTF.get();
   if (muzzle == nullptr) return;
-  glm::vec3 toTarget = target.transform().position() - muzzle->transform().position();
+  // The middle of the body the ray found: a robot's origin is at its feet,
+  // steeply below the muzzle of a mech it stands close to.
+  const dm::Collider* body = lockedBody_.get();
+  const glm::vec3 at = body != nullptr ? body->bounds().center() : target.transform().position();
+  glm::vec3 toTarget = at - muzzle->transform().position();
   toTarget.z = 0.0f;
   // From inside a robot its origin may lie any way off the barrel.
   if (DegreesBetween(toTarget, barrel) > lockAngle && !BarrelLiesIn(target)) {

@@ -1,11 +1,12 @@
 #pragma once
 // The lock-on weapon. Holding fire looks straight along the barrel for a
 // robot (or a robot projectile) within `lockDis`; once one is found it stays
-// locked while the barrel points within `lockAngle` of it, and the lock
-// counts down while fire is held, a marker on the target shrinking as it
-// does. When the count runs out one homing missile is launched at it.
+// locked while the barrel points within `lockAngle` of the middle of its
+// body, and the lock counts down while fire is held, a marker on the target
+// shrinking as it does. When the count runs out one homing missile is launched at it.
 // It replaces the base's request and never uses the after-update shot.
 #include "game/projectile_pool.h"
+#include "platform/physics/collider.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -33,6 +34,8 @@ class MissileLauncher : public Gun {
   void LookForTarget(const glm::vec3& barrel);
   // The barrel lies in `target` (a robot pressed against the mech).
   bool BarrelLiesIn(const dm::GameObject& target);
+
+  dm::Ref<dm::Collider> lockedBody_;  // the part of the target the lock ray found
 };
 
 }  // namespace dunmarch

@@ -84,20 +84,26 @@ void CameraControler::Shake() {
     SetCameraSize(normalCameraSize);
     return;
   }
-  if (hitShakeLeft_ > 0.0f && hitShakeTime > 0.0f) {
-    // The blow's pulses shrink in step with the time left.
-    shakeGrade = std::max(shakeGrade, hitShakeGrade * hitShakeLeft_ / hitShakeTime);
-    hitShakeLeft_ -= engine().time().deltaTime();
-  }
-  if (shakeGrade > 0.0f) {
-    SetCameraSize(normalCameraSize * (1.0f + shakeGrade * shakeDir));
+  // A blow's shake pulses alongside the others without adding to them, so
+  // it neither lengthens an explosion's shake nor is cut short by it.
+  const float blow = BlowGrade();
+  if (shakeGrade > 0.0f || blow > 0.0f) {
+    SetCameraSize(normalCameraSize * (1.0f + std::max(shakeGrade, blow) * shakeDir));
     shakeDir = -shakeDir;
-    shakeGrade -= shakeDownSpeed * timeScale;
+    if (shakeGrade > 0.0f) shakeGrade -= shakeDownSpeed * timeScale;
     return;
   }
   shakeGrade = 0.0f;
   shakeDir = 1.0f;
   SetCameraSize(normalCameraSize);
+}
+
+float CameraControler::BlowGrade() {
+  if (hitShakeLeft_ <= 0.0f || hitShakeTime <= 0.0f) return 0.0f;
+  // The pulses shrink in step with the time left.
+  const float grade = hitShakeGrade * hitShakeLeft_ / hitShakeTime;
+  hitShakeLeft_ -= engine().time().deltaTime();
+  return grade;
 }
 
 void CameraControler::Update() {

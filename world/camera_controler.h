@@ -63,6 +63,8 @@ class CameraControler : public dm::Component {
   void SetCameraSize(float size);
   void FollowTarget(float dt);
   void Shake();
+  // The blow's grade this frame (0 once its time is over); counts it down.
+  float BlowGrade();
 
   float size_ = 5.0f;
   float hitShakeLeft_ = 0.0f;  // seconds of the blow's shake still to come

@@ -20,8 +20,10 @@
 #include "platform/audio/silent_audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/collider.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
+#include "player/player_controler.h"
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 #include "screens/saved_keys.h"
@@ -38,6 +40,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 using K = dm::InputEvent::Kind;
 
 constexpr int kSparkWalker = 0;
+constexpr int kFlyGunner = 4;
 constexpr int kHusk = 5;
 constexpr int kRobotTypes = 8;
 
@@ -65,7 +68,7 @@ class HitsFelt : public ::testing::Test {
     options.level = 0;
     options.mode = GameManager::kKillMode;
     std::string error;
-    ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
+    ASSERT_TRUE(SetUpBattle(engine_, options, Content(), error)) << error;
     engine_.LoadSceneNow("maingame");
     Frame();
     manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
@@ -79,6 +82,7 @@ class HitsFelt : public ::testing::Test {
     ClearRobots();
   }
   void TearDown() override { ResetClassWideState(); }
+  virtual std::shared_ptr<const GameContent> Content() const { return TestContent(); }
 
   void Frame() { engine_.RunFrame(kFrame); }
   dm::SilentAudioDevice& Device() { return *engine_.Get<dm::AudioSystem>().silentDevice(); }
@@ -108,10 +112,12 @@ class HitsFelt : public ::testing::Test {
     e.fingerId = 1;
     engine_.input().Push(e);
   }
-  // A finger on the fire pad, pointed at the robot's middle.
+  // A finger on the fire pad, pointed from the shoulder the shots leave at
+  // the middle of the robot's body.
   void AimAt(const Enemy& robot) {
-    glm::vec2 dir = glm::vec2(robot.Body().position() - mech_->transform().position()) +
-                    glm::vec2(0.0f, 0.5f);
+    const dm::Collider* body = robot.gameObject().GetComponentInChildren<dm::Collider>();
+    const glm::vec3 middle = body != nullptr ? body->bounds().center() : robot.Body().position();
+    glm::vec2 dir = glm::vec2(middle - mech_->playerControler->AnchorPosition());
     if (glm::length(dir) < 1e-3f) dir = {1.0f, 0.0f};
     Touch(fingerDown_ ? K::kTouchMove : K::kTouchDown,
           gui_->firePadRect.center() + glm::normalize(dir) * 80.0f);
@@ -123,11 +129,19 @@ class HitsFelt : public ::testing::Test {
     Frame();
   }
   // Fires at the robot until `done` says so or `seconds` pass; true if done.
+  // A weapon that fires once per press is pressed afresh every few frames.
   template <typename Done>
   bool FireAt(const dm::Ref<Enemy>& robot, float seconds, Done done) {
+    const Gun* gun = mech_->gunSpt[static_cast<size_t>(mech_->curGunIndex)].get();
+    const bool presses = gun != nullptr && gun->singleShot;
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
       if (done()) break;
-      if (robot) AimAt(*robot);
+      if (robot && (!presses || frame % 6 < 3)) {
+        AimAt(*robot);
+      } else if (fingerDown_) {
+        Touch(K::kTouchUp, gui_->firePadRect.center());
+        fingerDown_ = false;
+      }
       mech_->shield = mech_->maxShield;  // the robot's blows never end the test
       mech_->HP = mech_->maxHP;
       Frame();
@@ -156,6 +170,8 @@ TEST_F(HitsFelt, EveryWeaponsHitOnEveryKindOfRobotIsHeard) {
     const std::string weapon = mech_->gunSpt[slot]->gameObject().name();
     const bool saw = weapon.find("saw") != std::string::npos;
     for (int type = 0; type < kRobotTypes; ++type) {
+      // The gunner hovers out of the saw's reach and never comes down to it.
+      if (saw && type == kFlyGunner) continue;
       SCOPED_TRACE(weapon + " on robot type " + std::to_string(type));
       Enemy* robot = Spawn(type, saw ? 1.2f : 2.5f);
       ASSERT_NE(robot, nullptr);
@@ -189,7 +205,21 @@ TEST_F(HitsFelt, TheHuskDiesWithASoundButCountsNoKillAndPaysNothing) {
   EXPECT_GT(manager_->thisLevelMoney, money);
 }
 
-TEST_F(HitsFelt, ABlowOnTheMechIsHeardAndShakesTheCameraForAMomentDyingAway) {
+// The battle layout's blow shake, unlike the defaults: a stronger, longer
+// one than the game ships with.
+class HitsFeltStoredShake : public HitsFelt {
+ protected:
+  static constexpr float kGrade = 0.07f;
+  static constexpr float kSeconds = 0.4f;
+  std::shared_ptr<const GameContent> Content() const override {
+    auto content = std::make_shared<GameContent>(*TestContent());
+    content->maingame.hitShakeGrade = kGrade;
+    content->maingame.hitShakeTime = kSeconds;
+    return content;
+  }
+};
+
+TEST_F(HitsFeltStoredShake, ABlowOnTheMechIsHeardAndShakesTheCameraForAMomentDyingAway) {
   struct Case {
     const char* name;
     bool shieldUp;
@@ -209,6 +239,7 @@ TEST_F(HitsFelt, ABlowOnTheMechIsHeardAndShakesTheCameraForAMomentDyingAway) {
     for (int frame = 0; frame < 60 * 10 && !struck; ++frame) {
       mech_->HP = mech_->maxHP;
       mech_->shield = c.shieldUp ? mech_->maxShield : 0.0f;
+      mech_->shieldRecDelay = mech_->MaxshieldRecDelay;  // a shield down stays down
       Frame();
       struck = c.shieldUp ? mech_->shield < mech_->maxShield : mech_->HP < mech_->maxHP;
     }
@@ -217,21 +248,24 @@ TEST_F(HitsFelt, ABlowOnTheMechIsHeardAndShakesTheCameraForAMomentDyingAway) {
     for (dm::GameObject* o : engine_.FindObjectsWithTag("Enemy")) engine_.Destroy(*o);
     EXPECT_EQ(Heard(c.sound), 1);
     EXPECT_EQ(Heard(c.notSound), 0);
-    // The size pulses either side of normal, each pulse no bigger than the
-    // one before, and is back to normal within the shake's time.
+    // From the blow's frame or the next (the camera may have moved before
+    // the walker struck), the size pulses either side of normal, starting at
+    // the layout's grade, each pulse smaller than the one before, and is
+    // back to normal once the layout's time is over.
     std::vector<float> pulses;
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < 40; ++frame) {
       pulses.push_back(camera_->CameraSize() / camera_->normalCameraSize - 1.0f);
       Frame();
     }
-    ASSERT_GT(std::abs(pulses[0]), 0.02f) << "no shake";
-    for (size_t i = 1; i < pulses.size(); ++i) {
+    const size_t first = pulses[0] != 0.0f ? 0 : 1;
+    EXPECT_NEAR(pulses[first], kGrade, 1e-5f) << "the first pulse widens the view by the grade";
+    const size_t frames = static_cast<size_t>(std::lround(kSeconds * 60.0f));
+    for (size_t i = first + 1; i < first + frames; ++i) {
       SCOPED_TRACE("frame " + std::to_string(i));
-      EXPECT_LE(std::abs(pulses[i]), std::abs(pulses[i - 1]) + 1e-6f);
-      if (pulses[i] != 0.0f) EXPECT_LT(pulses[i] * pulses[i - 1], 0.0f) << "either side";
+      EXPECT_LT(std::abs(pulses[i]), std::abs(pulses[i - 1]));
+      EXPECT_LT(pulses[i] * pulses[i - 1], 0.0f) << "either side";
     }
-    const size_t still = static_cast<size_t>(std::ceil(camera_->hitShakeTime * 60.0f)) + 2;
-    for (size_t i = still; i < pulses.size(); ++i) EXPECT_EQ(pulses[i], 0.0f) << "frame " << i;
+    for (size_t i = first + frames; i < pulses.size(); ++i) EXPECT_EQ(pulses[i], 0.0f) << "frame " << i;
   }
 }
 
