@@ -316,7 +316,8 @@ Signal RobotHit() {
     // A slug striking plate: a hard tick, then the plate's short, inharmonic ring.
     const float tick = n * Decay(t, 0.0025f);
     const float plate = clang.Process(n) * Decay(t, 0.02f) * 1.6f;
-    const float ring = (ring1.Next(1870.0f) * 0.6f + ring2.Next(2950.0f) * 0.35f) * Decay(t, 0.035f);
+    const float ring =
+        (ring1.Next(1870.0f) * 0.6f + ring2.Next(2950.0f) * 0.35f) * Decay(t, 0.035f);
     const float attack = std::min(1.0f, t / 0.0008f);
     s[i] = noDc.Process(std::tanh((tick * 0.9f + plate + ring * 0.7f) * 1.4f)) * attack;
   }

@@ -60,13 +60,14 @@ TEST(SynthPresets, AreDeterministicInRangeAndAudible) {
 TEST(GameSounds, AreRegisteredWithTheBankUnderTheirNames) {
   dm::SoundBank bank;
   AddGameSounds(bank);
-  EXPECT_EQ(bank.Names(),
-            (std::vector<std::string>{
-                "arc_crackle",  "bomb_arming", "cannon_thump",    "click",        "explosion0",
-                "explosion1",   "explosion2",  "explosion3",      "flame_roar",   "gunner_shot",
-                "hammer_smash", "husk_death",  "mech_hurt",       "pickup",       "purchase",
-                "robot_hit",    "rocket_whoosh", "shield_hit",    "shot_gauss",   "shot_laser",
-                "shot_machinegun", "shot_missile", "shot_saw",    "shot_shotgun", "shot_sniper"}));
+  EXPECT_EQ(
+      bank.Names(),
+      (std::vector<std::string>{
+          "arc_crackle",     "bomb_arming",   "cannon_thump", "click",        "explosion0",
+          "explosion1",      "explosion2",    "explosion3",   "flame_roar",   "gunner_shot",
+          "hammer_smash",    "husk_death",    "mech_hurt",    "pickup",       "purchase",
+          "robot_hit",       "rocket_whoosh", "shield_hit",   "shot_gauss",   "shot_laser",
+          "shot_machinegun", "shot_missile",  "shot_saw",     "shot_shotgun", "shot_sniper"}));
   dm::AudioClipPtr click = bank.Get("click");
   ASSERT_TRUE(click);
   EXPECT_EQ(click->frameCount(), Click().size());

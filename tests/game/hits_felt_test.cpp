@@ -265,7 +265,8 @@ TEST_F(HitsFeltStoredShake, ABlowOnTheMechIsHeardAndShakesTheCameraForAMomentDyi
       EXPECT_LT(std::abs(pulses[i]), std::abs(pulses[i - 1]));
       EXPECT_LT(pulses[i] * pulses[i - 1], 0.0f) << "either side";
     }
-    for (size_t i = first + frames; i < pulses.size(); ++i) EXPECT_EQ(pulses[i], 0.0f) << "frame " << i;
+    for (size_t i = first + frames; i < pulses.size(); ++i)
+      EXPECT_EQ(pulses[i], 0.0f) << "frame " << i;
   }
 }
 

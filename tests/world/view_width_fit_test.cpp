@@ -22,6 +22,7 @@
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
+#include "world/camera_controler.h"
 #include "world/ground_element.h"
 #include "world/ground_manager.h"
 #include "world/view_width_fit.h"
@@ -67,6 +68,8 @@ TEST_P(ViewWidth, RobotsGroundAndBackgroundWorkFromTheVisibleWidth) {
   dm::GameObject* cameraObject = engine.FindObject("Main Camera");
   ASSERT_NE(cameraObject, nullptr);
   dm::Camera* camera = cameraObject->GetComponent<dm::Camera>();
+  const CameraControler* follow = cameraObject->GetComponent<CameraControler>();
+  ASSERT_NE(follow, nullptr);
   GroundManager* ground = engine.FindObject("Ground") != nullptr
                               ? engine.FindObject("Ground")->GetComponent<GroundManager>()
                               : nullptr;
@@ -78,10 +81,11 @@ TEST_P(ViewWidth, RobotsGroundAndBackgroundWorkFromTheVisibleWidth) {
   for (int frame = 0; frame < 60 * 30; ++frame) {
     engine.RunFrame(kFrame);
     const float camX = cameraObject->transform().position().x;
-    // The shake pulses the size a little: measure from its size at rest.
+    // A shake pulses the size either side of its size at rest for a moment:
+    // the least view ahead holds at rest, and what is seen is measured as shown.
     const float half = camera->orthographicSize() * aspect;
     const std::string at = "frame " + std::to_string(frame);
-    ASSERT_GE(half, 6.99f) << at << ": too little to see ahead";
+    ASSERT_GE(follow->normalCameraSize * aspect, 6.99f) << at << ": too little to see ahead";
     ASSERT_GE(ground->nextPoint.x, camX + half) << at << ": the ground ends in view";
     // The start piece reaches far left of its origin; pieces laid after it start at theirs.
     GroundElement* oldest = ground->lastGround.get();
