@@ -11,12 +11,16 @@
 
   // What the page can tell a test or a curious player (window.dunmarch).
   const state = { started: false, failed: '', savesKept: false, saves: 0, storageRefused: '',
-    scene: '', frames: 0, menuDrawnAt: 0, frameMs: [] };
+    notice: '', scene: '', frames: 0, menuDrawnAt: 0, frameMs: [] };
   window.dunmarch = state;
-  // The game reports each scene it shows and each frame's own time.
+  // The game reports each scene it shows and each frame's own time...
   window.dmScene = (name) => {
     state.scene = name;
     state.frameMs = [];
+  };
+  // ...and what it says at the top of the screen about saving ('' for nothing).
+  window.dmNotice = (text) => {
+    state.notice = text;
   };
   window.dmFrame = (ms) => {
     state.frames += 1;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/app_services.h"
+#include "platform/app/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -31,8 +33,9 @@ void SaveToBrowser() {
   });
 }
 
-// Tells the page which scene shows and how long each frame took (its
-// loading cover, tests and the frame figures read them).
+// Tells the page which scene shows, what the top of the screen says about
+// saving, and how long each frame took (its loading cover, tests and the
+// frame figures read them).
 void ReportFrame(GameRun& run) {
   static std::string shown;
   const std::string& scene = run.engine().currentScene();
@@ -43,6 +46,17 @@ void ReportFrame(GameRun& run) {
           if (typeof dmScene == 'function') dmScene(UTF8ToString($0));
         },
         scene.c_str());
+  }
+  static std::string said;
+  const std::string notice =
+      StoreNotice::TextFor(run.engine().store(), run.engine().app().systemLanguage());
+  if (notice != said) {
+    said = notice;
+    EM_ASM(
+        {
+          if (typeof dmNotice == 'function') dmNotice(UTF8ToString($0));
+        },
+        notice.c_str());
   }
   EM_ASM(
       {
@@ -83,6 +97,9 @@ int RunGameInBrowser(int argc, char** argv, const GameSetup& setup) {
   std::unique_ptr<GameRun> run = GameRun::Start(*options, setup, status);
   if (!run) return status;
   run->engine().store().SetAfterCommit(SaveToBrowser);
+  // What the start itself committed (a first start's values, a store mended
+  // from its good copy) came before the hook: copy it out now.
+  SaveToBrowser();
   Running() = run.release();
   // 0: at the browser's own frame rate (requestAnimationFrame).
   emscripten_set_main_loop_arg(StepFrame, nullptr, 0, 0);

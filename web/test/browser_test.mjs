@@ -1,12 +1,15 @@
 // Drives the browser build (build/web/site) in Debian's headless Chromium:
-//   node web/test/browser_test.mjs [SITE] [--figures FILE]
+//   node web/test/browser_test.mjs [SITE] [--figures FILE] [--native-frame-ms MS]
 // 1. the page loads and draws the main menu with no console error (screenshot kept);
 // 2. on a phone-sized touch screen: Start, level 1, a mode, walk with the touch
 //    arrows and hold the fire pad until a robot is destroyed;
 // 3. the shop buys something; a reload shows the purchase and the money spent;
 // 4. a damaged IndexedDB copy recovers; storage refused still plays.
+// Each case has its own time limit and its own browser context, closed
+// whatever happens; a case stops at its first failed check and says what it
+// waited for (a screenshot of that moment is kept beside the others).
 // Prints the download, the time to the first menu frame and the battle frame
-// times, and "N passed, N failed" last.
+// times, and "N passed, N failed" last; exits 1 on any failure.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -17,17 +20,35 @@ import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
+function option(name) {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : undefined;
+}
 const site = path.resolve(process.argv[2] && !process.argv[2].startsWith('--') ? process.argv[2] : path.join(root, 'build/web/site'));
 const shots = path.join(path.dirname(site), 'browser_test');
 fs.mkdirSync(shots, { recursive: true });
-const figuresArg = process.argv.indexOf('--figures');
-const figuresFile = figuresArg > 0 ? process.argv[figuresArg + 1] : path.join(shots, 'figures.json');
+const figuresFile = option('--figures') || path.join(shots, 'figures.json');
+const nativeFrameMs = option('--native-frame-ms') ? Number(option('--native-frame-ms')) : null;
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const kCaseSeconds = Number(process.env.DUNMARCH_BROWSER_CASE_SECONDS || 240);
+const kSceneSeconds = 60;
 
 const results = [];
 const figures = {};
-function check(name, ok, detail = '') {
+// Checks count only while their case runs (not from one cut off by its time limit).
+let caseRunning = false;
+function record(name, ok, detail = '') {
+  if (!caseRunning) return;
   results.push({ name, ok });
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+
+// A failed check stops its case: what follows would only fail after it.
+class CheckFailed extends Error {}
+function check(name, ok, detail = '') {
+  if (!ok) throw new CheckFailed(`${name}${detail ? ': ' + detail : ''}`);
+  record(name, true, detail);
 }
 
 // --- a server on the loopback address -----------------------------------
@@ -46,7 +67,7 @@ async function startServer() {
     await new Promise((r) => setTimeout(r, 100));
   }
   server.kill();
-  throw new Error('the test server did not start');
+  throw new Error(`the test server did not answer on ${url}`);
 }
 
 function browserArgs() {
@@ -57,30 +78,72 @@ function browserArgs() {
   return args;
 }
 
-async function openBrowser(options) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium', headless: true, args: browserArgs(), ...options,
+// One case: its own contexts, a time limit, everything closed at the end.
+async function runCase(browser, name, body) {
+  const opened = [];
+  let last = null;
+  const open = async (options, setup) => {
+    const context = await browser.newContext(options);
+    opened.push(context);
+    if (setup) await setup(context);
+    const page = await context.newPage();
+    last = page;
+    return { context, page };
+  };
+  let timer = null;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new CheckFailed(`${name}: not done within ${kCaseSeconds} s`)), kCaseSeconds * 1000);
   });
-  return { context, profile };
+  caseRunning = true;
+  try {
+    await Promise.race([body(open), limit]);
+  } catch (e) {
+    const message = e instanceof CheckFailed ? e.message : `${name}: ${e && e.stack ? e.stack : e}`;
+    record(message, false);
+    if (last && !last.isClosed()) {
+      const shot = path.join(shots, `failed-${name.replace(/[^a-z0-9]+/gi, '-')}.png`);
+      await last.screenshot({ path: shot, timeout: 5000 }).then(() => console.log(`     (screenshot: ${shot})`),
+        () => {});
+    }
+  } finally {
+    caseRunning = false;
+    clearTimeout(timer);
+    for (const c of opened) await c.close().catch(() => {});
+  }
 }
 
+// Errors on the game's page (the plain file the store edits use has no icon).
 function watchConsole(page, into) {
   page.on('console', (m) => {
-    if (m.type() === 'error') into.push(m.text());
+    if (m.type() === 'error' && !page.url().endsWith('.svg')) into.push(m.text());
   });
   page.on('pageerror', (e) => into.push(String(e)));
 }
 
-async function waitForScene(page, scene, timeout = 60000) {
-  await page.waitForFunction((s) => window.dunmarch && window.dunmarch.scene === s &&
-    window.dunmarch.frameMs.length > 3, scene, { timeout });
+async function sceneOf(page) {
+  return page.evaluate(() => (window.dunmarch ? window.dunmarch.scene : ''));
 }
 
-// Touches through the DevTools protocol: a finger stays down between calls.
+// Waits for a scene to show and draw a few frames; a page that failed says why.
+async function waitForScene(page, scene, what, seconds = kSceneSeconds) {
+  try {
+    await page.waitForFunction((s) => (window.dunmarch && window.dunmarch.failed !== '') ||
+      (window.dunmarch && window.dunmarch.scene === s && window.dunmarch.frameMs.length > 3),
+    scene, { timeout: seconds * 1000, polling: 100 });
+  } catch (e) {
+    check(what, false, `the "${scene}" scene did not show within ${seconds} s (showing "${await sceneOf(page)}")`);
+  }
+  const failed = await page.evaluate(() => window.dunmarch.failed);
+  if (failed !== '') check(what, false, `the page says: ${failed}`);
+  record(what, true);
+}
+
+// Touches through the DevTools protocol: a finger stays down between calls,
+// and each event lists every finger still on the screen.
 class Fingers {
-  constructor(cdp) {
+  constructor(cdp, page) {
     this.cdp = cdp;
+    this.page = page;
     this.down = new Map();
   }
   async send(type) {
@@ -97,13 +160,13 @@ class Fingers {
   }
   async release(id) {
     this.down.delete(id);
-    await this.send(this.down.size === 0 ? 'touchEnd' : 'touchEnd');
+    await this.send('touchEnd');
   }
-  async tap(x, y, page) {
+  async tap([x, y]) {
     await this.press(90, x, y);
-    await page.waitForTimeout(120);
+    await this.page.waitForTimeout(120);
     await this.release(90);
-    await page.waitForTimeout(300);
+    await this.page.waitForTimeout(400);
   }
 }
 
@@ -113,6 +176,7 @@ const at = (x, yUp) => [x * kScale, (720 - yUp) * kScale];
 const kPhone = { width: 960, height: 540 };
 const places = {
   start: at(640, 369),
+  help: at(640, 360),
   play: at(1065, 178),
   killMode: at(370, 335),
   shop: at(1065, 70),
@@ -125,41 +189,111 @@ const places = {
   shopBack: at(1204, 658),
 };
 const kFirstStartMoney = 10000;
+const kStore = '/save/dunmarch/progress.db';
 
-// What the game keeps in IndexedDB: the store file's bytes.
-async function storedProgress(page) {
-  return page.evaluate(() => new Promise((resolve) => {
+// What the game keeps in IndexedDB: the store file and its write-ahead log.
+async function storedFiles(page) {
+  return page.evaluate((store) => new Promise((resolve) => {
     const req = indexedDB.open('/save');
     req.onerror = () => resolve(null);
     req.onsuccess = () => {
       const db = req.result;
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/dunmarch/progress.db');
-      get.onsuccess = () => resolve(get.result ? Array.from(get.result.contents) : null);
-      get.onerror = () => resolve(null);
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        resolve(null);
+        return;
+      }
+      const files = {};
+      const cursor = db.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) {
+          resolve(files[''] ? files : null);
+          return;
+        }
+        const key = String(c.key);
+        const side = key.slice(store.length);
+        if (key.startsWith(store) && (side === '' || side === '-wal') && c.value.contents) {
+          files[side] = Array.from(c.value.contents);
+        }
+        c.continue();
+      };
+      cursor.onerror = () => resolve(null);
     };
-  }));
+  }), kStore);
 }
 
-function moneyIn(bytes) {
-  if (!bytes) return null;
-  const file = path.join(os.tmpdir(), `dunmarch-progress-${process.pid}.db`);
-  fs.writeFileSync(file, Buffer.from(bytes));
+// Reads the stored progress with Debian's sqlite3: every key and value, or
+// null when IndexedDB holds no readable store.
+function storedTable(files) {
+  if (!files) return null;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-progress-'));
   try {
-    const out = execFileSync('sqlite3', [file, "SELECT value FROM kv WHERE key = 'money';"]).toString().trim();
-    return out === '' ? null : Number(out);
+    for (const [side, bytes] of Object.entries(files)) {
+      fs.writeFileSync(path.join(dir, 'progress.db' + side), Buffer.from(bytes));
+    }
+    const out = execFileSync('sqlite3', ['-separator', '=', path.join(dir, 'progress.db'),
+      'SELECT key, value FROM kv ORDER BY key;'], { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    const table = new Map();
+    for (const line of out.split('\n')) {
+      const eq = line.indexOf('=');
+      if (eq > 0) table.set(line.slice(0, eq), line.slice(eq + 1));
+    }
+    return table;
+  } catch (e) {
+    return null;
   } finally {
-    fs.rmSync(file, { force: true });
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
+async function storedMoney(page) {
+  const table = storedTable(await storedFiles(page));
+  return table && table.has('money') ? Number(table.get('money')) : null;
+}
+
+function same(a, b) {
+  return a !== null && b !== null && JSON.stringify([...a]) === JSON.stringify([...b]);
+}
+
+// Waits until the stored money meets the test (the copy to IndexedDB follows
+// the game's commit by a moment).
+async function waitForMoney(page, test, seconds = 10) {
+  let money = null;
+  for (let i = 0; i < seconds * 4; i++) {
+    money = await storedMoney(page);
+    if (test(money)) return money;
+    await page.waitForTimeout(250);
+  }
+  return money;
+}
+
 async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.error(`browser_test: no built page at ${site} (tools/web.sh builds it)`);
+    process.exit(2);
+  }
+  if (!fs.existsSync(chromiumPath)) {
+    console.error(`browser_test: no Chromium at ${chromiumPath} (Debian's chromium package)`);
+    process.exit(2);
+  }
   const { server, url } = await startServer();
+  let browser = null;
+  // Whatever goes wrong, the browser and the server go with this process.
+  const stop = () => {
+    if (browser) browser.close().catch(() => {});
+    server.kill();
+  };
+  process.once('SIGINT', () => { stop(); process.exit(130); });
+  process.once('SIGTERM', () => { stop(); process.exit(143); });
   try {
-    await menuTest(url);
-    await phoneTest(url);
-    await storageTests(url);
-    await battleFrameTest(url);
+    browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: browserArgs() });
+    await runCase(browser, 'menu', (open) => menuTest(open, url));
+    await runCase(browser, 'phone', (open) => phoneTest(open, url));
+    await runCase(browser, 'damaged save', (open) => damagedSaveTest(open, url));
+    await runCase(browser, 'storage refused', (open) => storageRefusedTest(open, url));
+    await runCase(browser, 'battle frame', (open) => battleFrameTest(open, url));
   } finally {
+    if (browser) await browser.close().catch(() => {});
     server.kill();
   }
   fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2));
@@ -170,62 +304,69 @@ async function main() {
 }
 
 // 1. A desktop browser: the menu, no console error, the download and its time.
-async function menuTest(url) {
-  const { context } = await openBrowser({ viewport: { width: 1280, height: 720 } });
-  const page = context.pages()[0] || await context.newPage();
+async function menuTest(open, url) {
+  const { page } = await open({ viewport: { width: 1280, height: 720 } });
   const errors = [];
   watchConsole(page, errors);
-  const fetched = new Map();
-  page.on('response', async (r) => {
-    try {
-      const body = await r.body();
-      fetched.set(r.url(), body);
-    } catch (e) {
-      // a response without a body
-    }
+  const bodies = [];
+  page.on('response', (r) => {
+    bodies.push(r.body().catch(() => null));
   });
   await page.goto(url);
-  await waitForScene(page, 'menu');
+  await waitForScene(page, 'menu', 'the page draws the main menu');
   const menuAt = await page.evaluate(() => window.dunmarch.menuDrawnAt);
   await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(shots, 'menu.png') });
-  check('the page draws the main menu', menuAt > 0);
+  check('the main menu frame is timed', menuAt > 0, `${Math.round(menuAt)} ms after navigation`);
+  figures.firstMenuFrameMs = Math.round(menuAt);
   check('no console error while loading', errors.length === 0, errors.join(' | '));
   let raw = 0;
   let gz = 0;
-  for (const body of fetched.values()) {
+  for (const body of await Promise.all(bodies)) {
+    if (!body) continue;
     raw += body.length;
     gz += zlib.gzipSync(body, { level: 9 }).length;
   }
   figures.downloadBytes = raw;
   figures.downloadGzipBytes = gz;
-  figures.firstMenuFrameMs = Math.round(menuAt);
-  check('the download is at most 12 MB compressed', gz <= 12 * 1024 * 1024,
+  check('the download is at most 12 MB compressed', gz > 0 && gz <= 12 * 1024 * 1024,
     `${(raw / 1048576).toFixed(1)} MB raw, ${(gz / 1048576).toFixed(1)} MB gzip`);
-  await context.close();
+}
+
+async function phone(open) {
+  const { context, page } = await open({ viewport: kPhone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const cdp = await context.newCDPSession(page);
+  return { page, fingers: new Fingers(cdp, page) };
+}
+
+// From the main menu to the level select; the first visit shows two help pages.
+async function toLevelSelect(page, fingers) {
+  await page.waitForTimeout(500);
+  await fingers.tap(places.start);
+  await waitForScene(page, 'levelselect', 'a tap on Start opens the level select', 20);
+  await page.waitForTimeout(800);
 }
 
 // 2. and 3. A phone: touch play, a robot destroyed, the shop, a reload.
-async function phoneTest(url) {
-  const { context } = await openBrowser({ viewport: kPhone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  const page = context.pages()[0] || await context.newPage();
+async function phoneTest(open, url) {
+  const { page, fingers } = await phone(open);
   const errors = [];
   watchConsole(page, errors);
-  const cdp = await context.newCDPSession(page);
-  const fingers = new Fingers(cdp);
   await page.goto(url);
-  await waitForScene(page, 'menu');
-  await page.waitForTimeout(500);
-  await fingers.tap(...places.start, page);
-  await waitForScene(page, 'levelselect', 20000).catch(() => {});
-  check('a tap on Start opens the level select', await page.evaluate(() => window.dunmarch.scene) === 'levelselect');
-  await page.waitForTimeout(800);
-  await fingers.tap(...places.play, page);
-  await page.waitForTimeout(800);
-  await fingers.tap(...places.killMode, page);
-  await waitForScene(page, 'maingame', 30000).catch(() => {});
-  check('level 1 in the kill mode starts a battle', await page.evaluate(() => window.dunmarch.scene) === 'maingame');
-  await page.waitForTimeout(3000);
+  await waitForScene(page, 'menu', 'the phone page draws the main menu');
+  check('a touch screen starts on the touch controls', await page.evaluate(() => document.body.classList.contains('touch')));
+  await toLevelSelect(page, fingers);
+  await fingers.tap(places.help);
+  await fingers.tap(places.help);
+  await fingers.tap(places.play);
+  await page.waitForTimeout(600);
+  await fingers.tap(places.killMode);
+  await waitForScene(page, 'maingame', 'level 1 in the kill mode starts a battle', 30);
+  await page.waitForTimeout(2000);
+  await page.screenshot({ path: path.join(shots, 'phone_battle_help.png') });
+  // The first battle explains the controls first; taps in the middle turn its pages.
+  for (let i = 0; i < 4; i++) await fingers.tap(places.help);
+  await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(shots, 'phone_battle_start.png') });
   // Walk right with the left thumb, aim and fire ahead with the right.
   const [fx, fy] = places.firePad;
@@ -240,130 +381,154 @@ async function phoneTest(url) {
   await fingers.release(2);
   await page.waitForTimeout(300);
   // Out through the pause window: the battle's money goes into the store.
-  await fingers.tap(...places.pause, page);
+  await fingers.tap(places.pause);
   await page.waitForTimeout(600);
-  await fingers.tap(...places.exitBattle, page);
+  await fingers.tap(places.exitBattle);
   await page.waitForTimeout(600);
-  await fingers.tap(...places.exitYes, page);
-  await waitForScene(page, 'levelselect', 20000).catch(() => {});
-  await page.waitForTimeout(1500);
-  const afterBattle = moneyIn(await storedProgress(page));
+  await fingers.tap(places.exitYes);
+  await waitForScene(page, 'levelselect', 'the pause window leaves the battle', 20);
+  const afterBattle = await waitForMoney(page, (m) => m !== null && m > kFirstStartMoney);
   check('walking and holding the fire pad destroys a robot (its money is kept)',
-    afterBattle !== null && afterBattle > kFirstStartMoney, `money ${afterBattle}`);
+    afterBattle !== null && afterBattle > kFirstStartMoney, `money ${kFirstStartMoney} -> ${afterBattle}`);
 
   // The shop: one upgrade bought with money, then Back keeps it.
-  await fingers.tap(...places.shop, page);
-  await waitForScene(page, 'upgrade', 20000).catch(() => {});
+  await page.waitForTimeout(800);
+  await fingers.tap(places.shop);
+  await waitForScene(page, 'upgrade', 'the shop opens', 20);
   await page.waitForTimeout(1000);
-  await fingers.tap(...places.upgradeWithMoney, page);
+  await fingers.tap(places.upgradeWithMoney);
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(shots, 'phone_shop_bought.png') });
-  await fingers.tap(...places.shopBack, page);
-  await waitForScene(page, 'levelselect', 20000).catch(() => {});
-  await page.waitForTimeout(1500);
-  const savedBytes = await storedProgress(page);
-  const afterShop = moneyIn(savedBytes);
-  check('the shop buys an upgrade and the money is spent',
-    afterShop !== null && afterBattle !== null && afterShop < afterBattle, `money ${afterBattle} -> ${afterShop}`);
-  const savedTable = tableIn(savedBytes);
+  await fingers.tap(places.shopBack);
+  await waitForScene(page, 'levelselect', 'Back leaves the shop', 20);
+  const afterShop = await waitForMoney(page, (m) => m !== null && m < afterBattle);
+  check('the shop buys an upgrade and the money is spent', afterShop !== null && afterShop < afterBattle,
+    `money ${afterBattle} -> ${afterShop}`);
+  const saved = storedTable(await storedFiles(page));
 
   await page.reload();
-  await waitForScene(page, 'menu');
-  await fingers.tap(...places.start, page);
-  await waitForScene(page, 'levelselect', 20000).catch(() => {});
+  await waitForScene(page, 'menu', 'the reloaded page draws the main menu');
+  await fingers.tap(places.start);
+  await waitForScene(page, 'levelselect', 'after the reload Start opens the level select', 20);
   await page.waitForTimeout(800);
-  await fingers.tap(...places.shop, page);
-  await waitForScene(page, 'upgrade', 20000).catch(() => {});
+  await fingers.tap(places.shop);
+  await waitForScene(page, 'upgrade', 'after the reload the shop opens', 20);
   await page.waitForTimeout(1000);
   await page.screenshot({ path: path.join(shots, 'phone_shop_after_reload.png') });
-  const reloaded = tableIn(await storedProgress(page));
-  check('after a reload the game has exactly the saved progress', reloaded !== null && reloaded === savedTable);
+  const reloaded = storedTable(await storedFiles(page));
+  check('after a reload the game has exactly the saved progress', same(reloaded, saved),
+    reloaded ? `money ${reloaded.get('money')}` : 'nothing stored');
   check('no console error while playing', errors.length === 0, errors.join(' | '));
-  await context.close();
 }
 
-function tableIn(bytes) {
-  if (!bytes) return null;
-  const file = path.join(os.tmpdir(), `dunmarch-progress-${process.pid}.db`);
-  fs.writeFileSync(file, Buffer.from(bytes));
-  try {
-    return execFileSync('sqlite3', [file, 'SELECT key, value FROM kv ORDER BY key;']).toString();
-  } finally {
-    fs.rmSync(file, { force: true });
-  }
-}
-
-// 4. A damaged copy in IndexedDB recovers from the last good one; a browser
-// that refuses storage still plays and says progress is not kept.
-async function storageTests(url) {
-  {
-    const { context } = await openBrowser({ viewport: { width: 1280, height: 720 } });
-    const page = context.pages()[0] || await context.newPage();
-    const errors = [];
-    watchConsole(page, errors);
-    await page.goto(url);
-    await waitForScene(page, 'menu');
-    await page.waitForTimeout(1500);
-    await page.reload();  // opened cleanly with values: the good copy is made
-    await waitForScene(page, 'menu');
-    await page.waitForTimeout(1500);
-    const good = moneyIn(await storedProgress(page));
-    await page.evaluate(() => new Promise((resolve, reject) => {
-      const req = indexedDB.open('/save');
-      req.onsuccess = () => {
-        const store = req.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
-        const key = '/save/dunmarch/progress.db';
-        const get = store.get(key);
+// Changes what IndexedDB keeps while no game runs: from a plain file of the
+// same site, so the game's copy on leaving cannot write over the change.
+async function editStoredFiles(page, url, edit) {
+  await page.goto(url + 'turn-phone.svg');
+  await page.evaluate(({ store, edit }) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/save');
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const tx = req.result.transaction('FILE_DATA', 'readwrite');
+      const files = tx.objectStore('FILE_DATA');
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+      for (const [side, bytes] of Object.entries(edit)) {
+        const key = store + side;
+        if (bytes === null) {
+          files.delete(key);
+          continue;
+        }
+        const get = files.get(key);
         get.onsuccess = () => {
-          const entry = get.result;
-          const junk = new Uint8Array(entry.contents.length);
-          for (let i = 0; i < junk.length; i++) junk[i] = (i * 37 + 11) & 255;
-          entry.contents = junk;
-          const put = store.put(entry, key);
-          put.onsuccess = () => resolve();
-          put.onerror = () => reject(put.error);
+          const entry = get.result || { mode: 33206 };
+          entry.contents = new Uint8Array(bytes);
+          entry.timestamp = new Date();
+          files.put(entry, key);
         };
-      };
-      req.onerror = () => reject(req.error);
-    }));
-    await page.reload();
-    await waitForScene(page, 'menu');
-    await page.waitForTimeout(1500);
-    await page.screenshot({ path: path.join(shots, 'recovered.png') });
-    const recovered = moneyIn(await storedProgress(page));
-    check('a damaged IndexedDB copy recovers the saved progress', good !== null && recovered === good,
-      `money ${good} before, ${recovered} after`);
-    check('no console error while recovering', errors.length === 0, errors.join(' | '));
-    await context.close();
+      }
+    };
+  }), { store: kStore, edit });
+}
+
+// The stored progress with one value changed, as one plain store file.
+function withValue(files, key, value) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-progress-'));
+  try {
+    for (const [side, bytes] of Object.entries(files)) {
+      fs.writeFileSync(path.join(dir, 'progress.db' + side), Buffer.from(bytes));
+    }
+    const file = path.join(dir, 'progress.db');
+    execFileSync('sqlite3', [file, `UPDATE kv SET value = ${Number(value)} WHERE key = '${key}';`,
+      'PRAGMA journal_mode=DELETE;'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    return Array.from(fs.readFileSync(file));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
   }
-  {
-    const { context } = await openBrowser({ viewport: { width: 1280, height: 720 } });
-    await context.addInitScript(() => {
-      indexedDB.open = () => {
-        throw new DOMException('The user denied permission to access the database.', 'SecurityError');
-      };
-    });
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(url);
-    await waitForScene(page, 'menu');
-    await page.waitForTimeout(800);
-    await page.mouse.click(640, 720 - 369);
-    await waitForScene(page, 'levelselect', 20000).catch(() => {});
-    await page.waitForTimeout(800);
-    await page.screenshot({ path: path.join(shots, 'storage_refused.png') });
-    const st = await page.evaluate(() => window.dunmarch);
-    check('with storage refused the game still plays', st.scene === 'levelselect' && st.storageRefused !== '',
-      st.storageRefused);
-    await context.close();
-  }
+}
+
+// 4. A damaged copy in IndexedDB recovers from the last good one.
+async function damagedSaveTest(open, url) {
+  const { page } = await open({ viewport: { width: 1280, height: 720 } });
+  const errors = [];
+  watchConsole(page, errors);
+  await page.goto(url);
+  await waitForScene(page, 'menu', 'a first start draws the main menu');
+  const first = await waitForMoney(page, (m) => m === kFirstStartMoney);
+  check('a first start keeps its money in IndexedDB', first === kFirstStartMoney, `money ${first}`);
+  // Progress unlike a first start's, so recovering it differs from starting over.
+  const kSaved = 23456;
+  const saved = withValue(await storedFiles(page), 'money', kSaved);
+  await editStoredFiles(page, url, { '': saved, '-wal': null, '.good': null });
+  await page.goto(url);  // opened cleanly with values: the good copy is made
+  await waitForScene(page, 'menu', 'the page with the saved progress draws the main menu');
+  const good = await waitForMoney(page, (m) => m === kSaved);
+  check('the saved progress is what the game reads', good === kSaved, `money ${good}`);
+  await page.waitForTimeout(1500);
+  const before = storedTable(await storedFiles(page));
+  // The store and its log turn to junk of their own sizes (at least a page);
+  // the good copy beside them stays.
+  const files = await storedFiles(page);
+  const junk = (n) => Array.from({ length: Math.max(4096, n) }, (_, i) => (i * 37 + 11) & 255);
+  await editStoredFiles(page, url, { '': junk(files[''].length), '-wal': junk(files['-wal'] ? files['-wal'].length : 0) });
+  check('the damage is in IndexedDB', storedTable(await storedFiles(page)) === null);
+  await page.goto(url);
+  await waitForScene(page, 'menu', 'the page with a damaged save draws the main menu');
+  const recoveredMoney = await waitForMoney(page, (m) => m === kSaved);
+  await page.screenshot({ path: path.join(shots, 'recovered.png') });
+  const recovered = storedTable(await storedFiles(page));
+  check('a damaged IndexedDB copy recovers the saved progress', same(recovered, before),
+    `money ${kSaved} before, ${recoveredMoney} after`);
+  const notice = await page.evaluate(() => window.dunmarch.notice);
+  check('a recovered store plays on and says nothing is wrong with saving', notice === '', notice);
+  check('no console error while recovering', errors.length === 0, errors.join(' | '));
+}
+
+// A browser that refuses storage still plays and says progress is not kept.
+async function storageRefusedTest(open, url) {
+  const { page } = await open({ viewport: { width: 1280, height: 720 } }, (context) => context.addInitScript(() => {
+    indexedDB.open = () => {
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  }));
+  await page.goto(url);
+  await waitForScene(page, 'menu', 'with storage refused the main menu shows');
+  await page.waitForTimeout(800);
+  await page.mouse.click(640, 720 - 369);
+  await waitForScene(page, 'levelselect', 'with storage refused a click on Start opens the level select', 20);
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: path.join(shots, 'storage_refused.png') });
+  const { storageRefused, notice } = await page.evaluate(() => window.dunmarch);
+  check('with storage refused the page knows progress is not kept', storageRefused !== '', storageRefused);
+  check('with storage refused the top of the screen says progress is not kept',
+    /progress won't be saved/.test(notice), notice);
 }
 
 // The battle's own frame time at 1280x720, from the game's frame timer.
-async function battleFrameTest(url) {
-  const { context } = await openBrowser({ viewport: { width: 1280, height: 720 } });
-  const page = context.pages()[0] || await context.newPage();
+async function battleFrameTest(open, url) {
+  const { page } = await open({ viewport: { width: 1280, height: 720 } });
   await page.goto(url + '?args=' + encodeURIComponent('--level 0 --mode 0 --seed 7'));
-  await waitForScene(page, 'maingame');
+  await waitForScene(page, 'maingame', 'a battle starts from the address');
   await page.waitForTimeout(4000);
   await page.evaluate(() => { window.dunmarch.frameMs = []; });
   await page.waitForTimeout(8000);
@@ -372,12 +537,16 @@ async function battleFrameTest(url) {
   const mean = ms.reduce((a, b) => a + b, 0) / Math.max(1, ms.length);
   figures.browserBattleFrameMs = Number(mean.toFixed(3));
   figures.browserBattleFrames = ms.length;
+  if (nativeFrameMs !== null) {
+    figures.nativeBattleFrameMs = nativeFrameMs;
+    figures.browserToNative = Number((mean / nativeFrameMs).toFixed(2));
+  }
   check('the 720p battle runs in the browser', ms.length > 60, `${ms.length} frames, ${mean.toFixed(2)} ms each`);
-  await context.close();
 }
 
 main().catch((e) => {
-  console.error(e);
-  console.log(`${results.filter((r) => r.ok).length} passed, ${results.filter((r) => !r.ok).length + 1} failed`);
+  console.error(e && e.stack ? e.stack : e);
+  const passed = results.filter((r) => r.ok).length;
+  console.log(`${passed} passed, ${results.length - passed + 1} failed`);
   process.exitCode = 1;
 });
