@@ -185,11 +185,9 @@ echo "The game for the browser: $site"
 
 if [ "$tests" = 1 ]; then
   # Node's own fetch cannot read a local file: Emscripten's loader reads it instead.
-  # Left out: tests that start child processes or make pipes and special
-  # files, which Node's bridge to the real file system cannot.
-  skipped="StoreTest.AKilledWriterLeavesEverySavedValueIntact:LogFiles.*"
-  skipped+=":JsonFields.OnlySmallPlainFilesAreRead:ActionMap.TheFileIsReadOnlyWhenItIsAPlainFileOfSensibleSize"
-  (cd "$out" && node --no-experimental-fetch dm_web_tests.js --gtest_brief=1 "--gtest_filter=-$skipped")
+  # (A test that needs a pipe, a child process or its standard error caught
+  # says it is skipped there; tests/support/host_limits.h.)
+  (cd "$out" && node --no-experimental-fetch dm_web_tests.js --gtest_brief=1)
   if [ ! -d web/test/node_modules/playwright-core ]; then
     (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-package-lock)
   fi

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/content/json_fields.h"
+#include "tests/support/host_limits.h"
 
 namespace dm {
 namespace {
@@ -183,7 +185,6 @@ TEST(JsonFields, OnlySmallPlainFilesAreRead) {
   const std::string dir = ::testing::TempDir() + "/json_fields_not_plain";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/folder.json");
-  ASSERT_EQ(::mkfifo((dir + "/pipe.json").c_str(), 0600), 0);
   std::ofstream(dir + "/huge.json")
       << "{\"a\": \"" << std::string(kMaxContentFileBytes, 'x') << "\"}";
   std::ofstream(dir + "/limit.json")
@@ -192,13 +193,16 @@ TEST(JsonFields, OnlySmallPlainFilesAreRead) {
     std::string path;
     const char* expected;  // null: read
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {dir + "/folder.json", "is a folder, not a content file"},
-      {dir + "/pipe.json", "is not a plain file (a pipe or a device?)"},
       {"/dev/zero", "is not a plain file (a pipe or a device?)"},
       {dir + "/huge.json", "is larger than 4 MiB"},
       {dir + "/limit.json", nullptr},
   };
+  if (test::kCanMakePipes) {
+    ASSERT_EQ(::mkfifo((dir + "/pipe.json").c_str(), 0600), 0);
+    cases.push_back({dir + "/pipe.json", "is not a plain file (a pipe or a device?)"});
+  }
   for (const Case& c : cases) {
     ContentCheck check;
     nlohmann::json doc;

@@ -24,6 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A file of that size whose middle takes no disk: its first byte, then one at
+// its end past a seek. (Growing it by truncation fails past 2 GiB in the
+// WebAssembly build's file system.)
+void MakeSparseFile(const fs::path& path, uintmax_t size) {
+  std::ofstream out(path, std::ios::binary);
+  out.put('x');
+  out.seekp(static_cast<std::streamoff>(size - 1));
+  out.put('x');
+}
+
 TEST(BoundedFile, EveryReaderRefusesAFileFarBeyondItsKindBeforeReadingIt) {
   const fs::path dir = fs::temp_directory_path() / ("dm-bounded-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -71,8 +81,8 @@ TEST(BoundedFile, EveryReaderRefusesAFileFarBeyondItsKindBeforeReadingIt) {
   log::SetQuiet(true);
   for (const Case& c : cases) {
     const fs::path path = dir / c.file;
-    std::ofstream(path) << "x";
-    fs::resize_file(path, uintmax_t{3} << 30);  // sparse: no disk is used
+    MakeSparseFile(path, uintmax_t{3} << 30);
+    ASSERT_EQ(fs::file_size(path), uintmax_t{3} << 30) << "the test's own file";
     const std::string said = c.read(path.string());
     EXPECT_NE(said.find(c.limit), std::string::npos) << c.reader << ": " << said;
     EXPECT_EQ(said.find('\n'), std::string::npos) << c.reader << ": one line";

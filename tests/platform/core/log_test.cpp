@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/host_limits.h"
+
 namespace dm {
 namespace {
 
@@ -59,6 +61,7 @@ class LogFiles : public ::testing::Test {
 };
 
 TEST_F(LogFiles, TerminalShowsWarningsAndUpUnlessVerboseWhileTheFileKeepsEveryLineTimestamped) {
+  if (!test::kCanRedirectStandardError) GTEST_SKIP() << "standard error cannot be caught here";
   const fs::path file = dir_ / "dunmarch.log";
   std::string error;
   ASSERT_TRUE(log::OpenRotated(file.string(), 4, error)) << error;
@@ -117,6 +120,7 @@ TEST_F(LogFiles, EachRunStartsAFreshFileAndKeepsTheLastFewRuns) {
 }
 
 TEST_F(LogFiles, RotationMovesPlantedLinksAndPipesAsideWithoutFollowingThem) {
+  if (!test::kCanMakePipes) GTEST_SKIP() << "no pipe can be made here";
   const fs::path file = dir_ / "dunmarch.log";
   const fs::path victim = dir_ / "victim.txt";
   std::ofstream(victim) << "keep me\n";

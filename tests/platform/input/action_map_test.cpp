@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input/action_map.h"
+#include "tests/support/host_limits.h"
 
 namespace dm {
 namespace {
@@ -129,11 +130,15 @@ TEST(ActionMap, TheFileIsReadOnlyWhenItIsAPlainFileOfSensibleSize) {
   std::ofstream(big) << std::string(ActionMap::kMaxFileBytes + 1, '#');
   fs::create_symlink(file, dir / "link.txt");
   fs::create_directories(dir / "folder.txt");
-  ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+  std::vector<Case> cases = {Case{"big.txt", "is larger than 64 KiB"},
+                             Case{"link.txt", "is a link, and links are not followed"},
+                             Case{"folder.txt", "is a folder"}};
+  if (test::kCanMakePipes) {
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    cases.push_back(Case{"pipe.txt", "is not a plain file"});
+  }
   const ActionMap defaults = TwoActions();
-  for (Case c : {Case{"big.txt", "is larger than 64 KiB"},
-                 Case{"link.txt", "is a link, and links are not followed"},
-                 Case{"folder.txt", "is a folder"}, Case{"pipe.txt", "is not a plain file"}}) {
+  for (Case c : cases) {
     ActionMap other = TwoActions();
     const std::vector<std::string> problems = other.LoadFile((dir / c.what).string());
     ASSERT_EQ(problems.size(), 1u) << c.what;

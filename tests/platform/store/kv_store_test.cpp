@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
+#include "tests/support/host_limits.h"
 
 namespace dm {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(StoreTest, SavedValuesSurviveAReopenAndUnsavedOnesDoNot) {
 }
 
 TEST_F(StoreTest, AKilledWriterLeavesEverySavedValueIntact) {
+  if (!test::kCanStartProcesses) GTEST_SKIP() << "no child process can be started here";
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   pid_t child = fork();
