@@ -184,6 +184,40 @@ TEST_F(HitsFelt, EveryWeaponsHitOnEveryKindOfRobotIsHeard) {
   }
 }
 
+TEST_F(HitsFelt, OneRayThroughTwoRobotsRingsOnce) {
+  size_t gauss = mech_->gunSpt.size();
+  for (size_t slot = 0; slot < mech_->gunSpt.size(); ++slot)
+    if (mech_->gunSpt[slot]->gameObject().name() == "gun_gauss") gauss = slot;
+  ASSERT_LT(gauss, mech_->gunSpt.size());
+  TakeWeapon(gauss);
+  // Two walkers one behind the other; the ray aimed at the far one's middle
+  // passes through the near one on its way down from the shoulder.
+  const glm::vec3 at = mech_->transform().position();
+  manager_->GenEnemy(kSparkWalker, at + glm::vec3(2.5f, 0.0f, 0.0f));
+  manager_->GenEnemy(kSparkWalker, at + glm::vec3(3.6f, 0.0f, 0.0f));
+  Frame();
+  std::vector<dm::Ref<Enemy>> robots;
+  for (dm::GameObject* o : engine_.FindObjectsWithTag("Enemy"))
+    if (Enemy* e = o->GetComponent<Enemy>()) robots.emplace_back(e);
+  ASSERT_EQ(robots.size(), 2u);
+  const bool farFirst = robots[0]->Body().position().x > robots[1]->Body().position().x;
+  const dm::Ref<Enemy> far = robots[farFirst ? 0 : 1];
+  const dm::Ref<Enemy> near = robots[farFirst ? 1 : 0];
+  const float full = near->HP;
+  // A walker the ray killed is gone by now: that was a hit too.
+  const auto hurt = [full](const dm::Ref<Enemy>& e) { return !e || e->HP < full; };
+  Device().ClearEvents();
+  // One press: the gauss fires once per press.
+  for (int frame = 0; frame < 30 && !hurt(near) && far; ++frame) {
+    AimAt(*far);
+    Frame();
+  }
+  LiftFinger();
+  ASSERT_TRUE(hurt(near)) << "the ray never reached the near walker";
+  EXPECT_TRUE(hurt(far)) << "the ray stopped at the near walker";
+  EXPECT_EQ(Heard("robot_hit"), 1);
+}
+
 TEST_F(HitsFelt, TheHuskDiesWithASoundButCountsNoKillAndPaysNothing) {
   const dm::Ref<Enemy> husk = Spawn(kHusk, 2.5f);
   ASSERT_TRUE(husk);
