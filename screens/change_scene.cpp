@@ -41,6 +41,18 @@ void ChangeScene::dealcontrol() {
   }
 }
 
+const void* ChangeScene::TopWindow() {
+  return controlPhase == kWelcome ? welcomeGroup.get() : nullptr;
+}
+
+std::vector<dm::ScreenPicture*> ChangeScene::PadTargets() {
+  std::vector<dm::ScreenPicture*> targets;
+  if (controlPhase != kPickLanguage) return targets;
+  AddShown(targets, englishBut);
+  AddShown(targets, chineseBut);
+  return targets;
+}
+
 void ChangeScene::PickLanguage(int lang) {
   GlobalData::langType = lang;
   controlPhase = kWelcome;

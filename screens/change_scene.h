@@ -42,6 +42,10 @@ class ChangeScene : public TouchScreen {
   void Awake() override;
   void Update() override;
   void dealcontrol() override;
+  // Keys and pad: the arrows step between the language buttons, and the
+  // welcome panel goes on with Enter, Space or A as with a tap.
+  const void* TopWindow() override;
+  std::vector<dm::ScreenPicture*> PadTargets() override;
 
  private:
   void PickLanguage(int lang);

@@ -97,12 +97,14 @@ void MenuManager::OpenCredits(bool open) {
 }
 
 const void* MenuManager::TopWindow() {
-  return creditOn ? pageCredit.get() : nullptr;
+  if (creditOn) return pageCredit.get();
+  return records.OpenPage();
 }
 
 std::vector<dm::ScreenPicture*> MenuManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
-  if (creditOn) return targets;  // the credits close on any press
+  // The credits and the records pages close on any press.
+  if (creditOn || records.AnyOpen()) return targets;
   for (const dm::Ref<dm::ScreenPicture>* b :
        {&butStart, &butOption, &butService, &butCredit, &butLeader, &butAchv, &butShare, &butFB,
         &butTwitter, &butMail, &butExit})

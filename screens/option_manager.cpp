@@ -285,10 +285,12 @@ void OptionManager::OnDestroy() {
 }
 
 const void* OptionManager::TopWindow() {
+  if (settingsPage.IsOpen()) return settingsPage.page.get();
   return Shown(keysPage) ? keysPage.get() : nullptr;
 }
 
 dm::ScreenPicture* OptionManager::DefaultButton() {
+  if (settingsPage.IsOpen()) return settingsPage.butDone.get();
   return Shown(keysPage) ? butKeysBack.get() : nullptr;
 }
 

@@ -11,6 +11,12 @@ bool RecordsPages::AnyOpen() const {
   return Shown(ranksPage) || Shown(medalsPage);
 }
 
+const dm::GameObject* RecordsPages::OpenPage() const {
+  if (Shown(ranksPage)) return ranksPage.get();
+  if (Shown(medalsPage)) return medalsPage.get();
+  return nullptr;
+}
+
 std::string RecordsPages::ShownTime(int seconds) {
   if (seconds < 60) return std::to_string(seconds) + " s";
   const int rest = seconds % 60;

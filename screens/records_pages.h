@@ -29,6 +29,8 @@ class RecordsPages {
   std::array<dm::Ref<dm::ScreenText>, 3> medalValue;
 
   bool AnyOpen() const;
+  // The page shown now (a window over the menu), or null.
+  const dm::GameObject* OpenPage() const;
   void OpenRanks(const dm::KeyValueStore& store);
   void OpenMedals(const dm::KeyValueStore& store);
   void CloseAll();

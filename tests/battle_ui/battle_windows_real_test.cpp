@@ -163,6 +163,46 @@ TEST(BattleWindowsInPlay, TheHelpHoldsTheBattleWhateverOpensAndClosesOverIt) {
   EXPECT_NEAR(b.engine.time().time() - start, 1.0f, 0.1f) << "closed, the battle runs";
 }
 
+// Each way of pausing over the help, each way of resuming, and a window
+// opened and closed over the pause: the pause window opens over the page,
+// the page comes back, and the battle behind stays still throughout.
+TEST(BattleWindowsInPlay, EveryPauseOverTheHelpKeepsTheBattleStill) {
+  const struct {
+    const char* name;
+    const char* pause;
+    const char* between;  // played in the pause, ending in `phase`
+    int phase;
+    const char* resume;
+  } kCases[] = {
+      {"Escape", "0 key escape\n", "", Common::PAUSED_STATS, "0 key escape\n"},
+      {"P", "0 key p\n", "", Common::PAUSED_STATS, "0 key p\n"},
+      {"pad Start", "0 pad-connect\n1 pad start\n", "", Common::PAUSED_STATS, "0 pad start\n"},
+      {"focus lost, then B", "0 focus-lost\n10 focus-gained\n", "", Common::PAUSED_STATS,
+       "0 pad-connect\n1 pad b\n"},
+      {"pad unplugged, then Escape", "0 pad-connect\n2 pad-disconnect\n", "", Common::PAUSED_STATS,
+       "0 key escape\n"},
+      {"the exit question over the pause", "0 key escape\n", "0 key down\n2 key return\n",
+       Common::IS_EXIT_STATS, "0 key escape\n30 key escape\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    RealBattle b(GuiManager::kDesktopControls, FirstBattle, 0, GameManager::kSurviveMode);
+    ASSERT_TRUE(b.gui->helpShower->enabled());
+    const float start = b.engine.time().time();
+    b.Play(c.pause, 30);
+    ASSERT_EQ(GuiManager::controlphase, Common::PAUSED_STATS);
+    EXPECT_FALSE(b.gui->helpShower->enabled()) << "the pause window is on top";
+    b.Play(c.between, 30);
+    ASSERT_EQ(GuiManager::controlphase, c.phase);
+    b.Play(c.resume, 60);
+    ASSERT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
+    EXPECT_TRUE(b.gui->helpShower->enabled()) << "the page is back";
+    b.Play("", 60);
+    EXPECT_EQ(b.engine.time().time(), start) << "the battle stood still behind the help";
+    EXPECT_EQ(b.engine.time().timeScale(), 0.0f);
+  }
+}
+
 TEST(BattleWindowsInPlay, TheHelpTurnsAndClosesWithEachControl) {
   const struct {
     const char* name;

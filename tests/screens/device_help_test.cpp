@@ -8,6 +8,7 @@
 
 #include "battle_ui/battle_hud_layout.h"
 #include "game/content_paths.h"
+#include "game/global_data.h"
 #include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "scenes/screen_layout.h"
+#include "screens/change_scene.h"
 #include "screens/level_select_manager.h"
 #include "screens/upgrade_manager.h"
 #include "tests/screens/real_screens.h"
@@ -156,6 +158,24 @@ TEST(DeviceHelp, EveryTapLineInTheContentHasAClickAndAPressWording) {
     EXPECT_FALSE(says(pad[1], {"点击", "单击"})) << pad[1];
   }
   EXPECT_GE(tapLines, 8) << "the screens' and the battle's tap lines were all found";
+}
+
+// The title's language choice and welcome by pad, as its words promise.
+TEST(DeviceHelp, TheTitlesLanguageAndWelcomeTakeThePadAsTheirWordsSay) {
+  RealScreens s("title-pad");
+  s.Open("title_language");
+  s.Play("0 pad-connect\n2 pad dpright\n", 4);
+  ChangeScene* title = s.Manager<ChangeScene>();
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->padFocus(), nullptr) << "the d-pad highlights a language";
+  s.Play("0 pad dpright\n2 pad a\n", 4);
+  ASSERT_EQ(title->controlPhase, ChangeScene::kWelcome);
+  EXPECT_EQ(GlobalData::langType, 1) << "the second button is Chinese";
+  dm::ScreenText* welcome = s.Text("welcomeText");
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_EQ(welcome->text(), "前线在等待。按 A 开始。");
+  s.Play(std::to_string(kGraceFrames) + " pad a\n", kGraceFrames + 3);
+  EXPECT_EQ(s.engine().currentScene(), "menu");
 }
 
 }  // namespace

@@ -268,6 +268,8 @@ TEST_P(ScreenScaling, TheSoundAndDisplayPageFitsAndItsControlsActAtOnce) {
     engine_->input().Push(e);
     Frame();
   };
+  // The page is a window: it takes presses once it has been up a moment.
+  for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
   push(K::kMouseDown, 0.9f);
   push(K::kMouseMove, 0.6f);
   push(K::kMouseMove, 0.3f);  // dragged off to the left of where it began

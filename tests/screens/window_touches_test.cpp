@@ -3,10 +3,12 @@
 // counts once the box has been up a moment.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "screens/level_select_manager.h"
 #include "screens/menu_manager.h"
+#include "screens/option_manager.h"
 #include "screens/upgrade_manager.h"
 #include "tests/screens/real_screens.h"
 
@@ -95,6 +97,57 @@ TEST(WindowTouches, TheCreditsPageHoldsTheKeysOfTheMenuBehindIt) {
   EXPECT_EQ(m->padFocus(), nullptr);
   s.Play("0 key return\n", 2);
   EXPECT_FALSE(m->creditOn) << "Enter closes the credits";
+}
+
+// The arrows walk the keys' highlight to `button`, each step toward it.
+void WalkHighlightTo(RealScreens& s, const TouchScreen& screen, const dm::ScreenPicture* button) {
+  s.Play("0 key down\n", 2);
+  for (int step = 0; step < 30 && screen.padFocus() != button; ++step) {
+    const dm::ScreenPicture* focus = screen.padFocus();
+    if (focus == nullptr) return;
+    const glm::vec2 to = button->GetScreenRect().center() - focus->GetScreenRect().center();
+    const char* key = std::abs(to.y) > std::abs(to.x) ? (to.y > 0 ? "up" : "down")
+                                                      : (to.x > 0 ? "right" : "left");
+    s.Play(std::string("0 key ") + key + "\n", 2);
+  }
+}
+
+// Each page a menu screen opens over itself, opened by the keys: it shows
+// its own default highlighted (the button Enter presses, none on a page
+// without buttons), never the button behind that opened it, and Enter then
+// closes it.
+TEST(WindowTouches, EveryMenuPageOpensOnItsOwnDefaultNotOnTheButtonBehind) {
+  const struct {
+    const char* scene;
+    const char* button;
+    const char* page;
+    const char* byDefault;  // "" for none
+  } kCases[] = {{"menu", "butCredit", "pageCredit", ""},
+                {"menu", "butLeader", "pageRanks", ""},
+                {"menu", "butAchv", "pageMedals", ""},
+                {"option", "butSettings", "pageSettings", "butSettingsDone"},
+                {"option", "butKeys", "pageKeys", "butKeysBack"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.page);
+    RealScreens s(std::string("window-") + c.page);
+    s.Open(c.scene);
+    TouchScreen* screen = s.Manager<MenuManager>();
+    if (screen == nullptr) screen = s.Manager<OptionManager>();
+    ASSERT_NE(screen, nullptr);
+    dm::ScreenPicture* button = s.Picture(c.button);
+    ASSERT_NE(button, nullptr);
+    WalkHighlightTo(s, *screen, button);
+    ASSERT_EQ(screen->padFocus(), button);
+    s.Play("0 key return\n", 3);
+    dm::GameObject* page = s.Object(c.page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->activeInHierarchy());
+    dm::ScreenPicture* expected = *c.byDefault != 0 ? s.Picture(c.byDefault) : nullptr;
+    EXPECT_EQ(screen->padFocus(), expected)
+        << (screen->padFocus() != nullptr ? screen->padFocus()->gameObject().name() : "nothing");
+    s.Play(std::to_string(kGraceFrames) + " key return\n", kGraceFrames + 3);
+    EXPECT_FALSE(page->activeInHierarchy()) << "Enter closes the page";
+  }
 }
 
 }  // namespace
