@@ -1,9 +1,10 @@
 #pragma once
 // The game's own battle, headless on an off-screen target, for the frame
-// benchmark and the allocation tests: level 0, seed 7, a returning player (no
-// help page), its own temporary data folder, warmed up for two seconds so
-// robots arrive and fight as the frames run. Another battle scene (the
-// weapon showcase) can be named instead of "maingame".
+// benchmarks and the allocation tests: level 0 unless another is named, seed
+// 7, a returning player (no help page), its own temporary data folder, warmed
+// up for two seconds so robots arrive and fight as the frames run (or not at
+// all, for a battle measured from its first frame). Another battle scene
+// (the weapon showcase) can be named instead of "maingame".
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,7 +32,8 @@ struct BattleScene {
   std::string error;
   bool ok = false;
 
-  explicit BattleScene(glm::ivec2 size, const std::string& scene = "maingame") {
+  explicit BattleScene(glm::ivec2 size, const std::string& scene = "maingame", int level = 0,
+                       int warmUpFrames = kWarmUpFrames) {
     dm::log::SetQuiet(true);
     dataDir =
         std::filesystem::temp_directory_path() / ("dm-battle-scene-" + std::to_string(getpid()));
@@ -39,7 +41,7 @@ struct BattleScene {
     engine.random().Seed(7);
     dm::LaunchOptions options;
     options.headless = true;
-    options.level = 0;
+    options.level = level;
     options.seed = 7;
     options.dataDir = dataDir.string();
     if (!dunmarch::MakeGameSetup().setUp(engine, options, error)) return;
@@ -48,7 +50,7 @@ struct BattleScene {
     if (!target) return;
     engine.Get<dm::Renderer>().AttachTarget(target->renderer());
     engine.LoadSceneNow(scene);
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.RunFrame(kBattleFrame);
+    for (int i = 0; i < warmUpFrames; ++i) engine.RunFrame(kBattleFrame);
     ok = true;
   }
   ~BattleScene() {
