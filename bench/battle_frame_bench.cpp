@@ -3,8 +3,9 @@
 // floor of the same picture (BM_BattlePixelFloor, below). The battle is the
 // game's own (level 0, seed 7, a returning player, no help page), warmed up
 // for two seconds; robots arrive and fight as the frames run, so the picture
-// is the battle as it is. Also reports the draw calls, the pixels drawn in
-// screens (the overdraw; how much of it stretched copies), and the heap
+// is the battle as it is. Also reports the draw calls and the pixels drawn
+// in screens (the overdraw; how much of it stretched copies), each the mean
+// over the frames measured (a camera shake draws stretched), and the heap
 // allocations per frame, ours (operator new) and SDL's, counted by the
 // benchmark program.
 #include <SDL.h>
@@ -33,16 +34,20 @@ void BM_BattleFrame(benchmark::State& state) {
   dm::Renderer& renderer = scene.engine.Get<dm::Renderer>();
   const uint64_t ours = dm_bench::HeapAllocations(), sdls = dm_bench::SdlAllocations();
   int64_t frames = 0;
+  double drawCalls = 0.0, pixels = 0.0, stretched = 0.0;
   for (auto _ : state) {
     scene.engine.RunFrame(kBattleFrame);
     ++frames;
+    const dm::DrawStats& stats = renderer.lastFrameStats();
+    drawCalls += stats.drawCalls;
+    pixels += stats.pixels();
+    stretched += stats.stretchedCopyPixels;
   }
   const double n = static_cast<double>(frames);
-  const dm::DrawStats& stats = renderer.lastFrameStats();
   const double screen = static_cast<double>(state.range(0) * state.range(1));
-  state.counters["drawCalls"] = stats.drawCalls;
-  state.counters["screens"] = stats.pixels() / screen;
-  state.counters["stretchedScreens"] = stats.stretchedCopyPixels / screen;
+  state.counters["drawCalls"] = drawCalls / n;
+  state.counters["screens"] = pixels / n / screen;
+  state.counters["stretchedScreens"] = stretched / n / screen;
   state.counters["allocs/frame"] = static_cast<double>(dm_bench::HeapAllocations() - ours) / n;
   state.counters["sdlAllocs/frame"] = static_cast<double>(dm_bench::SdlAllocations() - sdls) / n;
 }

@@ -67,6 +67,10 @@ void DrawList::Begin(SDL_Renderer* target) {
   targetSize_ = w > 0 && h > 0 ? glm::vec2(w, h) : glm::vec2(1e9f);
   vertices_.clear();
   indices_.clear();
+  batches_.clear();
+  batchBase_ = batchFirst_ = 0;
+  batchTexture_ = nullptr;
+  scaled_ = nullptr;
   stats_ = DrawStats{};
 }
 
@@ -74,8 +78,8 @@ void DrawList::SetState(const DeviceImage& image, BlendMode blend) {
   SDL_BlendMode mode = blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   blend_ = mode;
   opaque_ = image.opaque;
+  scaled_ = image.scaled;
   if (image.texture != texture_) {
-    Flush();
     texture_ = image.texture;
     int w = 0, h = 0;
     if (texture_ != nullptr) SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
@@ -100,7 +104,7 @@ DeviceTextureInfo* DrawList::InfoOf(SDL_Texture* texture) {
 }
 
 bool DrawList::KeepsCopyKind(const SDL_Color& color, bool scaled, float area) {
-  DeviceTextureInfo* info = InfoOf(texture_);
+  DeviceTextureInfo* info = InfoOf(batchTexture_);
   if (info == nullptr) return true;
   const int kind = (color.r != 255 || color.g != 255 || color.b != 255 ? 1 : 0) |
                    (color.a != 255 ? 2 : 0) | (scaled ? 4 : 0);
@@ -130,9 +134,10 @@ void DrawList::AddQuadTriangles(const DrawVertex& tl, const DrawVertex& tr, cons
   AddPiece(br, bl, tl);
 }
 
-void DrawList::UseBlend(SDL_BlendMode mode) {
-  if (mode == batchBlend_) return;
+void DrawList::UseBatch(SDL_Texture* texture, SDL_BlendMode mode) {
+  if (mode == batchBlend_ && texture == batchTexture_) return;
   Flush();
+  batchTexture_ = texture;
   batchBlend_ = mode;
 }
 
@@ -183,11 +188,15 @@ bool DrawList::AddRectQuad(const DrawVertex* v, const uint16_t* idx) {
     return true;
   }
   const bool covers = (opaque_ || texture_ == nullptr) && color.a == 255;
-  UseBlend(covers && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_);
+  rectBlend_ = covers && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_;
+  UseBlend(rectBlend_);
   // Cut per texture repeat: u runs left to right from tl.uv.x to br.uv.x, v
   // top to bottom from tl.uv.y to br.uv.y (either may run backwards).
   const glm::vec2 uvA(tl.uv.x, tl.uv.y), uvB(br.uv.x, br.uv.y);
   const glm::vec2 uvLo = glm::min(uvA, uvB), uvHi = glm::max(uvA, uvB);
+  // One repeat of the picture in whole pixels, the same for every piece of
+  // it: rounded up, since a piece snapped to whole pixels may take one more.
+  rectWhole_ = glm::ivec2(glm::ceil((hi - lo) / glm::max(uvHi - uvLo, glm::vec2(1e-6f)) - 0.01f));
   const int u0 = static_cast<int>(std::floor(uvLo.x + kEdge));
   const int v0 = static_cast<int>(std::floor(uvLo.y + kEdge));
   const int u1 = std::min(u0 + 63, std::max(u0, static_cast<int>(std::ceil(uvHi.x - kEdge)) - 1));
@@ -238,6 +247,9 @@ void DrawList::EmitRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1
     t1[axis] = t0[axis] + 1.0f;
   }
   const bool scaled = t1 - t0 != pixHi - pixLo;
+  if (scaled && EmitPrescaled(lo, st0, st1, pixLo, pixHi, color)) return;
+  // After pieces from a scaled copy, the picture's own batch again.
+  UseBatch(texture_, rectBlend_);
   const bool inside =
       pixLo.x >= 0.0f && pixLo.y >= 0.0f && pixHi.x <= targetSize_.x && pixHi.y <= targetSize_.y;
   if (!scaled || inside) {
@@ -479,38 +491,270 @@ void DrawList::ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell) {
   for (int i = 1; i + 1 < n; ++i) EmitTriangle(bufB[0], bufB[i], bufB[i + 1], cell);
 }
 
-void DrawList::CountPixels() {
+bool DrawList::EmitPrescaled(glm::vec2 lo, glm::vec2 st0, glm::vec2 st1, glm::vec2 pixLo,
+                             glm::vec2 pixHi, const SDL_Color& color) {
+  ScaledPicture* s = scaled_;
+  if (s == nullptr || st1.x <= st0.x || st1.y <= st0.y) return false;
+  const glm::ivec2 whole = rectWhole_;
+  const glm::ivec2 size(pixHi - pixLo);
+  if (whole.x < size.x || whole.y < size.y || size.x <= 0 || size.y <= 0) return false;
+  s->Ask(whole, frame_, static_cast<double>(size.x) * static_cast<double>(size.y));
+  if (s->size != whole) return false;
+  const bool seeThrough = color.a != 255;
+  if (seeThrough && s->blended.texture == nullptr) return false;
+  // Texel t0 of the scaled picture lands on pixel pixLo, one texel a pixel.
+  glm::ivec2 t0(glm::round(st0 * glm::vec2(whole) + (pixLo - lo)));
+  t0 = glm::clamp(t0, glm::ivec2(0), whole - size);
+  const glm::ivec2 t1 = t0 + size;
+  if (!seeThrough && s->covering.texture != nullptr)
+    EmitCells(*s, ScaledPicture::kCovering, s->covering, SDL_BLENDMODE_NONE, t0, t1, pixLo, color);
+  if (s->blended.texture != nullptr) {
+    if (seeThrough)
+      EmitCells(*s, ScaledPicture::kCovering, s->blended, blend_, t0, t1, pixLo, color);
+    EmitCells(*s, ScaledPicture::kBlended, s->blended, blend_, t0, t1, pixLo, color);
+  }
+  return true;
+}
+
+void DrawList::EmitCells(const ScaledPicture& s, ScaledPicture::Cell cell,
+                         const ScaledPicture::Band& band, SDL_BlendMode mode, glm::ivec2 t0,
+                         glm::ivec2 t1, glm::vec2 at, const SDL_Color& color) {
+  constexpr int kCell = ScaledPicture::kCell;
+  const glm::vec2 bandSize(static_cast<float>(s.size.x),
+                           static_cast<float>(band.bottom - band.top));
+  const glm::vec2 hair(1e-3f);
+  for (int row = t0.y / kCell; row <= (t1.y - 1) / kCell; ++row) {
+    const int y0 = std::max(t0.y, row * kCell), y1 = std::min(t1.y, (row + 1) * kCell);
+    int column = t0.x / kCell;
+    const int lastColumn = (t1.x - 1) / kCell;
+    while (column <= lastColumn) {
+      if (s.CellAt(column, row) != cell) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column <= lastColumn && s.CellAt(column, row) == cell) ++column;
+      const int x0 = std::max(t0.x, first * kCell), x1 = std::min(t1.x, column * kCell);
+      const glm::vec2 texLo(x0, y0 - band.top), texHi(x1, y1 - band.top);
+      const glm::vec2 pixLo = at + glm::vec2(x0 - t0.x, y0 - t0.y);
+      const glm::vec2 pixHi = pixLo + (texHi - texLo);
+      UseBatch(band.texture, mode);
+      const glm::vec2 area = pixHi - pixLo;
+      const bool asCopy = KeepsCopyKind(color, false, area.x * area.y);
+      PushRect(pixLo, pixHi, (texLo + hair) / bandSize, glm::min((texHi + hair) / bandSize, 1.0f),
+               color, asCopy);
+    }
+  }
+}
+
+void DrawList::Flush() {
+  const int count = static_cast<int>(indices_.size()) - batchFirst_;
+  if (count > 0)
+    batches_.push_back(Batch{batchTexture_, batchBlend_, batchBase_, batchFirst_, count});
+  batchBase_ = static_cast<int>(vertices_.size());
+  batchFirst_ = static_cast<int>(indices_.size());
+}
+
+bool DrawList::IsRectCopy(int index, int vertex, int end) const {
+  if (index + 6 > end) return false;
+  const int* i = indices_.data() + index;
+  if (i[0] != vertex || i[1] != vertex + 1 || i[2] != vertex + 2 || i[3] != vertex ||
+      i[4] != vertex + 3 || i[5] != vertex + 2)
+    return false;
+  const SDL_Vertex* v = vertices_.data() + vertex;
+  return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+         v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x &&
+         v[0].tex_coord.y == v[1].tex_coord.y && v[1].tex_coord.x == v[2].tex_coord.x &&
+         v[2].tex_coord.y == v[3].tex_coord.y && v[3].tex_coord.x == v[0].tex_coord.x &&
+         v[0].position.x < v[1].position.x && v[0].position.y < v[3].position.y;
+}
+
+void DrawList::Uncover(glm::vec2& lo, glm::vec2& hi, const Cover* covers, int count) {
+  // Twice round: a cut can bring the rectangle inside another cover's span.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int c = 0; c < count && lo.x < hi.x && lo.y < hi.y; ++c) {
+      const Cover& k = covers[c];
+      if (k.lo.x <= lo.x && k.hi.x >= hi.x) {
+        if (k.lo.y <= lo.y && k.hi.y > lo.y) lo.y = std::min(k.hi.y, hi.y);
+        if (k.hi.y >= hi.y && k.lo.y < hi.y) hi.y = std::max(k.lo.y, lo.y);
+      }
+      if (k.lo.y <= lo.y && k.hi.y >= hi.y) {
+        if (k.lo.x <= lo.x && k.hi.x > lo.x) lo.x = std::min(k.hi.x, hi.x);
+        if (k.hi.x >= hi.x && k.lo.x < hi.x) hi.x = std::max(k.lo.x, lo.x);
+      }
+    }
+  }
+}
+
+void DrawList::AddCover(glm::vec2 lo, glm::vec2 hi) {
+  lo = glm::max(lo, glm::vec2(0.0f));
+  hi = glm::min(hi, targetSize_);
+  if (hi.x <= lo.x || hi.y <= lo.y) return;
+  // Side by side with one already known, on the same rows or columns: one
+  // cover (tiles of a repeated picture make a band across the screen).
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (int c = 0; c < coverCount_; ++c) {
+      Cover& k = covers_[c];
+      const bool rows = k.lo.y == lo.y && k.hi.y == hi.y && k.lo.x <= hi.x && lo.x <= k.hi.x;
+      const bool columns = k.lo.x == lo.x && k.hi.x == hi.x && k.lo.y <= hi.y && lo.y <= k.hi.y;
+      const bool inside = k.lo.x <= lo.x && k.lo.y <= lo.y && k.hi.x >= hi.x && k.hi.y >= hi.y;
+      if (inside) return;
+      if (!rows && !columns) continue;
+      lo = glm::min(lo, k.lo);
+      hi = glm::max(hi, k.hi);
+      covers_[c] = covers_[--coverCount_];
+      merged = true;
+      break;
+    }
+  }
+  const glm::vec2 size = hi - lo;
+  if (coverCount_ < kMaxCovers) {
+    covers_[coverCount_++] = Cover{lo, hi};
+    return;
+  }
+  // Full: the largest covers hide the most.
+  int smallest = 0;
+  for (int c = 1; c < coverCount_; ++c) {
+    const glm::vec2 a = covers_[c].hi - covers_[c].lo,
+                    b = covers_[smallest].hi - covers_[smallest].lo;
+    if (a.x * a.y < b.x * b.y) smallest = c;
+  }
+  const glm::vec2 b = covers_[smallest].hi - covers_[smallest].lo;
+  if (size.x * size.y > b.x * b.y) covers_[smallest] = Cover{lo, hi};
+}
+
+void DrawList::CullHidden() {
+  coverCount_ = 0;
+  pieces_.clear();
+  for (const Batch& b : batches_) {
+    const int end = b.first + b.count;
+    for (int i = b.first; i < end;) {
+      const int vertex = indices_[static_cast<size_t>(i)];
+      const bool copy = IsRectCopy(i, vertex, end);
+      pieces_.push_back(Piece{i, vertex, copy, false});
+      i += copy ? 6 : 3;
+    }
+  }
+  // Nearest first: what is drawn later hides what was drawn before.
+  size_t piece = pieces_.size();
+  for (size_t batch = batches_.size(); batch-- > 0;) {
+    const Batch& b = batches_[batch];
+    int w = 0, h = 0;
+    if (b.texture != nullptr) SDL_QueryTexture(b.texture, nullptr, nullptr, &w, &h);
+    for (; piece > 0 && pieces_[piece - 1].index >= b.first; --piece) {
+      Piece& p = pieces_[piece - 1];
+      if (!p.copy) continue;
+      SDL_Vertex* v = vertices_.data() + p.vertex;
+      const glm::vec2 lo(v[0].position.x, v[0].position.y), hi(v[2].position.x, v[2].position.y);
+      glm::vec2 showLo = glm::max(lo, glm::vec2(0.0f)), showHi = glm::min(hi, targetSize_);
+      Uncover(showLo, showHi, covers_, coverCount_);
+      if (showLo.x >= showHi.x || showLo.y >= showHi.y) {
+        p.hidden = true;
+        continue;
+      }
+      // A copy 1:1 (or plain colour) cut to what shows keeps every pixel
+      // where it was; a stretched one would shift, so it is kept whole.
+      const glm::vec2 st0(v[0].tex_coord.x, v[0].tex_coord.y),
+          st1(v[2].tex_coord.x, v[2].tex_coord.y);
+      const glm::vec2 texels = (st1 - st0) * glm::vec2(w, h);
+      const bool oneToOne = b.texture == nullptr ||
+                            glm::all(glm::lessThan(glm::abs(texels - (hi - lo)), glm::vec2(0.01f)));
+      if (oneToOne && (showLo != lo || showHi != hi)) {
+        // In whole texels, as SDL reads a copy's source (a hair past each
+        // texel's edge, never past the texture's end).
+        const glm::vec2 size(std::max(w, 1), std::max(h, 1));
+        const glm::vec2 first = b.texture == nullptr ? glm::vec2(0.0f) : glm::floor(st0 * size);
+        const glm::vec2 t0 = first + (showLo - lo), t1 = first + (showHi - lo);
+        const glm::vec2 hair(1e-3f);
+        const glm::vec2 s0 = (t0 + hair) / size, s1 = glm::min((t1 + hair) / size, glm::vec2(1.0f));
+        v[0].position = SDL_FPoint{showLo.x, showLo.y};
+        v[1].position = SDL_FPoint{showHi.x, showLo.y};
+        v[2].position = SDL_FPoint{showHi.x, showHi.y};
+        v[3].position = SDL_FPoint{showLo.x, showHi.y};
+        if (b.texture != nullptr) {
+          v[0].tex_coord = SDL_FPoint{s0.x, s0.y};
+          v[1].tex_coord = SDL_FPoint{s1.x, s0.y};
+          v[2].tex_coord = SDL_FPoint{s1.x, s1.y};
+          v[3].tex_coord = SDL_FPoint{s0.x, s1.y};
+        }
+      }
+      if (b.blend == SDL_BLENDMODE_NONE) {
+        // Whatever it showed, it wrote over: its whole rectangle hides.
+        AddCover(oneToOne ? showLo : glm::max(lo, glm::vec2(0.0f)),
+                 oneToOne ? showHi : glm::min(hi, targetSize_));
+      }
+    }
+  }
+}
+
+void DrawList::Submit(const SDL_Color& background) {
+  Flush();
+  CullHidden();
+  bool covered = false;
+  for (int c = 0; c < coverCount_ && !covered; ++c)
+    covered = covers_[c].lo == glm::vec2(0.0f) && covers_[c].hi == targetSize_;
+  if (target_ != nullptr && !covered) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(target_);
+  }
+  size_t piece = 0;
+  for (const Batch& b : batches_) {
+    sendIndices_.clear();
+    const int end = b.first + b.count;
+    for (; piece < pieces_.size() && pieces_[piece].index < end; ++piece) {
+      const Piece& p = pieces_[piece];
+      if (p.hidden) continue;
+      const int n = p.copy ? 6 : 3;
+      for (int k = 0; k < n; ++k)
+        sendIndices_.push_back(indices_[static_cast<size_t>(p.index + k)] - b.base);
+    }
+    if (sendIndices_.empty()) continue;
+    const SDL_Vertex* vertices = vertices_.data() + b.base;
+    int vertexCount = 0;
+    for (int i : sendIndices_) vertexCount = std::max(vertexCount, i + 1);
+    const int count = static_cast<int>(sendIndices_.size());
+    CountPixels(b.blend, vertices, sendIndices_.data(), count);
+    SDL_BlendMode was = SDL_BLENDMODE_INVALID;
+    if (b.texture != nullptr && (SDL_GetTextureBlendMode(b.texture, &was) != 0 || was != b.blend))
+      SDL_SetTextureBlendMode(b.texture, b.blend);
+    if (target_ != nullptr) {
+      SDL_SetRenderDrawBlendMode(target_, b.blend);
+      SDL_RenderGeometry(target_, b.texture, vertices, vertexCount, sendIndices_.data(), count);
+    }
+    ++stats_.drawCalls;
+    if (recording_ != nullptr) {
+      recording_->push_back({b.texture, b.blend,
+                             std::vector<SDL_Vertex>(vertices, vertices + vertexCount),
+                             sendIndices_});
+    }
+  }
+  batches_.clear();
+  vertices_.clear();
+  indices_.clear();
+  batchBase_ = batchFirst_ = 0;
+}
+
+void DrawList::CountPixels(SDL_BlendMode blend, const SDL_Vertex* vertices, const int* indices,
+                           int count) {
   double area = 0.0;
-  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+  for (int i = 0; i + 2 < count; i += 3) {
     glm::vec2 p[3];
     for (int k = 0; k < 3; ++k) {
-      const SDL_FPoint& at = vertices_[static_cast<size_t>(indices_[i + k])].position;
+      const SDL_FPoint& at = vertices[indices[i + k]].position;
       p[k] = glm::clamp(glm::vec2(at.x, at.y), glm::vec2(0.0f), targetSize_);
     }
     const glm::vec2 ab = p[1] - p[0], ac = p[2] - p[0];
     area += 0.5 * std::abs(static_cast<double>(ab.x * ac.y - ab.y * ac.x));
   }
-  if (batchBlend_ == SDL_BLENDMODE_NONE)
+  if (blend == SDL_BLENDMODE_NONE)
     stats_.opaquePixels += area;
-  else if (batchBlend_ == SDL_BLENDMODE_ADD)
+  else if (blend == SDL_BLENDMODE_ADD)
     stats_.additivePixels += area;
   else
     stats_.blendedPixels += area;
-}
-
-void DrawList::Flush() {
-  if (vertices_.empty()) return;
-  CountPixels();
-  if (texture_ != nullptr) SDL_SetTextureBlendMode(texture_, batchBlend_);
-  SDL_SetRenderDrawBlendMode(target_, batchBlend_);
-  if (target_ != nullptr) {
-    SDL_RenderGeometry(target_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-  }
-  ++stats_.drawCalls;
-  if (recording_ != nullptr) recording_->push_back({texture_, batchBlend_, vertices_, indices_});
-  vertices_.clear();
-  indices_.clear();
 }
 
 glm::vec4 DrawList::TintColors(const glm::vec4& color, TintMode mode, glm::vec4& extra) {

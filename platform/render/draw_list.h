@@ -1,7 +1,14 @@
 #pragma once
-// Collects triangles in screen pixels and sends them to SDL in as few
-// SDL_RenderGeometry calls as the order allows: consecutive triangles that
-// share a device texture and blend mode go out together.
+// Collects the frame's triangles in screen pixels and sends them to SDL at
+// the end of the frame in as few SDL_RenderGeometry calls as the order
+// allows: consecutive triangles that share a device texture and blend mode
+// go out together. Before they go, rectangle copies hidden behind unblended
+// copies drawn later are cut to what shows or left out.
+//
+// On SDL's software renderer a stretched picture is drawn 1:1 from a copy
+// of it scaled to its size on screen once that size has held for two frames
+// (ScaledPicture), its clear squares left out and its covering ones
+// unblended.
 //
 // Texture coordinates come in the game's convention (v up, repeating); the
 // list maps them onto SDL's (v down, clamped) by cutting every triangle that
@@ -28,6 +35,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/material.h"
+#include "platform/render/scaled_picture.h"
 
 namespace dm {
 
@@ -45,23 +53,15 @@ struct RecordedBatch {
   std::vector<int> indices;
 };
 
-// What the drawing keeps about a device texture, as its SDL user data (the
-// renderer owns it, beside the texture).
-struct DeviceTextureInfo {
-  // Rectangle copies by tint (colour 1, alpha 2) and stretch (4).
-  static constexpr int kKinds = 8;
-  bool opaque = false;          // every pixel covers what is behind it
-  uint64_t copyFrame = 0;       // the frame its copies were last sent in
-  int copyKind = 0;             // the one kind sent as copies in that frame
-  float copyArea[kKinds] = {};  // pixels asked for by kind in that frame
-};
-
 // A picture on the device: a texture of its own, or a part of a shared atlas
 // page, and whether every pixel of it is opaque.
 struct DeviceImage {
   SDL_Texture* texture = nullptr;  // null draws plain colour
   SDL_Rect region{0, 0, 0, 0};     // texels of `texture` it fills; empty: all of it
   bool opaque = false;
+  // The picture scaled to the size it is drawn at, on the software
+  // renderer (null elsewhere): owned by the renderer, made when asked for.
+  ScaledPicture* scaled = nullptr;
 };
 
 struct DrawStats {
@@ -88,8 +88,14 @@ class DrawList {
   // one repeat of its texture (the common case, and cheaper for SDL).
   void AddMesh(const DrawVertex* vertices, int vertexCount, const uint16_t* indices,
                int indexCount);
-  // Sends what is pending.
+  // Closes the pending batch; nothing goes to SDL before Submit.
   void Flush();
+  // Sends the frame: pieces hidden behind unblended copies drawn after
+  // them are cut away or left out, the target is cleared to `background`
+  // unless an unblended copy covers all of it, and each batch goes out in
+  // one SDL_RenderGeometry call.
+  void Submit(const SDL_Color& background);
+  uint64_t frame() const { return frame_; }
   const DrawStats& stats() const { return stats_; }
   // Room for a drawable to build its vertices in, shared by all of them so a
   // newly made one draws without allocating.
@@ -106,10 +112,47 @@ class DrawList {
   static DeviceTextureInfo* InfoOf(SDL_Texture* texture);
 
  private:
-  // Adds the pending triangles' pixels to the frame's figures.
-  void CountPixels();
-  // Makes the batch use `mode`, sending what is pending in another mode.
-  void UseBlend(SDL_BlendMode mode);
+  // One SDL call: triangles [first, first + count) of indices_, their
+  // vertices from vertices_[base] on.
+  struct Batch {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    int base, first, count;
+  };
+  // A piece of a batch: a rectangle copy (4 vertices from `vertex`, 6
+  // indices from `index`) or a triangle; left out once hidden.
+  struct Piece {
+    int index, vertex;
+    bool copy, hidden;
+  };
+  // A rectangle of the target an unblended copy wrote, pixels [lo, hi).
+  struct Cover {
+    glm::vec2 lo, hi;
+  };
+  static constexpr int kMaxCovers = 24;
+  // Adds the pixels of `indices` over `vertices` to the frame's figures.
+  void CountPixels(SDL_BlendMode blend, const SDL_Vertex* vertices, const int* indices, int count);
+  // Makes the batch draw `texture` in `mode`, closing the batch pending in another.
+  void UseBatch(SDL_Texture* texture, SDL_BlendMode mode);
+  void UseBlend(SDL_BlendMode mode) { UseBatch(texture_, mode); }
+  // Pieces hidden behind the unblended copies drawn after them: cut to what
+  // shows (1:1 copies and plain colour) or left out (anything hidden whole).
+  void CullHidden();
+  // The part of a rectangle copy that `covers` leave showing, cutting only
+  // where a cover spans the whole width or height.
+  static void Uncover(glm::vec2& lo, glm::vec2& hi, const Cover* covers, int count);
+  void AddCover(glm::vec2 lo, glm::vec2 hi);
+  bool IsRectCopy(int index, int vertex, int end) const;
+  // A stretched piece drawn from the picture scaled ahead of time, 1:1 and
+  // square by square: clear ones left out, covering ones unblended. False
+  // when there is no such copy at this size yet (it is asked for).
+  bool EmitPrescaled(glm::vec2 lo, glm::vec2 st0, glm::vec2 st1, glm::vec2 pixLo, glm::vec2 pixHi,
+                     const SDL_Color& color);
+  // The squares of one class in texels [t0, t1) of the scaled picture, as
+  // runs along each row of squares, placed with texel t0 at pixel `at`.
+  void EmitCells(const ScaledPicture& s, ScaledPicture::Cell cell, const ScaledPicture::Band& band,
+                 SDL_BlendMode mode, glm::ivec2 t0, glm::ivec2 t1, glm::vec2 at,
+                 const SDL_Color& color);
   // An axis-aligned rectangle with uv along its sides and one colour: sent as
   // rectangle pieces, one per texture repeat. False when the quad is not one.
   bool AddRectQuad(const DrawVertex* vertices, const uint16_t* indices);
@@ -149,18 +192,29 @@ class DrawList {
   float MappingLoad(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) const;
 
   SDL_Renderer* target_ = nullptr;
-  glm::vec2 targetSize_{1e9f};  // pixels
-  SDL_Texture* texture_ = nullptr;
+  glm::vec2 targetSize_{1e9f};                      // pixels
+  SDL_Texture* texture_ = nullptr;                  // the picture set by SetState
+  SDL_Texture* batchTexture_ = nullptr;             // of the pending triangles
+  ScaledPicture* scaled_ = nullptr;                 // the picture's scaled copy
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;       // asked for by SetState
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;  // of the pending triangles
+  SDL_BlendMode rectBlend_ = SDL_BLENDMODE_BLEND;   // of the rectangle being cut
+  glm::ivec2 rectWhole_{0};                         // its picture's size on screen
   bool opaque_ = false;                             // the current texture is opaque
   glm::vec2 texSize_{0.0f};                         // the picture's texels, 0 when untextured
   glm::vec2 texOrigin_{0.0f};  // where the picture starts on its texture, texels
   glm::vec2 pageSize_{1.0f};   // the whole texture's texels
   float texels_ = 0.0f;        // the whole texture's larger side, 0 when untextured
   bool cutToGrid_ = false;     // the current mesh is too large for the software renderer
+  // The whole frame's vertices and indices, sent at Submit.
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  int batchBase_ = 0, batchFirst_ = 0;  // where the pending batch starts
+  std::vector<Batch> batches_;
+  std::vector<Piece> pieces_;
+  std::vector<int> sendIndices_;
+  Cover covers_[kMaxCovers];
+  int coverCount_ = 0;
   std::vector<DrawVertex> scratch_;
   uint64_t frame_ = 0;  // counts Begin calls
   DrawStats stats_;

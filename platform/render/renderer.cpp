@@ -51,7 +51,12 @@ Renderer::~Renderer() {
 void Renderer::AttachTarget(SDL_Renderer* target) {
   ReleaseDeviceTextures();
   target_ = target;
-  if (target_ != nullptr) engine_.app().setScreenSize(outputSize());
+  software_ = false;
+  if (target_ == nullptr) return;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(target_, &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  engine_.app().setScreenSize(outputSize());
 }
 
 void Renderer::DetachTarget() {
@@ -100,18 +105,23 @@ DeviceImage Renderer::DeviceTexture(const TexturePtr& texture, BlendMode blend, 
   if (target_ == nullptr || !texture) return DeviceImage{};
   const TexturePtr& source = texture;
   DeviceEntry& entry = device_[source->id()];
+  ScaledPicture* scaled =
+      software_ ? &entry.scaled[blend == BlendMode::kAdditive ? 1 : 0] : nullptr;
   const bool current = entry.revision == source->revision();
-  if (entry.page >= 0 && current) return DeviceImage{PageCopy(entry.page, blend), entry.region};
+  if (entry.page >= 0 && current)
+    return DeviceImage{PageCopy(entry.page, blend), entry.region, false, scaled};
   if (entry.texture != nullptr && current)
-    return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque};
+    return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque, scaled};
   if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+  // Redrawn: scaled again when next asked for.
+  for (ScaledPicture& s : entry.scaled) s.Release();
   entry.texture = nullptr;
   entry.source = source;
   entry.revision = source->revision();
   entry.opaque = IsOpaque(source->surface());
   // Opaque art stays apart, drawn unblended; the rest shares pages.
   if (!entry.opaque && atlas != Atlas::kNone && Pack(*source, atlas, entry))
-    return DeviceImage{PageCopy(entry.page, blend), entry.region};
+    return DeviceImage{PageCopy(entry.page, blend), entry.region, false, scaled};
   entry.page = -1;
   entry.texture = Upload(source->surface());
   if (entry.texture == nullptr) {
@@ -120,7 +130,7 @@ DeviceImage Renderer::DeviceTexture(const TexturePtr& texture, BlendMode blend, 
   }
   entry.info = DeviceTextureInfo{};
   DrawList::Attach(entry.texture, &entry.info);
-  return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque};
+  return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque, scaled};
 }
 
 void Renderer::Preload(const TexturePtr& texture, Atlas atlas) {
@@ -279,6 +289,7 @@ bool Renderer::IsOpaque(SDL_Surface* surface) {
 void Renderer::ReleaseDeviceTextures() {
   for (auto& [id, entry] : device_) {
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    for (ScaledPicture& s : entry.scaled) s.Release();
   }
   device_.clear();
   for (auto& page : pages_) {
@@ -294,6 +305,7 @@ void Renderer::PruneDeviceTextures() {
   for (auto it = device_.begin(); it != device_.end();) {
     if (it->second.source.expired()) {
       if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      for (ScaledPicture& s : it->second.scaled) s.Release();
       it = device_.erase(it);
     } else {
       ++it;
@@ -321,10 +333,6 @@ void Renderer::Draw() {
   Camera* camera = mainCamera();
   glm::vec4 bg = camera != nullptr ? camera->backgroundColor() : glm::vec4(0, 0, 0, 1);
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target_, byte(bg.x), byte(bg.y), byte(bg.z), 255);
-  SDL_RenderClear(target_);
-
   list_.Begin(target_);
   DrawContext context{*this, list_, screen};
   if (camera != nullptr) {
@@ -336,9 +344,10 @@ void Renderer::Draw() {
   context.pixelsPerUnit = 1.0f;
   DrawLayerSorted(DrawLayer::kScreen, context);
   DrawLayerSorted(DrawLayer::kOverlay, context);
-  list_.Flush();
+  list_.Submit(SDL_Color{byte(bg.x), byte(bg.y), byte(bg.z), 255});
   stats_ = list_.stats();
   SDL_RenderFlush(target_);
+  if (software_) ScalePictures();
 
   for (const std::string& path : pendingCaptures_) {
     std::string error;
@@ -350,6 +359,36 @@ void Renderer::Draw() {
   }
   pendingCaptures_.clear();
   if (++framesDrawn_ % 600 == 0) PruneDeviceTextures();
+}
+
+void Renderer::ScalePictures() {
+  const uint64_t frame = list_.frame();
+  const glm::ivec2 screen = outputSize();
+  const double screenPixels = static_cast<double>(screen.x) * static_cast<double>(screen.y);
+  // Not drawn for ten seconds: the memory back.
+  constexpr uint64_t kForgetFrames = 600;
+  for (auto& [id, entry] : device_) {
+    for (int which = 0; which < 2; ++which) {
+      ScaledPicture& s = entry.scaled[which];
+      if (s.wantedFrame != frame) {
+        if (s.made() && s.wantedFrame + kForgetFrames < frame) s.Release();
+        continue;
+      }
+      if (!s.steady || s.wanted == s.size || s.wanted == s.refused) continue;
+      // Small stretches cost little; a picture many screens large would
+      // cost more memory than it saves time.
+      const double wholePixels = static_cast<double>(s.wanted.x) * static_cast<double>(s.wanted.y);
+      if (s.wantedPixels < screenPixels / 64.0 || wholePixels > 6.0 * screenPixels ||
+          s.wanted.x > 8192 || s.wanted.y > 8192)
+        continue;
+      TexturePtr source = entry.source.lock();
+      if (!source) continue;
+      const BlendMode blend = which == 1 ? BlendMode::kAdditive : BlendMode::kAlpha;
+      if (s.Make(target_, source->surface(), blend)) continue;
+      s.refused = s.wanted;
+      log::Error("cannot scale the picture " + source->name() + ": " + SDL_GetError());
+    }
+  }
 }
 
 bool Renderer::CaptureNow(const std::string& path, std::string& error) {

@@ -72,6 +72,8 @@ class Renderer : public EngineSystem {
     int page = -1;           // the atlas page it is on
     SDL_Rect region{0, 0, 0, 0};
     bool opaque = false;
+    // Scaled to the size it is drawn at (software renderer): blended, added.
+    ScaledPicture scaled[2];
   };
   // Pictures side by side on a shelf packer, with a texel of edge around each
   // so nearest sampling at a picture's edge never reads its neighbour. Each
@@ -95,11 +97,16 @@ class Renderer : public EngineSystem {
   // Every pixel fully covers what is behind it (32-bit surfaces).
   static bool IsOpaque(SDL_Surface* surface);
   void ReleaseDeviceTextures();
+  // Makes the scaled copies the frame asked for at a size it kept from the
+  // frame before (a window or a zoom that changed and settled), and lets go
+  // of those not drawn for a while.
+  void ScalePictures();
   void PruneDeviceTextures();
   std::vector<Drawable*>& ListOf(DrawLayer layer) { return layers_[static_cast<int>(layer)]; }
 
   Engine& engine_;
   SDL_Renderer* target_ = nullptr;
+  bool software_ = false;  // SDL's software renderer: pictures are scaled ahead
   std::vector<Drawable*> layers_[3];
   std::vector<Camera*> cameras_;
   uint64_t nextSerial_ = 1;
