@@ -1,9 +1,9 @@
 #include "audio/sound_levels.h"
 
+#include "game/saved_keys.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch::SoundLevels {
 

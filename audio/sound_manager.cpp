@@ -5,11 +5,11 @@
 
 #include "audio/music_renders.h"
 #include "audio/sound_levels.h"
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/common.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -273,7 +273,7 @@ void AutoPlayer::ChooseWeapon(Player& mech, float distance) {
 }
 
 int AutoPlayer::MoveDirection(const glm::vec3& at) {
-  if (GlobalData::curMode == GameManager::kAdvanceMode) return 1;
+  if (GlobalData::curMode == GlobalData::kAdvanceMode) return 1;
   // Holding: step back from a walker that comes too near, else drift home.
   dm::GameObject* robot = target_.get();
   if (robot != nullptr) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
-#include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "player/player.h"
 #include "weapons/gun.h"

@@ -1,20 +1,16 @@
 #include "autoplay/demo_battle.h"
 
 #include "battle_ui/gui_manager.h"
+#include "controls/any_input.h"
 #include "game/common.h"
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/store/kv_store.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 
 std::unique_ptr<dm::KeyValueStore> DemoStore::parked_;
-
-namespace {
-// The pointer may drift this far (pixels) without ending the demo.
-constexpr float kPointerSlack = 4.0f;
-}  // namespace
 
 void DemoStore::Park(dm::Engine& engine, const FirstStartData& fresh) {
   if (parked_) return;
@@ -38,15 +34,6 @@ void DemoStore::Reset() {
 void DemoStore::Restore(dm::Engine& engine) {
   if (!parked_) return;
   engine.SetStore(std::move(parked_));
-}
-
-bool DemoWatcher::AnyInput(dm::Engine& engine, glm::vec2& lastPointer) {
-  const dm::Input& in = engine.input();
-  const glm::vec2 pointer = in.mousePosition();
-  const bool moved = glm::length(pointer - lastPointer) > kPointerSlack;
-  lastPointer = pointer;
-  return moved || in.touchCount() > 0 || in.GetMouseButtonDown() || in.GetMouseButton() ||
-         in.mouseScroll() != 0.0f || !in.pressedThisFrame().empty();
 }
 
 void DemoWatcher::Update() {

@@ -47,10 +47,6 @@ class DemoWatcher : public dm::Component {
 
   void Update() override;
 
-  // A touch, click, wheel, key or pad button, or the pointer moved more than a few pixels
-  // since `lastPointer` (which it then updates).
-  static bool AnyInput(dm::Engine& engine, glm::vec2& lastPointer);
-
  private:
   bool leaving_ = false;
   bool pointerSeen_ = false;

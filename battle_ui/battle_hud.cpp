@@ -10,7 +10,7 @@
 #include "battle_ui/progress_text_link.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "battle_ui/weapon_in_hand.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -250,7 +250,7 @@ void WireSet1(const HudBuilder& b, GuiManager& gui) {
 void ShowGoalLabel(HudBuilder& b) {
   const char* labels[] = {"goalKill", "goalRun", "goalSurv", "goalEndless"};
   const int mode = GlobalData::curMode;
-  const int shown = mode == GameManager::kEndlessMode ? 3 : mode;
+  const int shown = mode == GlobalData::kEndlessMode ? 3 : mode;
   for (int i = 0; i < 4; ++i) {
     if (dm::ScreenText* t = b.Text(labels[i]); t != nullptr && i != shown) {
       t->gameObject().SetActive(false);
@@ -258,7 +258,8 @@ void ShowGoalLabel(HudBuilder& b) {
   }
 }
 
-void WireStatus(HudBuilder& b, GameManager& manager, const BattleHudLayout& layout) {
+void WireStatus(HudBuilder& b, BattleHud& hud, BattleServices& services,
+                const BattleHudLayout& layout) {
   dm::GameObject& o = b.Group("hud");
   PlayerStat& stat = o.AddComponent<PlayerStat>();
   stat.HPbar = b.Picture("hpBar");
@@ -267,21 +268,20 @@ void WireStatus(HudBuilder& b, GameManager& manager, const BattleHudLayout& layo
   stat.shieldRectColor1 = layout.shieldRectColor1;
   stat.shieldRectColor2 = layout.shieldRectColor2;
   if (dm::ScreenPicture* frame = stat.shieldRect.get()) frame->SetColor(layout.shieldRectColor1);
-  manager.playerStat = &stat;  // handed to the mech when the battle starts
-  manager.bulletCountText = b.Text("bulletCountText");
+  hud.playerStat = &stat;  // handed to the mech when the battle starts
+  hud.bulletCountText = b.Text("bulletCountText");
   if (dm::ScreenPicture* bar = b.Picture("ammoBar")) {
-    manager.playerUsingWeaponAmmoBarSpt = &bar->gameObject().AddComponent<ammoBar>();
+    hud.ammo = &bar->gameObject().AddComponent<ammoBar>();
   }
   ProgressTextLink& progress = o.AddComponent<ProgressTextLink>();
-  progress.manager = &manager;
+  progress.manager = &services;
   progress.progressText = b.Text("progressText");
   ShowGoalLabel(b);
 }
 
 // The pause window and the exit confirmation over it, the revive and result
 // windows (the manager opens those two), the help pages and the loading plate.
-void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
-                 const BattleHudLayout& layout) {
+void WireWindows(HudBuilder& b, GuiManager& gui, BattleHud& hud, const BattleHudLayout& layout) {
   gui.pauseGroup = &b.Group("pause");
   gui.resumeGUI = b.Picture("resumeBut");
   gui.exitGUI = b.Picture("exitBut");
@@ -316,8 +316,8 @@ void WireWindows(HudBuilder& b, GuiManager& gui, GameManager& manager,
     }
   }
   gui.lspanel = b.Picture("progressPanel");
-  manager.resultWindow = &b.Group("result");
-  manager.reviveWindow = &b.Group("revive");
+  hud.resultWindow = &b.Group("result");
+  hud.reviveWindow = &b.Group("revive");
   for (const char* hidden : {"pause", "exit", "revive", "giveUp", "result", "loading"}) {
     b.Group(hidden).SetActive(false);
   }
@@ -334,13 +334,14 @@ void WireWeaponInHand(HudBuilder& b, Player& mech) {
 
 }  // namespace
 
-GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
-                           GameManager& manager) {
+BattleHud BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
+                         BattleServices& services, Player* mech) {
+  BattleHud hud;
   HudBuilder b(engine, layout);
   b.MakeGroups();
   b.MakePictures();
   b.MakeTexts();
-  WireStatus(b, manager, layout);
+  WireStatus(b, hud, services, layout);
   // The panel's buttons start before the manager so they find their
   // weapons and hide before the manager hides the panel.
   b.MakeWeaponSlots();
@@ -353,15 +354,15 @@ GuiManager& BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   gui.pauseButGUI = b.Picture("pauseBut");
   gui.pauseButSpt = b.Face("pauseBut");
   gui.weaponGroup = &b.Group("panel");
-  WireWindows(b, gui, manager, layout);
+  WireWindows(b, gui, hud, layout);
   b.ShowStartingWeapon(gui);
-  dm::GameObject* mechObject = manager.playerTF.get();
-  if (Player* mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr) {
+  if (mech != nullptr) {
     gui.player = mech;
     b.GiveWeaponIcons(*mech);
     WireWeaponInHand(b, *mech);
   }
-  return gui;
+  hud.gui = &gui;
+  return hud;
 }
 
 }  // namespace dunmarch

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle_ui/control_device.h"
+#include "controls/control_device.h"
 #include "platform/content/content_check.h"
 #include "platform/ui/rect.h"
 

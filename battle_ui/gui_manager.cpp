@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "battle_ui/control_bindings.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
+#include "controls/control_bindings.h"
+#include "game/battle_services.h"
 #include "game/common.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/object_tree.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -18,7 +20,6 @@
 #include "player/player.h"
 #include "player/player_controler.h"
 #include "presentation/texture_controler.h"
-#include "screens/saved_keys.h"
 #include "weapons/gun.h"
 #include "weapons/standard_weapon_data.h"
 
@@ -755,14 +756,6 @@ void GuiManager::EaseWeaponPanelIn() {
 
 void GuiManager::SetActive(const dm::ObjectRef& object, bool active) {
   if (dm::GameObject* o = object.get()) SetActiveWithChildren(*o, active);
-}
-
-void SetActiveWithChildren(dm::GameObject& object, bool active) {
-  // Showing a group shows all of it again, also parts that hid themselves.
-  if (active) {
-    for (dm::GameObject* child : object.children()) SetActiveWithChildren(*child, true);
-  }
-  object.SetActive(active);
 }
 
 void GuiManager::Push(const dm::Ref<TextureControler>& face) {

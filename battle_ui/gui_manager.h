@@ -28,9 +28,8 @@
 
 #include <glm/glm.hpp>
 
-#include "battle_ui/control_device.h"
-
-#include "battle_ui/touch_screen.h"
+#include "controls/control_device.h"
+#include "controls/touch_screen.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/render/texture.h"
@@ -244,8 +243,5 @@ class GuiManager : public TouchScreen {
   std::vector<int> shopOrder_;
   bool helpUnderPause_ = false;
 };
-
-// Shows or hides an object; showing also switches on every descendant.
-void SetActiveWithChildren(dm::GameObject& object, bool active);
 
 }  // namespace dunmarch

@@ -9,11 +9,11 @@ class ScreenText;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 
 class ProgressTextLink : public dm::Component {
  public:
-  dm::Ref<GameManager> manager;
+  dm::Ref<BattleServices> manager;
   dm::Ref<dm::ScreenText> progressText;
 
   // After the manager's goal check, so the text shows this frame's count.

@@ -11,7 +11,7 @@
 
 namespace dunmarch {
 
-dm::Ref<GameManager> stupidFlyingWeaponBut::manager;
+dm::Ref<BattleServices> stupidFlyingWeaponBut::manager;
 
 void stupidFlyingWeaponBut::Start() {
   if (!myTF) myTF = &gameObject();

@@ -10,14 +10,14 @@
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 class Gun;
 class TextureControler;
 class ammoBar;
 
 class stupidFlyingWeaponBut : public dm::Component {
  public:
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
 
   dm::ObjectRef startPos;
   dm::ObjectRef myTF;

@@ -20,13 +20,13 @@
 
 #include <box2d/box2d.h>
 
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "bench/heap_counter.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/fly_bomb.h"
 #include "game/content_paths.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
@@ -170,7 +170,7 @@ struct BigWave {
     dm::ContentCheck check;
     if (!LoadGameContent(ContentRoot(), *content, check)) return;
     GlobalData::curLevel = kEndlessLevel;
-    GlobalData::curMode = GameManager::kEndlessMode;
+    GlobalData::curMode = GlobalData::kEndlessMode;
     std::shared_ptr<const GameContent> shared = content;
     engine.RegisterScene("maingame", [shared](dm::Engine& e) { BuildMaingame(e, *shared, {}); });
     engine.LoadSceneNow("maingame");

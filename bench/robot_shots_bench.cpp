@@ -8,15 +8,15 @@
 
 #include <memory>
 
+#include "battle/effects_looks.h"
+#include "battle/effects_setup.h"
+#include "battle/game_manager.h"
 #include "bench/heap_counter.h"
 #include "enemies/canon.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/fly_gunner.h"
 #include "game/content_paths.h"
-#include "game/effects_looks.h"
-#include "game/effects_setup.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/content/content_check.h"
 #include "platform/core/engine.h"

@@ -19,12 +19,12 @@
 
 #include <box2d/box2d.h>
 
+#include "battle/effects_setup.h"
+#include "battle/game_manager.h"
 #include "bench/heap_counter.h"
 #include "enemies/enemy.h"
 #include "game/content_paths.h"
-#include "game/effects_setup.h"
 #include "game/effects_turn.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/content/content_check.h"
 #include "platform/core/engine.h"

@@ -2,7 +2,7 @@
 
 #include "enemies/robot_looks.h"
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 
@@ -37,7 +37,7 @@ bool Canon::StillIn(int row) {
 }
 
 void Canon::Fire() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m == nullptr) return;
   const float damage = rangeDamage.empty() ? 0.0f : rangeDamage[0];
   if (mulitBullet) {

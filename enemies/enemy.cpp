@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -15,7 +15,7 @@ namespace dunmarch {
 
 dm::ObjectRef Enemy::playerTF;
 dm::Ref<Player> Enemy::player;
-dm::Ref<GameManager> Enemy::manager;
+dm::Ref<BattleServices> Enemy::manager;
 uint64_t Enemy::hitSoundFrame = 0;
 
 namespace {
@@ -92,7 +92,7 @@ void Enemy::Update() {
 }
 
 void Enemy::EmitDamageSpark() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (damagePosCur >= damageLevel) damagePosCur = 0;
   if (m != nullptr && InRange(damagePos, damagePosCur) && InRange(damageDir, damagePosCur)) {
     dm::GameObject* at = damagePos[damagePosCur].get();
@@ -240,7 +240,7 @@ void Enemy::Die() {
   // Two shots in one frame both reach zero; only the first one counts.
   if (!imAlive) return;
   imAlive = false;
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m != nullptr) {
     dm::GameObject* scrap = myScrapPos.get();
     m->CallScrap(0, scrap != nullptr ? scrap->transform() : Body(), 4);
@@ -252,7 +252,7 @@ void Enemy::Die() {
 void Enemy::WalkerDeath() {
   if (!imAlive) return;
   imAlive = false;
-  if (GameManager* m = manager.get()) {
+  if (BattleServices* m = manager.get()) {
     m->OneDown(myMoney, Body().position());
     ScrapBurst(ExploPoint());
     m->MainCameraShake(shakePower);
@@ -262,7 +262,7 @@ void Enemy::WalkerDeath() {
 }
 
 void Enemy::ScrapBurst(const dm::Transform& at) {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m == nullptr) return;
   for (const glm::vec2& row : exploType) {
     m->CallScrap(static_cast<int>(row.x), at, static_cast<int>(row.y));

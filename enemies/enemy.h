@@ -29,7 +29,7 @@ class Transform;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 class Player;
 
 class Enemy : public dm::Component {
@@ -43,7 +43,7 @@ class Enemy : public dm::Component {
   // Shared by every robot, set when the battle starts.
   static dm::ObjectRef playerTF;
   static dm::Ref<Player> player;
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
   // The frame whose hits were last heard: all the hits of one frame (a ray
   // through a row of robots, a blast) sound as one.
   static uint64_t hitSoundFrame;

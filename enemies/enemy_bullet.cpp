@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -16,7 +16,7 @@
 namespace dunmarch {
 
 dm::Ref<Player> EnemyBullet::player;
-dm::Ref<GameManager> EnemyBullet::manager;
+dm::Ref<BattleServices> EnemyBullet::manager;
 
 namespace {
 constexpr float kLightInterval = 0.1f;
@@ -73,7 +73,7 @@ void EnemyBullet::Update() {
     if (lightTime <= 0.0f) {
       lightTime = kLightInterval;
       const dm::GameObject* at = lightPos ? lightPos.get() : &gameObject();
-      if (GameManager* m = manager.get())
+      if (BattleServices* m = manager.get())
         m->CallButLight(lightNum, at->transform().position() + glm::vec3(0, 0, kLightDepth));
     }
   }
@@ -81,7 +81,7 @@ void EnemyBullet::Update() {
   if (haveSomke && engine().time().timeScale() != 0.0f) {
     const dm::GameObject* from = smokePos.get();
     const dm::GameObject* behind = smokeDir.get();
-    GameManager* m = manager.get();
+    BattleServices* m = manager.get();
     if (from != nullptr && behind != nullptr && m != nullptr) {
       const glm::vec3 at = from->transform().position();
       m->CallEnemyMissileSmoke(at, (at - behind->transform().position()) * kSmokeSpeed);
@@ -118,7 +118,7 @@ void EnemyBullet::Explo() {
   if (exploded_) return;
   exploded_ = true;
   const glm::vec3 at = (myTF ? myTF->transform() : transform()).position();
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (explotype != -1 && m != nullptr) m->CallExplo(explotype, at, glm::vec3(0.0f));
   if (m == nullptr) {
     engine().Destroy(gameObject());

@@ -27,14 +27,14 @@ class RigidBody;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 class Player;
 
 class EnemyBullet : public EnemyBulletBase {
  public:
   // Set when the battle starts.
   static dm::Ref<Player> player;
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
 
   dm::Ref<dm::RigidBody> myBody;
   dm::ObjectRef myTF;  // its forward axis is the nose

@@ -6,7 +6,7 @@
 
 namespace dunmarch {
 
-dm::Ref<GameManager> EnemyWeapon::manager;
+dm::Ref<BattleServices> EnemyWeapon::manager;
 dm::ObjectRef EnemyWeapon::playerTF;
 
 void EnemyWeapon::Update() {

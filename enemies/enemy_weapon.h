@@ -11,12 +11,12 @@
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 
 class EnemyWeapon : public dm::Component {
  public:
   // Set when the battle starts.
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
   static dm::ObjectRef playerTF;
 
   dm::ObjectRef myTF;

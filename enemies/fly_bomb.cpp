@@ -2,7 +2,7 @@
 
 #include "enemies/robot_looks.h"
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -116,7 +116,7 @@ glm::vec3 FlyBomb::BurstPoint() const {
 void FlyBomb::Die() {
   if (!imAlive) return;
   imAlive = false;
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m != nullptr) {
     m->OneDown(myMoney, Body().position());
     m->CallExplo(kBlastExplosion, BurstPoint(), glm::vec3(0.0f));
@@ -153,7 +153,7 @@ void FlyBomb::OnCollisionEnter(const dm::Collision& collision) {
   if (Player* mech = player.get())
     mech->UnderAttack(rangeDamage.empty() ? 0.0f : rangeDamage[0],
                       body != nullptr ? body->velocity() : glm::vec3(0.0f), 0.0f);
-  if (GameManager* m = manager.get()) {
+  if (BattleServices* m = manager.get()) {
     m->CallExplo(kBlastExplosion, BurstPoint(), glm::vec3(0.0f));
     m->MainCameraShake(shakePower);
   }

@@ -2,7 +2,7 @@
 
 #include "enemies/robot_looks.h"
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
@@ -69,7 +69,7 @@ bool FlyGunner::StillIn(int row) {
 }
 
 void FlyGunner::Shoot() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m == nullptr || myGunFirePoint.empty() || myGunRoot.empty()) return;
   dm::GameObject* muzzle = myGunFirePoint[0].get();
   dm::GameObject* pivot = myGunRoot[0].get();
@@ -100,7 +100,7 @@ void FlyGunner::DoAction() {
       return;
     case kDyingAction:
       if (CheckNResetCD(1)) {
-        if (GameManager* m = manager.get())
+        if (BattleServices* m = manager.get())
           m->CallExplo(kWreckExplosion, Body().position(), glm::vec3(0.0f));
       }
       if (curActionDelay <= 0.0f) RemoveSelf();
@@ -143,7 +143,7 @@ void FlyGunner::LeaveCurAction() {
 void FlyGunner::Die() {
   if (!imAlive) return;
   imAlive = false;
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m != nullptr) m->OneDown(myMoney, Body().position());
   customBol = true;  // the wreck bursts when it meets the ground
   ChangeToAction(kDyingAction);
@@ -156,7 +156,7 @@ void FlyGunner::OnCollisionEnter(const dm::Collision& collision) {
   if (!customBol || collision.gameObject == nullptr || !collision.gameObject->CompareTag("Ground"))
     return;
   customBol = false;
-  if (GameManager* m = manager.get()) {
+  if (BattleServices* m = manager.get()) {
     dm::GameObject* scrap = myScrapPos.get();
     ScrapBurst(scrap != nullptr ? scrap->transform() : Body());
     m->CallExplo(kGroundExplosion, ExploPoint().position(), glm::vec3(0.0f));

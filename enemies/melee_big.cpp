@@ -1,7 +1,7 @@
 #include "enemies/melee_big.h"
 
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -85,7 +85,7 @@ void Melee_Big::DoAction() {
       return;
     case kDyingAction:
       if (curActionDelay > 0.0f) return;
-      if (GameManager* m = manager.get()) {
+      if (BattleServices* m = manager.get()) {
         m->CallExplo(1, ExploPoint().position(), glm::vec3(0.0f));
         ScrapBurst(ExploPoint());
         m->MainCameraShake(shakePower);

@@ -1,7 +1,7 @@
 #include "enemies/melee_small.h"
 
 #include "enemies/robot_sounds.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -75,7 +75,7 @@ void Melee_Small::StrikeFlame() {
 }
 
 void Melee_Small::EmitFlame() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   dm::GameObject* nozzle = flamePos.get();
   dm::GameObject* behind = flameDir.get();
   if (m == nullptr || nozzle == nullptr || behind == nullptr) return;

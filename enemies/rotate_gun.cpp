@@ -1,6 +1,6 @@
 #include "enemies/rotate_gun.h"
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/game_object.h"
 
 namespace dunmarch {
@@ -13,7 +13,7 @@ constexpr float kPower = 1.0f;
 }  // namespace
 
 void RotateGun::Shoot() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   dm::GameObject* muzzle = firePos.empty() ? nullptr : firePos[0].get();
   if (m == nullptr || muzzle == nullptr) return;
   m->GenEnemyBullet(kShotTemplate, muzzle->transform(), kDamage, kSpeed, kPower);

@@ -2,8 +2,7 @@
 // The battle's enemy catalogue: one template per enemy type number, the
 // numbers the level rows and the spawner use. Each template's data block
 // carries what the battle manager needs before a copy exists: "genHeight"
-// and "genHeightOffset" (placement above the ground point). The robot issues
-// add their templates; until then the catalogue is empty and a spawn request
+// and "genHeightOffset" (placement above the ground point). A spawn request
 // for a type it does not hold is logged and skipped.
 #include <vector>
 

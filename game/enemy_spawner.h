@@ -1,7 +1,9 @@
 #pragma once
-// What the battle manager asks of the random spawner: take the level's
-// spawning settings at battle start, and grow harder per kill in the endless
-// battle. The spawning folder's `EnemyRandomCreater` derives from this.
+// What the battle asks of the random spawner: take the level's spawning
+// settings at battle start, grow harder per kill in the endless battle, and
+// spawn at a distance from the camera that keeps robots out of view (the
+// window's shape sets it). The spawning folder's `EnemyRandomCreater`
+// derives from this.
 #include <vector>
 
 #include "game/level_diff_data.h"
@@ -15,6 +17,8 @@ class EnemySpawner : public dm::Component {
   // bigWaveBetween(Cur) from the row.
   virtual void ApplyLevelRow(const LevelDiffData& row) = 0;
   virtual void SurvModeDiffAdd() = 0;
+  // `cameraDis`: how far ahead of or behind the camera robots appear.
+  virtual void SetCameraDistance(float distance) = 0;
 };
 
 }  // namespace dunmarch

@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/store/kv_store.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 

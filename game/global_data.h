@@ -29,6 +29,11 @@ class GlobalData : public dm::Component {
   static int DefaultLang;
   static int curLevel;
   static int curMode;
+  // The battle modes `curMode` names.
+  static constexpr int kKillMode = 0;
+  static constexpr int kAdvanceMode = 1;
+  static constexpr int kSurviveMode = 2;
+  static constexpr int kEndlessMode = 99;
   static int levelTextureType;
   static dm::Ref<SoundPlayer> sound2D;
   static bool alreadyAskForReview;

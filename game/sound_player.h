@@ -1,7 +1,7 @@
 #pragma once
 // What the game asks of its one sound player. The audio folder's sound
-// manager derives from this; until then `GlobalData::sound2D` stays null and
-// every sound request is skipped, as with a missing player.
+// manager derives from this; while there is none `GlobalData::sound2D` stays
+// null and every sound request is skipped.
 #include "platform/core/component.h"
 
 namespace dunmarch {

@@ -1,6 +1,5 @@
 #include "player/battle_mech.h"
 
-#include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "player/mech_template.h"
 #include "player/player.h"
@@ -9,12 +8,10 @@
 
 namespace dunmarch {
 
-dm::GameObject& AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera,
+dm::GameObject& AddPlayerMech(dm::Engine& engine, CameraControler& camera,
                               std::shared_ptr<const MechContent> content) {
   dm::GameObject& mech =
       engine.Instantiate(MakeMechTemplate(content), {0.0f, 0.0f, content->depth});
-  manager.playerTF = &mech;
-  manager.player = mech.GetComponent<Player>();
   camera.tfToFollow = &mech;
   return mech;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the player's mech into the battle scene: made from its template on
-// the start piece, followed by the camera and known to the battle manager,
-// which hands it its links and weapons (GenPlayer, GenPlayerWeapon).
+// the start piece and followed by the camera. The scene hands it to the
+// battle manager, which gives it its links and weapons (GenPlayer,
+// GenPlayerWeapon).
 #include <memory>
 
 #include "player/mech_content.h"
@@ -14,10 +15,9 @@ class GameObject;
 namespace dunmarch {
 
 class CameraControler;
-class GameManager;
 
 // `content` was checked at start-up, so the mech is always whole.
-dm::GameObject& AddPlayerMech(dm::Engine& engine, GameManager& manager, CameraControler& camera,
+dm::GameObject& AddPlayerMech(dm::Engine& engine, CameraControler& camera,
                               std::shared_ptr<const MechContent> content);
 
 }  // namespace dunmarch

@@ -1,7 +1,7 @@
 #include "player/mech_template.h"
 
 #include "battle_ui/gui_manager.h"
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
@@ -200,7 +200,7 @@ dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content) {
   return t;
 }
 
-void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+void LinkMechToBattle(Player& player, BattleServices* manager, PlayerStat* stat, GuiManager* gui,
                       CameraControler* camera) {
   player.manager = manager;
   player.playerStat = stat;
@@ -226,7 +226,7 @@ void ArmMech(Player& player, int startSlot) {
   player.UseThisGun(startSlot);
 }
 
-void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+void JoinBattle(Player& player, BattleServices* manager, PlayerStat* stat, GuiManager* gui,
                 CameraControler* camera, int startSlot) {
   LinkMechToBattle(player, manager, stat, gui, camera);
   ArmMech(player, startSlot);

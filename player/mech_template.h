@@ -12,7 +12,7 @@
 namespace dunmarch {
 
 class CameraControler;
-class GameManager;
+class BattleServices;
 class GuiManager;
 class Player;
 class PlayerStat;
@@ -22,13 +22,13 @@ dm::Template MakeMechTemplate(std::shared_ptr<const MechContent> content);
 // The battle's links handed to the mech, and its health and shield filled
 // from the saved levels (the manager's GenPlayer). The mech must have woken:
 // its records fill their value tables then.
-void LinkMechToBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+void LinkMechToBattle(Player& player, BattleServices* manager, PlayerStat* stat, GuiManager* gui,
                       CameraControler* camera);
 // The weapon slots given to the controller and `startSlot` put in the mech's
 // hand (the manager's GenPlayerWeapon).
 void ArmMech(Player& player, int startSlot);
 // Both, for a mech used without a battle manager's start-up.
-void JoinBattle(Player& player, GameManager* manager, PlayerStat* stat, GuiManager* gui,
+void JoinBattle(Player& player, BattleServices* manager, PlayerStat* stat, GuiManager* gui,
                 CameraControler* camera, int startSlot);
 
 }  // namespace dunmarch

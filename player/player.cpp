@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
@@ -11,7 +12,6 @@
 #include "player/mech_sounds.h"
 #include "player/player_controler.h"
 #include "player/player_stat.h"
-#include "screens/saved_keys.h"
 #include "weapons/gun.h"
 #include "world/camera_controler.h"
 
@@ -183,14 +183,14 @@ void Player::CapMoveSpeed(float amount, float time) {
 }
 
 void Player::AskRevive() {
-  if (GameManager* m = manager.get()) StartRoutine(m->ReviveLogic());
+  if (BattleServices* m = manager.get()) StartRoutine(m->ReviveLogic());
 }
 
 void Player::PlayerDied() {
   setEnabled(false);
   if (dm::Animation* legs = myLegAnims.get()) legs->CrossFade(myLegAnimDeadName);
   isDead = true;
-  if (GameManager* m = manager.get()) m->LoseLogic();
+  if (BattleServices* m = manager.get()) m->LoseLogic();
 }
 
 dm::Routine Player::ChangeColor(glm::vec4 _color, float durtime) {
@@ -339,7 +339,7 @@ void Player::EatBonus(int type) {
   switch (type) {
     case 0:
     case 1:
-      if (GameManager* m = manager.get()) m->PlayerEatMoney(type);
+      if (BattleServices* m = manager.get()) m->PlayerEatMoney(type);
       return;
     case 2:
       if (Gun* gun = ActiveGun()) gun->EatBullet();

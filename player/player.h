@@ -27,7 +27,7 @@ struct Collision;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 class Gun;
 class PlayerControler;
 class PlayerStat;
@@ -39,7 +39,7 @@ class Player : public dm::Component {
 
   // Links and configuration.
   dm::Ref<PlayerControler> playerControler;
-  dm::Ref<GameManager> manager;
+  dm::Ref<BattleServices> manager;
   dm::Ref<PlayerStat> playerStat;
   dm::Ref<StandardWeaponData> myStandardData;
   dm::ObjectRef myTF;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/core/engine.h"
@@ -19,8 +18,8 @@ namespace {
 bool ApplyDevelopmentFlags(dm::Engine& engine, const dm::LaunchOptions& options,
                            const LevelTable& table, std::string& error) {
   const int mode = options.mode;
-  if (mode != -1 && mode != GameManager::kKillMode && mode != GameManager::kAdvanceMode &&
-      mode != GameManager::kSurviveMode && mode != GameManager::kEndlessMode) {
+  if (mode != -1 && mode != GlobalData::kKillMode && mode != GlobalData::kAdvanceMode &&
+      mode != GlobalData::kSurviveMode && mode != GlobalData::kEndlessMode) {
     error = "--mode must be 0 (kill), 1 (advance), 2 (survive) or 99 (endless), not " +
             std::to_string(mode);
     return false;
@@ -38,7 +37,7 @@ bool ApplyDevelopmentFlags(dm::Engine& engine, const dm::LaunchOptions& options,
   // a random scenery; the campaign levels bring their own scenery.
   const bool endless = options.level == LevelTable::kEndlessLevel;
   GlobalData::curLevel = options.level;
-  GlobalData::curMode = mode != -1 ? mode : (endless ? GameManager::kEndlessMode : 0);
+  GlobalData::curMode = mode != -1 ? mode : (endless ? GlobalData::kEndlessMode : 0);
   GlobalData::levelTextureType =
       endless ? engine.random().Range(0, 3) : table.rows()[options.level].levelTextureType;
   return true;

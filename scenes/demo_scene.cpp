@@ -4,7 +4,6 @@
 
 #include "autoplay/auto_player.h"
 #include "autoplay/demo_battle.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/ui/screen_text.h"

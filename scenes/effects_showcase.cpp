@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/game_manager.h"
+#include "battle/game_manager.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/core/engine.h"

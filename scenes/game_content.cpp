@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "audio/game_sounds.h"
+#include "battle/game_manager.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/robot_kinds.h"
-#include "game/game_manager.h"
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {

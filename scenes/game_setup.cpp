@@ -1,6 +1,6 @@
 #include "scenes/game_setup.h"
 
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"

@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "game/common.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/app/launch_options.h"
 #include "platform/core/engine.h"
@@ -20,7 +21,6 @@
 #include "scenes/battle_setup.h"
 #include "scenes/game_content.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -83,7 +83,7 @@ bool KillClock::Build(dm::Engine& engine, std::shared_ptr<const GameContent> con
   GlobalData::controlType = 2;  // keys and mouse
   dm::LaunchOptions launch;
   launch.level = setup.level;
-  launch.mode = GameManager::kKillMode;
+  launch.mode = GlobalData::kKillMode;
   std::string error;
   if (!SetUpBattle(engine, launch, content, error)) {
     dm::log::Error(error);

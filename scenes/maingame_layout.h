@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/effects_looks.h"
 #include "enemies/enemy_bullet_kinds.h"
-#include "game/effects_looks.h"
 #include "platform/content/content_check.h"
 
 namespace dunmarch {

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "audio/sound_manager_setup.h"
+#include "battle/battle_records.h"
+#include "battle/bonus.h"
+#include "battle/effects_setup.h"
+#include "battle/game_manager.h"
 #include "battle_ui/battle_hud.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/enemy_catalogue.h"
 #include "game/battle_layers.h"
-#include "game/battle_records.h"
-#include "game/bonus.h"
-#include "game/effects_setup.h"
 #include "game/enemy_data.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/physics/edge_chain_collider.h"
@@ -29,6 +29,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/textures.h"
 #include "player/battle_mech.h"
+#include "player/player.h"
 #include "spawning/enemy_random_creater.h"
 #include "spawning/enemy_trigger.h"
 #include "weapons/projectile_templates.h"
@@ -462,11 +463,23 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
     manager.playerBulletTemplate = {MakePlayerBulletTemplate(gun->projectile, shotLayer)};
   if (const WeaponRecordContent* launcher = content.weapons->Find(kMissileRecord))
     manager.missileTemplate = MakeMissileTemplate(launcher->projectile, shotLayer);
-  // The player's mech, unless the development stand-in walks instead; the
-  // HUD finds the mech through the manager. The mech joins the battle when
+  // The player's mech, unless the development stand-in walks instead. The
+  // battle is handed the mech and the HUD; the mech joins the battle when
   // the manager starts, after everything built here has woken.
-  if (standIn == nullptr) AddPlayerMech(engine, manager, camera, content.mech);
-  manager.guiManager = &BuildBattleHud(engine, content.hud, manager);
+  Player* mech = nullptr;
+  if (standIn == nullptr) {
+    dm::GameObject& mechObject = AddPlayerMech(engine, camera, content.mech);
+    manager.playerTF = &mechObject;
+    mech = mechObject.GetComponent<Player>();
+    manager.player = mech;
+  }
+  const BattleHud hud = BuildBattleHud(engine, content.hud, manager, mech);
+  manager.guiManager = hud.gui;
+  manager.playerStat = hud.playerStat;
+  manager.bulletCountText = hud.bulletCountText;
+  manager.playerUsingWeaponAmmoBarSpt = hud.ammo;
+  manager.resultWindow = hud.resultWindow;
+  manager.reviveWindow = hud.reviveWindow;
   BuildEffects(engine, layout.effects, manager);
   manager.bonusTemplate = MakePickupTemplate(engine, layout, physicsLayers.Layer("bonus"));
   if (layout.robotShots) {

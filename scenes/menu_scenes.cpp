@@ -6,8 +6,8 @@
 
 #include "audio/sound_manager_setup.h"
 #include "autoplay/demo_battle.h"
-#include "battle_ui/control_bindings.h"
-#include "battle_ui/control_device.h"
+#include "controls/control_bindings.h"
+#include "controls/control_device.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
 #include "platform/animation/animation.h"
@@ -28,11 +28,11 @@
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
 #include "screens/upgrade_manager.h"
+#include "screens/weapon_icon.h"
 #include "services/ad_control.h"
 #include "services/game_center_manager.h"
 #include "services/small_services.h"
 #include "weapons/standard_weapon_data.h"
-#include "weapons/weapon_icon.h"
 #include "weapons/weapon_records.h"
 
 namespace dunmarch {

@@ -1,12 +1,12 @@
 #include "scenes/robots_showcase.h"
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
-#include "game/game_manager.h"
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/store/kv_store.h"
 #include "scenes/game_content.h"
 #include "scenes/maingame_scene.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 

@@ -22,7 +22,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-#include "battle_ui/control_device.h"
+#include "controls/control_device.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect.h"
 

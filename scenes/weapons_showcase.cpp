@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
-#include "game/game_manager.h"
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
 #include "scenes/game_content.h"
 #include "scenes/maingame_scene.h"
-#include "screens/saved_keys.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {

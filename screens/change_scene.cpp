@@ -1,11 +1,11 @@
 #include "screens/change_scene.h"
 
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 #include "screens/screen_parts.h"
 
 namespace dunmarch {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_ui/touch_screen.h"
+#include "controls/touch_screen.h"
 #include "platform/core/ref.h"
 
 namespace dm {

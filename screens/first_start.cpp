@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/saved_keys.h"
 #include "platform/content/json_fields.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
 
 namespace dunmarch {
 

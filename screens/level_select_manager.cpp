@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
-#include "screens/saved_keys.h"
 #include "screens/screen_parts.h"
 
 namespace dunmarch {

@@ -13,8 +13,8 @@
 
 #include <glm/glm.hpp>
 
-#include "battle_ui/control_device.h"
-#include "battle_ui/touch_screen.h"
+#include "controls/control_device.h"
+#include "controls/touch_screen.h"
 #include "game/level_diff_data.h"
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"

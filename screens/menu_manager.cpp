@@ -1,7 +1,7 @@
 #include "screens/menu_manager.h"
 
-#include "autoplay/demo_battle.h"
-#include "battle_ui/control_bindings.h"
+#include "controls/any_input.h"
+#include "controls/control_bindings.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -41,7 +41,7 @@ void MenuManager::CountIdle() {
     pointerSeen_ = true;
     lastPointer_ = engine().input().mousePosition();
   }
-  if (DemoWatcher::AnyInput(engine(), lastPointer_)) {
+  if (AnyInput(engine(), lastPointer_)) {
     idleSeconds = 0.0f;
     return;
   }

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "battle_ui/touch_screen.h"
+#include "controls/touch_screen.h"
 #include "platform/core/ref.h"
 #include "screens/records_pages.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "battle_ui/touch_screen.h"
+#include "controls/touch_screen.h"
 #include "platform/core/ref.h"
 #include "platform/render/texture.h"
 #include "screens/key_conflict.h"

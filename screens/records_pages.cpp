@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screens/saved_keys.h"
+#include "game/saved_keys.h"
 #include "screens/screen_parts.h"
 
 namespace dunmarch {

@@ -1,7 +1,7 @@
 #include "screens/screen_parts.h"
 
-#include "battle_ui/gui_manager.h"
 #include "game/global_data.h"
+#include "game/object_tree.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"

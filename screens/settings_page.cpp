@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "audio/sound_levels.h"
-#include "battle_ui/control_bindings.h"
-#include "battle_ui/touch_screen.h"
+#include "controls/control_bindings.h"
+#include "controls/touch_screen.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/ui/screen_picture.h"

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "screens/level_select_manager.h"
-#include "screens/saved_keys.h"
 #include "screens/screen_parts.h"
 #include "services/game_center_manager.h"
 #include "weapons/standard_weapon_data.h"

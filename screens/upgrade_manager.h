@@ -14,7 +14,7 @@
 
 #include <glm/glm.hpp>
 
-#include "battle_ui/touch_screen.h"
+#include "controls/touch_screen.h"
 #include "game/level_diff_data.h"
 #include "platform/core/ref.h"
 #include "platform/ui/rect.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 

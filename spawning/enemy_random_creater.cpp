@@ -4,8 +4,8 @@
 #include <string>
 
 #include "enemies/enemy.h"
+#include "game/battle_services.h"
 #include "game/enemy_data.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -13,7 +13,7 @@
 
 namespace dunmarch {
 
-dm::Ref<GameManager> EnemyRandomCreater::manager;
+dm::Ref<BattleServices> EnemyRandomCreater::manager;
 
 void EnemyRandomCreater::ClearShared() {
   manager = nullptr;
@@ -31,8 +31,8 @@ void EnemyRandomCreater::Awake() {
 // from the list once, with a line in the log, instead of wasting draws.
 std::vector<int> EnemyRandomCreater::KnownTypes(const std::vector<int>& types,
                                                 const char* list) const {
-  const GameManager* m = manager.get();
-  const EnemyData* catalogue = m != nullptr ? m->enemyData.get() : nullptr;
+  const BattleServices* m = manager.get();
+  const EnemyData* catalogue = m != nullptr ? m->EnemyCatalogue() : nullptr;
   if (catalogue == nullptr) return types;
   const int known = static_cast<int>(catalogue->enemyTemplate.size());
   std::vector<int> kept;
@@ -104,7 +104,7 @@ void EnemyRandomCreater::SpawnAttempt() {
   if (pool->empty()) return;
   if (maxEnemyCount > 0 && LiveEnemyCount() >= maxEnemyCount) return;
   const int k = e.random().Range(0, static_cast<int>(pool->size()));
-  if (GameManager* m = manager.get()) m->GenEnemy((*pool)[static_cast<size_t>(k)], hit->point);
+  if (BattleServices* m = manager.get()) m->GenEnemy((*pool)[static_cast<size_t>(k)], hit->point);
 }
 
 void EnemyRandomCreater::EngageBigWave(float amount) {

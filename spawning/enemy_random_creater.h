@@ -17,7 +17,7 @@
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 
 class EnemyRandomCreater : public EnemySpawner {
  public:
@@ -25,7 +25,7 @@ class EnemyRandomCreater : public EnemySpawner {
   static constexpr float kBigWaveStep = 0.05f;
 
   // Set by the battle manager when the battle starts.
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
 
   dm::ObjectRef groundTestCaster;
   dm::LayerMask groundCastLayer = 0;
@@ -54,6 +54,7 @@ class EnemyRandomCreater : public EnemySpawner {
 
   void ApplyLevelRow(const LevelDiffData& row) override;
   void SurvModeDiffAdd() override;
+  void SetCameraDistance(float distance) override { cameraDis = distance; }
   void EngageBigWave(float amount);
   // Robots alive in the battle now.
   int LiveEnemyCount() const;

@@ -1,11 +1,11 @@
 #include "spawning/enemy_trigger.h"
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/engine.h"
 
 namespace dunmarch {
 
-dm::Ref<GameManager> EnemyTrigger::gameManager;
+dm::Ref<BattleServices> EnemyTrigger::gameManager;
 
 void EnemyTrigger::ClearShared() {
   gameManager = nullptr;
@@ -26,7 +26,7 @@ void EnemyTrigger::Update() {
   curBrushDelay = brushDelay;
   curEnemy += 1;
   if (curEnemy < static_cast<int>(enemyArray.size())) {
-    GameManager* m = gameManager.get();
+    BattleServices* m = gameManager.get();
     const dm::GameObject* at = brushPos.get();
     if (m != nullptr) {
       m->GenEnemy(enemyArray[static_cast<size_t>(curEnemy)],

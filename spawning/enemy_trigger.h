@@ -16,12 +16,12 @@ struct Collision;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 
 class EnemyTrigger : public dm::Component {
  public:
   // Set by the battle manager when the battle starts.
-  static dm::Ref<GameManager> gameManager;
+  static dm::Ref<BattleServices> gameManager;
 
   bool isOneTimeUse = false;
   bool isActive = false;

@@ -50,11 +50,12 @@
 
 #include "autoplay/auto_player.h"
 #include "autoplay/shop_plan.h"
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
 #include "game/content_paths.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/app/atomic_file.h"
 #include "platform/core/bounded_file.h"
@@ -67,7 +68,6 @@
 #include "scenes/game_content.h"
 #include "scenes/kill_clock.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 #include "tools/child_jobs.h"
 #include "tools/time_to_kill.h"
 #include "weapons/gun.h"
@@ -76,13 +76,14 @@ namespace {
 
 using dunmarch::GameContent;
 using dunmarch::GameManager;
+using dunmarch::GlobalData;
 using dunmarch::ShopState;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCampaignLevels = 10;
 constexpr int kEndlessLevel = 10;
-constexpr std::array<int, 3> kModes{GameManager::kKillMode, GameManager::kAdvanceMode,
-                                    GameManager::kSurviveMode};
+constexpr std::array<int, 3> kModes{GlobalData::kKillMode, GlobalData::kAdvanceMode,
+                                    GlobalData::kSurviveMode};
 
 struct Options {
   int seeds = 5;
@@ -143,11 +144,11 @@ struct Row {
 
 const char* ModeName(int mode) {
   switch (mode) {
-    case GameManager::kKillMode:
+    case GlobalData::kKillMode:
       return "kill";
-    case GameManager::kAdvanceMode:
+    case GlobalData::kAdvanceMode:
       return "advance";
-    case GameManager::kSurviveMode:
+    case GlobalData::kSurviveMode:
       return "survive";
     default:
       return "endless";
@@ -495,7 +496,7 @@ bool DrawChart(const std::vector<Row>& rows, const std::string& path) {
       }
     }
     for (const Row& r : rows) {
-      const int modeIndex = r.mode == GameManager::kEndlessMode ? 0 : r.mode;
+      const int modeIndex = r.mode == GlobalData::kEndlessMode ? 0 : r.mode;
       const bool upgraded = r.arming != "starting";
       const int bar = modeIndex * 2 + (upgraded ? 1 : 0);
       const int barW = (slotW - 16) / 6;
@@ -690,7 +691,7 @@ int main(int argc, char** argv) {
     const bool endless = level == kEndlessLevel;
     const Loadout upgraded = FromShop(state);
     std::vector<int> modes(kModes.begin(), kModes.end());
-    if (endless) modes = {GameManager::kEndlessMode};
+    if (endless) modes = {GlobalData::kEndlessMode};
     std::vector<Row> levelRowsOut;
     for (int mode : modes) {
       for (int arming = 0; arming < 2; ++arming) {

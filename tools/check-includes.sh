@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Fails when an include points the wrong way. Includes may point
-#   platform/  <-  game folders  <-  scenes/
-# so the engine (platform/) includes no game folder and no scene, and no game
-# folder includes scenes/. The game folders are the ones CMakeLists.txt lists
-# in DM_GAME_DIRS. Tests and benchmarks may include anything.
+# Fails when an include points the wrong way. The folders below are in
+# include order, lowest first: a file includes its own folder and the folders
+# before its own, never one after it, except the few pairs in `tied`. So the
+# engine (platform/) includes no game folder, game/ only the engine, no game
+# folder includes scenes/, and only the autoplayer, scenes/, tests,
+# benchmarks, fuzz targets and tools include battle/. Folders outside the
+# order (tests/, bench/, fuzz/, tools/) may include anything.
+#
+# docs/architecture.md shows the same order (the check compares them), and
+# every folder of DM_GAME_DIRS in CMakeLists.txt must have its place in it.
+#
+# Then it prints the include report (tools/include_report.py) beside its
+# goals and fails when a figure is over its limit.
 #
 # Usage: check-includes.sh [ROOT]   (ROOT defaults to the repository)
 set -euo pipefail
@@ -11,15 +19,47 @@ tools_dir=$(cd "$(dirname "$0")" && pwd)
 root=${1:-"$tools_dir/.."}
 cd "$root"
 
+folder_order=(platform game presentation controls audio services player enemies spawning weapons
+  world battle_ui screens battle autoplay scenes)
+# The mech and its close partners reach each other through their class-wide
+# references (the weapons' mech and the mech's weapons, the slopes' and the
+# camera's controller, the HUD's mech and the controller's HUD): these
+# upward includes stay.
+tied=(player:weapons player:world player:battle_ui)
+# The battle manager's header, and the goals: two-way folder pairs, folder
+# cycles, and source files a change to that header recompiles. The limits
+# fail the check; the header's reach is still above its goal (most of it is
+# tests that drive the real manager), so its limit holds it where it is.
+manager_header=battle/game_manager.h
+goals=(3 10 30)
+limits=(3 10 53)
+
+declare -A rank
+for i in "${!folder_order[@]}"; do rank[${folder_order[$i]}]=$i; done
+order_line=$(printf ' < %s' "${folder_order[@]}")
+order_line=${order_line:3}
+
+status=0
 read -r -a game_dirs < <(sed -n 's/^set(DM_GAME_DIRS \(.*\))$/\1/p' CMakeLists.txt) || true
 if [ ${#game_dirs[@]} -eq 0 ]; then
   echo "check-includes: no set(DM_GAME_DIRS ...) line in CMakeLists.txt" >&2
   exit 1
 fi
+for d in "${game_dirs[@]}"; do
+  if [ -z "${rank[$d]+set}" ]; then
+    echo "check-includes: game folder $d has no place in the include order (folder_order in tools/check-includes.sh)" >&2
+    status=1
+  fi
+done
+if [ -f docs/architecture.md ] && ! grep -qxF "    $order_line" docs/architecture.md; then
+  echo "check-includes: docs/architecture.md does not show the include order as" >&2
+  echo "    $order_line" >&2
+  status=1
+fi
 
-is_game_dir() {
-  local d
-  for d in "${game_dirs[@]}"; do [ "$d" = "$1" ] && return 0; done
+is_tied() {
+  local t
+  for t in "${tied[@]}"; do [ "$t" = "$1:$2" ] && return 0; done
   return 1
 }
 
@@ -39,11 +79,10 @@ target_folder() {
 }
 
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
-status=0
 while IFS= read -r -d '' file; do
   from=${file#./}
   from=${from%%/*}
-  [ "$from" = platform ] || is_game_dir "$from" || continue
+  [ -n "${rank[$from]+set}" ] || continue
   line_no=0
   while IFS= read -r line; do
     line_no=$((line_no + 1))
@@ -52,20 +91,23 @@ while IFS= read -r -d '' file; do
     [ "${BASH_REMATCH[1]}" = '"' ] && quoted=1
     included=${BASH_REMATCH[2]}
     target_folder "$file" "$included" "$quoted"
-    bad=""
-    if [ "$from" = platform ] && { is_game_dir "$to" || [ "$to" = scenes ]; }; then
+    [ -n "${rank[$to]+set}" ] || continue
+    [ "${rank[$to]}" -gt "${rank[$from]}" ] || continue
+    is_tied "$from" "$to" && continue
+    if [ "$from" = platform ]; then
       bad="the engine includes no game folder"
-    elif is_game_dir "$from" && [ "$to" = scenes ]; then
+    elif [ "$to" = scenes ]; then
       bad="no game folder includes scenes/"
+    else
+      bad="$to/ comes after $from/ in the include order"
     fi
-    if [ -n "$bad" ]; then
-      echo "${file#./}:$line_no: includes $included: $bad" >&2
-      status=1
-    fi
+    echo "${file#./}:$line_no: includes $included: $bad" >&2
+    status=1
   done <"$file"
 done < <(find . \( -name build -o -name .git \) -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0)
 
 # How knotted the game folders are, and how far a change to the battle
-# manager's header reaches (tools/include_report.py).
-python3 "$tools_dir/include_report.py" . game/game_manager.h || status=1
+# manager's header reaches.
+python3 "$tools_dir/include_report.py" . "$manager_header" --goals "${goals[@]}" \
+  --limits "${limits[@]}" || status=1
 exit $status

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """How tangled the game folders are, from their #include lines.
 
-Prints three measures and, with --goals, fails when one is over its goal:
+Prints three measures, each beside its goal with --goals, and fails when one
+is over its limit with --limits (a limit holds a figure that has not reached
+its goal yet from growing):
   - two-way pairs: pairs of game folders that include each other;
   - folder cycles: the simple cycles of the folder graph (A -> B when a file
     in A includes one in B), counted up to a limit;
@@ -10,8 +12,10 @@ Prints three measures and, with --goals, fails when one is over its goal:
     headers, so a change to it recompiles them.
 
 Usage: include_report.py ROOT HEADER [--goals PAIRS CYCLES REACH]
+                          [--limits PAIRS CYCLES REACH]
 The game folders are read from DM_GAME_DIRS in ROOT/CMakeLists.txt.
 """
+import argparse
 import os
 import re
 import sys
@@ -151,9 +155,14 @@ def sources_reaching(graph, header):
 
 
 def main(argv):
-    if len(argv) not in (3, 7) or (len(argv) == 7 and argv[3] != "--goals"):
-        sys.exit(__doc__)
-    root, header = argv[1], argv[2]
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("root")
+    parser.add_argument("header")
+    parser.add_argument("--goals", nargs=3, type=int, metavar="N")
+    parser.add_argument("--limits", nargs=3, type=int, metavar="N")
+    args = parser.parse_args(argv[1:])
+    root, header = args.root, args.header
     graph = include_graph(root)
     edges = folder_graph(graph, game_dirs(root))
     pairs = two_way_pairs(edges)
@@ -171,17 +180,18 @@ def main(argv):
         print(f"  source files recompiled when {header} changes: {len(reach)}")
     else:
         print(f"  no {header} in this tree: nothing recompiled by it")
-    if len(argv) == 3:
-        return 0
-    goals = [int(v) for v in argv[4:7]]
-    figures = [("two-way folder pairs", len(pairs), goals[0]),
-               ("folder cycles", cycles, goals[1]),
-               ("files recompiled by the battle manager's header", len(reach), goals[2])]
+    figures = [("two-way folder pairs", len(pairs)), ("folder cycles", cycles),
+               ("files recompiled by the battle manager's header", len(reach))]
+    for i, (name, value) in enumerate(figures):
+        if args.goals:
+            goal = args.goals[i]
+            verdict = "ok" if value <= goal else "not yet"
+            print(f"  goal: {name} <= {goal}: {value} {verdict}")
     status = 0
-    for name, value, goal in figures:
-        verdict = "ok" if value <= goal else "OVER"
-        print(f"  goal: {name} <= {goal}: {value} {verdict}")
-        if value > goal:
+    for i, (name, value) in enumerate(figures):
+        if args.limits and value > args.limits[i]:
+            print(f"  OVER: {name} {value}, over its limit of {args.limits[i]}",
+                  file=sys.stderr)
             status = 1
     return status
 

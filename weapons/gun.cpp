@@ -6,9 +6,10 @@
 #include <string>
 
 #include "enemies/enemy.h"
+#include "game/battle_services.h"
 #include "game/effects_turn.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
-#include "screens/saved_keys.h"
 #include "weapons/missile.h"
 #include "weapons/player_bullet.h"
 
@@ -37,7 +37,7 @@ std::string Shown(float v) {
 
 }  // namespace
 
-dm::Ref<GameManager> Gun::manager;
+dm::Ref<BattleServices> Gun::manager;
 dm::Ref<Player> Gun::player;
 dm::LayerMask Gun::playerGunMask = 0;
 dm::ObjectRef Gun::playerWeaponAnchor;
@@ -84,7 +84,7 @@ void Gun::Update() {
 }
 
 void Gun::Shake() {
-  if (GameManager* m = manager.get()) m->MainCameraWeaponShake(shakePower);
+  if (BattleServices* m = manager.get()) m->MainCameraWeaponShake(shakePower);
 }
 
 void Gun::FireGun() {
@@ -121,11 +121,11 @@ void Gun::LateUpdate() {
   ammo = std::max(ammo - 1.0f, 0.0f);
   FireLogic();
   PlayShotSound();
-  if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
+  if (BattleServices* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
 }
 
 void Gun::RefuseEmpty() {
-  if (GameManager* m = manager.get()) m->ChangeBulletText(0.0f, maxAmmo);
+  if (BattleServices* m = manager.get()) m->ChangeBulletText(0.0f, maxAmmo);
   const float now = engine().time().time();
   if (lastDryClick_ >= 0.0f && now - lastDryClick_ < kDryClickSeconds) return;
   lastDryClick_ = now;
@@ -177,7 +177,7 @@ void Gun::BlendArm(int animIndex) {
 }
 
 void Gun::Shell(int type) {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   const dm::GameObject* at = shellPosTF.get();
   const dm::GameObject* toward = shellDirTF.get();
   if (m == nullptr || at == nullptr || toward == nullptr) return;
@@ -279,7 +279,7 @@ void Gun::RayPass(const glm::vec3& dir, bool piercing, int sparks,
   } else if (hits.empty()) {
     if (auto nearest = world.Raycast(from, dir, maxDis, playerGunMask)) hits.push_back(*nearest);
   }
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   for (const dm::RaycastHit& hit : hits) {
     gunLineLength = hit.distance;
     if (m != nullptr) m->CallGunHit(hit.point, dir, sparks);
@@ -289,7 +289,7 @@ void Gun::RayPass(const glm::vec3& dir, bool piercing, int sparks,
 }
 
 void Gun::Flash(int type, const glm::vec3& barrel) {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   dm::GameObject* flare = flarePosTF.get();
   if (m == nullptr || flare == nullptr) return;
   const glm::vec3 drawn =
@@ -308,7 +308,7 @@ void Gun::RefleshBulletCount() {
   dm::log::Debug("RefleshBulletCount");
   dm::log::Debug("ammo:" + Shown(ammo));
   dm::log::Debug("maxAmmo:" + Shown(maxAmmo));
-  if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
+  if (BattleServices* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
 }
 
 void Gun::LoadGunData() {

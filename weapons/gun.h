@@ -29,7 +29,7 @@ class Collider;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 class Player;
 
 class Gun : public dm::Component {
@@ -40,7 +40,7 @@ class Gun : public dm::Component {
   enum ExtendProp { kShootSpeed = 0, kCirtRate = 1, kRadius = 2, kPower = 3 };
 
   // Shared references, set by the battle manager when the battle starts.
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
   static dm::Ref<Player> player;
   static dm::LayerMask playerGunMask;
   static dm::ObjectRef playerWeaponAnchor;

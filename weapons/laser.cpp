@@ -1,6 +1,6 @@
 #include "weapons/laser.h"
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/game_object.h"
 
 namespace dunmarch {
@@ -12,7 +12,7 @@ void Laser::FireLogic() {
     return Blow{RollCritical() ? 2.0f * burn : burn, glm::vec3(0.0f)};
   });
   Flash(5, barrel);
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (dm::GameObject* muzzle = firePosTF.get(); m != nullptr && muzzle != nullptr)
     m->CallLaserLine(muzzle->transform(), barrel, gunLineLength);
 }

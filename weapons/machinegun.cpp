@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "game/battle_services.h"
 #include "game/effects_turn.h"
-#include "game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace dunmarch {
 
 void Machinegun::FireLogic() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   dm::GameObject* muzzle = firePosTF.get();
   if (m == nullptr || muzzle == nullptr) return;
   char line[48];

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -14,7 +14,7 @@
 
 namespace dunmarch {
 
-dm::Ref<GameManager> Missile::manager;
+dm::Ref<BattleServices> Missile::manager;
 dm::LayerMask Missile::enemyMask = 0;
 
 void Missile::ClearShared() {
@@ -56,7 +56,7 @@ void Missile::Update() {
   }
   const float dt = e.time().deltaTime();
   fuel -= dt;
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m != nullptr && e.time().timeScale() != 0.0f) {
     if (dm::GameObject* rear = rearSmokeTF.get()) m->callMissileSmoke(rear->transform());
   }
@@ -109,7 +109,7 @@ void Missile::Explo() {
       Gun::HitTarget(*c, 0.0f, glm::vec3(0.0f));
     }
   }
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m != nullptr) m->CallExplo(2, centre + glm::vec3(0, 0, -0.5f), {});
   if (m == nullptr) {
     e.Destroy(gameObject());

@@ -22,11 +22,11 @@ class RigidBody;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 
 class Missile : public MissileBase {
  public:
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
   static dm::LayerMask enemyMask;
 
   dm::Ref<dm::RigidBody> myRB;

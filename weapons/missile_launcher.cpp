@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -106,7 +106,7 @@ void MissileLauncher::CountDown(dm::GameObject& target, const glm::vec3& barrel)
     nextShoot = shootSpeed;
     Launch();
   }
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m == nullptr) return;
   const float left = lockTime > 0.0f ? std::max(curLockTime, 0.0f) / lockTime : 0.0f;
   m->callMissileTag(target.transform(),
@@ -121,16 +121,16 @@ void MissileLauncher::Launch() {
     return;
   }
   if (needammo && !unlimited) ammo = std::max(ammo - 1.0f, 0.0f);
-  if (GameManager* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
+  if (BattleServices* m = manager.get()) m->ChangeBulletText(ammo, maxAmmo);
   PlayShotSound();
   FireLogic();
   if (ammo > 0.0f || unlimited) {
-    if (GameManager* m = manager.get()) m->MainCameraWeaponShake(shakePower);
+    if (BattleServices* m = manager.get()) m->MainCameraWeaponShake(shakePower);
   }
 }
 
 void MissileLauncher::FireLogic() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   dm::GameObject* muzzle = firePosTF.get();
   if (m == nullptr || muzzle == nullptr) return;
   const glm::vec3 barrel = BarrelDirection(fireDirTF);

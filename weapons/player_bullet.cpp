@@ -1,6 +1,6 @@
 #include "weapons/player_bullet.h"
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
@@ -9,7 +9,7 @@
 
 namespace dunmarch {
 
-dm::Ref<GameManager> PlayerBullet::manager;
+dm::Ref<BattleServices> PlayerBullet::manager;
 
 void PlayerBullet::Awake() {
   startFuel_ = fuel;
@@ -44,7 +44,7 @@ void PlayerBullet::OnCollisionEnter(const dm::Collision& collision) {
   attacks -= 1;
   if (collision.collider != nullptr)
     Gun::HitRobot(*collision.collider, damage, transform().forward() * power);
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m != nullptr && !collision.contacts.empty()) m->CallGunHit(collision.contacts[0].point, 3);
   End();
 }
@@ -54,7 +54,7 @@ void PlayerBullet::Stow() {
 }
 
 void PlayerBullet::End() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (m == nullptr) {
     engine().Destroy(gameObject());
     return;

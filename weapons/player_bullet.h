@@ -21,11 +21,11 @@ class RigidBody;
 
 namespace dunmarch {
 
-class GameManager;
+class BattleServices;
 
 class PlayerBullet : public PlayerBulletBase {
  public:
-  static dm::Ref<GameManager> manager;
+  static dm::Ref<BattleServices> manager;
 
   dm::Ref<dm::RigidBody> myRB;
   dm::ObjectRef myTF;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "game/global_data.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -42,7 +42,7 @@ void Saw::PlayShotSound() {
 }
 
 void Saw::FireLogic() {
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   Flash(7, BarrelDirection(dm::ObjectRef()));
   bladeRatateSpeed = 1.0f;
   sawEnemys.clear();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/engine.h"
 
 namespace dunmarch {
@@ -17,7 +17,7 @@ void Shotgun::FireLogic() {
     const float k = FallOff(hit.distance);
     return Blow{RollDamage() * k, barrel * power * k};
   });
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   dm::GameObject* muzzle = firePosTF.get();
   if (m != nullptr && muzzle != nullptr) {
     dm::Random& random = engine().random();

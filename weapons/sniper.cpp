@@ -1,6 +1,6 @@
 #include "weapons/sniper.h"
 
-#include "game/game_manager.h"
+#include "game/battle_services.h"
 #include "platform/core/engine.h"
 
 namespace dunmarch {
@@ -10,7 +10,7 @@ void Sniper::FireLogic() {
   RayPass(barrel, true, 15, [&](const dm::RaycastHit&) {
     return Blow{RollDamage(), barrel * power};
   });
-  GameManager* m = manager.get();
+  BattleServices* m = manager.get();
   if (dm::GameObject* muzzle = firePosTF.get(); m != nullptr && muzzle != nullptr)
     m->CallGunLine(muzzle->transform(), barrel + engine().random().InsideUnitSphere() * spread,
                    maxDis);

@@ -6,8 +6,8 @@
 // its second maximum shield.
 //
 // The per-level tables are filled from a start value and a step by the
-// shop's table components (screens/weapon_price_change_lite.h,
-// screens/weapon_prop_change_lite.h) when the record's object is created.
+// shop's table components (weapons/weapon_price_change_lite.h,
+// weapons/weapon_prop_change_lite.h) when the record's object is created.
 #include <array>
 #include <string>
 #include <vector>

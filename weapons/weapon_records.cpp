@@ -6,10 +6,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/textures.h"
-#include "screens/weapon_price_change_lite.h"
-#include "screens/weapon_prop_change_lite.h"
 #include "weapons/standard_weapon_data.h"
 #include "weapons/weapon_kinds.h"
+#include "weapons/weapon_price_change_lite.h"
+#include "weapons/weapon_prop_change_lite.h"
 
 namespace dunmarch {
 

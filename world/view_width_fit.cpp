@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/enemy_spawner.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/render/mesh_renderer.h"
-#include "spawning/enemy_random_creater.h"
 #include "world/camera_controler.h"
 #include "world/ground_manager.h"
 
@@ -37,8 +37,8 @@ void ViewWidthFit::Fit(float aspect) {
     c->normalCameraSize = size;
     c->cameraWidth = 1.3f * size;
   }
-  if (EnemyRandomCreater* s = spawner.get())
-    s->cameraDis = std::max(baseSpawnDistance, half + kOutside);
+  if (EnemySpawner* s = spawner.get())
+    s->SetCameraDistance(std::max(baseSpawnDistance, half + kOutside));
   if (GroundManager* g = ground.get()) {
     g->perCreatDis = std::max(basePerCreatDis, half + kGroundAhead);
     // The camera's left bound lands this far right of a removed piece's end:

@@ -23,7 +23,7 @@ class MeshRenderer;
 namespace dunmarch {
 
 class CameraControler;
-class EnemyRandomCreater;
+class EnemySpawner;
 class GroundManager;
 
 class ViewWidthFit : public dm::Component {
@@ -32,7 +32,7 @@ class ViewWidthFit : public dm::Component {
 
   dm::Ref<CameraControler> camera;
   dm::Ref<GroundManager> ground;
-  dm::Ref<EnemyRandomCreater> spawner;
+  dm::Ref<EnemySpawner> spawner;
   struct Layer {
     dm::ObjectRef object;
     dm::Ref<dm::MeshRenderer> renderer;

@@ -12,8 +12,8 @@
 
 #include "audio/sound_manager.h"
 #include "autoplay/auto_player.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/limiter.h"
@@ -23,7 +23,6 @@
 #include "platform/store/kv_store.h"
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
 
@@ -126,9 +125,9 @@ void ListenTo(const MixCase& c) {
 TEST_F(BattleMix, ABusyBattleNeverPassesMinusOneDbfsAndKeepsEffectsWithTheMusic) {
   const MixCase cases[] = {
       // The starting weapons: the machine gun carries the battle.
-      {"first level, starting weapons", 0, GameManager::kKillMode, false},
+      {"first level, starting weapons", 0, GlobalData::kKillMode, false},
       // Missiles and big waves: explosions pile up.
-      {"fifth level survive, every weapon", 4, GameManager::kSurviveMode, true},
+      {"fifth level survive, every weapon", 4, GlobalData::kSurviveMode, true},
   };
   for (const MixCase& c : cases) ListenTo(c);
 }

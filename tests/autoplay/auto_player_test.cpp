@@ -9,9 +9,9 @@
 
 #include "autoplay/auto_player.h"
 #include "autoplay/battle_hash.h"
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -104,7 +104,7 @@ TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
   struct Case {
     int mode;
     const char* name;
-  } cases[] = {{GameManager::kAdvanceMode, "advance"}, {GameManager::kKillMode, "kill"}};
+  } cases[] = {{GlobalData::kAdvanceMode, "advance"}, {GlobalData::kKillMode, "kill"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dm::Engine engine;
@@ -134,7 +134,7 @@ TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
       jump = gui_->jumpBut;
     }
     EXPECT_GT(aimedFrames, 0) << "it never aimed at a robot";
-    if (c.mode == GameManager::kAdvanceMode) {
+    if (c.mode == GlobalData::kAdvanceMode) {
       EXPECT_GT(manager_->curRun, startX + 60.0f) << "it should get on toward the goal";
       EXPECT_GT(jumps, 0) << "the ground has gaps and steps to jump";
     } else {
@@ -146,7 +146,7 @@ TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
 
 TEST_F(AutoPlayed, OnTheDesktopItClicksOnlyAtRobotsOnTheScreen) {
   dm::Engine engine;
-  Start(engine, GameManager::kKillMode, 11, AutoPlayerSkill::FromLevel(1.0f), true);
+  Start(engine, GlobalData::kKillMode, 11, AutoPlayerSkill::FromLevel(1.0f), true);
   dm::Camera* camera = engine.Get<dm::Renderer>().mainCamera();
   ASSERT_NE(camera, nullptr);
   const glm::ivec2 screen = engine.app().screenSize();
@@ -188,7 +188,7 @@ TEST_F(AutoPlayed, OnTheDesktopItClicksOnlyAtRobotsOnTheScreen) {
 
 TEST_F(AutoPlayed, OnTheDesktopAPauseIsLeftAtOnceAndTheBattleGoesOn) {
   dm::Engine engine;
-  Start(engine, GameManager::kSurviveMode, 11, AutoPlayerSkill::FromLevel(0.5f), true);
+  Start(engine, GlobalData::kSurviveMode, 11, AutoPlayerSkill::FromLevel(0.5f), true);
   for (int frame = 0; frame < 60 * 5; ++frame) engine.RunFrame(kFrame);
   ASSERT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
   // Paused as a stray click on the pause button does: a press landing in it.
@@ -221,7 +221,7 @@ TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {
   AutoPlayerSkill skill;
   skill.aimError = 180.0f;
   skill.revives = 1;
-  Start(engine, GameManager::kKillMode, 5, skill);
+  Start(engine, GlobalData::kKillMode, 5, skill);
   int windows = 0;
   bool inWindow = false;
   for (int frame = 0; frame < 60 * 120 && GuiManager::controlphase != Common::RESULT_STATS;
@@ -244,9 +244,9 @@ TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {
 
 TEST_F(AutoPlayed, TheSameSeedPlaysTheSameBattle) {
   const int frames = 60 * 25;
-  const uint64_t first = PlayAndHash(GameManager::kKillMode, 7, frames);
-  EXPECT_EQ(PlayAndHash(GameManager::kKillMode, 7, frames), first);
-  EXPECT_NE(PlayAndHash(GameManager::kKillMode, 8, frames), first)
+  const uint64_t first = PlayAndHash(GlobalData::kKillMode, 7, frames);
+  EXPECT_EQ(PlayAndHash(GlobalData::kKillMode, 7, frames), first);
+  EXPECT_NE(PlayAndHash(GlobalData::kKillMode, 8, frames), first)
       << "another seed should play another battle";
 }
 

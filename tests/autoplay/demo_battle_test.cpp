@@ -10,8 +10,9 @@
 
 #include "autoplay/auto_player.h"
 #include "autoplay/demo_battle.h"
-#include "game/game_manager.h"
+#include "battle/game_manager.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,7 +22,6 @@
 #include "scenes/battle_setup.h"
 #include "scenes/menu_scenes.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
 

@@ -142,7 +142,7 @@ void FirstBattle(dm::KeyValueStore& store) {
 }
 
 TEST(BattleWindowsInPlay, TheHelpHoldsTheBattleWhateverOpensAndClosesOverIt) {
-  RealBattle b(GuiManager::kDesktopControls, FirstBattle, 0, GameManager::kSurviveMode);
+  RealBattle b(GuiManager::kDesktopControls, FirstBattle, 0, GlobalData::kSurviveMode);
   ASSERT_TRUE(b.gui->helpShower->enabled());
   const float start = b.engine.time().time();
   b.Play("30 key escape\n", 60);
@@ -186,7 +186,7 @@ TEST(BattleWindowsInPlay, EveryPauseOverTheHelpKeepsTheBattleStill) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    RealBattle b(GuiManager::kDesktopControls, FirstBattle, 0, GameManager::kSurviveMode);
+    RealBattle b(GuiManager::kDesktopControls, FirstBattle, 0, GlobalData::kSurviveMode);
     ASSERT_TRUE(b.gui->helpShower->enabled());
     const float start = b.engine.time().time();
     b.Play(c.pause, 30);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -79,7 +79,7 @@ class BattleWindows : public ::testing::Test {
     engine_.KeepAcrossScenes(soundObject);
     GlobalData::sound2D = sound_;
     GlobalData::curLevel = 1;
-    GlobalData::curMode = GameManager::kKillMode;
+    GlobalData::curMode = GlobalData::kKillMode;
     engine_.store().SetInt("RetardLookPlayTut", 1);
     engine_.RegisterScene("maingame", [this](dm::Engine& e) { BuildBattle(e); });
   }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_manager.h"
 #include "battle_ui/battle_hud.h"
-#include "battle_ui/control_bindings.h"
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
+#include "controls/control_bindings.h"
 #include "game/common.h"
 #include "game/content_paths.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -472,7 +472,7 @@ TEST_P(GuiManagerContent, BothSetsFitTheScreenAndNoControlHidesAnother) {
     config.screenSize = GetParam();
     engine.SetApp(std::make_unique<dm::AppServices>(config));
     GameManager& manager = engine.CreateObject("manager").AddComponent<GameManager>();
-    GuiManager& gui = BuildBattleHud(engine, layout, manager);
+    GuiManager& gui = *BuildBattleHud(engine, layout, manager, nullptr).gui;
     engine.RunFrame(kFrame);
     const dm::Rect screen{0, 0, static_cast<float>(GetParam().x), static_cast<float>(GetParam().y)};
     auto inside = [&](const dm::Rect& r) {

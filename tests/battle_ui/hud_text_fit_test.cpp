@@ -15,12 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/game_manager.h"
 #include "battle_ui/battle_hud.h"
 #include "battle_ui/battle_hud_layout.h"
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
 #include "game/content_paths.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -79,7 +79,7 @@ TEST_P(HudTexts, EveryTextFitsItsPanelAndKeepsClearOfTheOthers) {
   config.screenSize = size;
   engine.SetApp(std::make_unique<dm::AppServices>(config));
   GameManager& manager = engine.CreateObject("manager").AddComponent<GameManager>();
-  BuildBattleHud(engine, layout, manager);
+  BuildBattleHud(engine, layout, manager, nullptr);
   engine.RunFrame(1.0f / 60.0f);
 
   dm::GameObject* hud = engine.FindObject("BattleHud");

@@ -8,17 +8,16 @@
 #include <string>
 
 #include "battle_ui/gui_manager.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
-#include "scenes/battle_setup.h"
-#include "tests/scenes/test_content.h"
-#include "tests/support/class_wide_state.h"
 #include "weapons/gun.h"
+
+namespace dunmarch {
+class GameManager;
+}
 
 namespace dunmarch::testing {
 
@@ -28,33 +27,8 @@ class RealBattle {
 
   // `controlType` 0 and 1 are the touch sets, 2 the desktop set.
   RealBattle(int controlType, const std::function<void(dm::KeyValueStore&)>& fill, int level = 0,
-             int mode = 0) {
-    ResetClassWideState();
-    dm::log::SetQuiet(true);
-    dm::LaunchOptions options;
-    options.level = level;
-    options.mode = mode;
-    options.seed = 7;
-    std::string error;
-    EXPECT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
-    engine.random().Seed(7);
-    engine.store().SetInt("RetardLookPlayTut", 1);
-    engine.store().SetInt("controlType", controlType);
-    if (fill) fill(engine.store());
-    engine.LoadSceneNow("maingame");
-    dm::GameObject* mechObject = engine.FindObject("Player");
-    mech = mechObject != nullptr ? mechObject->GetComponent<Player>() : nullptr;
-    dm::GameObject* guiObject = engine.FindObject("GuiManager");
-    gui = guiObject != nullptr ? guiObject->GetComponent<GuiManager>() : nullptr;
-    dm::GameObject* managerObject = engine.FindObject("GameManager");
-    manager = managerObject != nullptr ? managerObject->GetComponent<GameManager>() : nullptr;
-    Frames(1);
-  }
-  ~RealBattle() {
-    Gun::ClearShared();
-    ResetClassWideState();
-    dm::log::SetQuiet(false);
-  }
+             int mode = 0);
+  ~RealBattle();
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.RunFrame(kFrame);

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "battle/game_manager.h"
 #include "battle_ui/battle_hud.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -49,10 +49,10 @@ TEST(StatusBars, EveryBarStaysInsideItsFrameAtEveryWindowSize) {
     config.screenSize = built;
     engine.SetApp(std::make_unique<dm::AppServices>(config));
     GameManager& manager = engine.CreateObject("manager").AddComponent<GameManager>();
-    BuildBattleHud(engine, TestContent()->hud, manager);
+    const BattleHud hud = BuildBattleHud(engine, TestContent()->hud, manager, nullptr);
     Player& player = engine.CreateObject("mech").AddComponent<Player>();
     player.maxHP = player.maxShield = 100.0f;
-    PlayerStat* stat = manager.playerStat.get();
+    PlayerStat* stat = hud.playerStat.get();
     ASSERT_NE(stat, nullptr);
     stat->player = &player;
     engine.RunFrame(kFrame);

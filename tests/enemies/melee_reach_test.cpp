@@ -8,9 +8,9 @@
 #include <cmath>
 #include <string>
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "game/enemy_data.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/effects_looks.h"
+#include "battle/effects_setup.h"
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/enemy_weapon.h"
 #include "enemies/fly_bomb.h"
 #include "game/content_paths.h"
-#include "game/effects_looks.h"
-#include "game/effects_setup.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "game/sound_player.h"
 #include "platform/core/engine.h"

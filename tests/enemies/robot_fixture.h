@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
-#include "game/game_manager.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_colliders.h"
 #include "tests/player/mech_fixture.h"
@@ -19,7 +19,7 @@ class RobotFixture : public MechFixture {
   void SetUp() override {
     MechFixture::SetUp();
     GlobalData::curLevel = 0;
-    GlobalData::curMode = GameManager::kKillMode;
+    GlobalData::curMode = GlobalData::kKillMode;
     LevelDiffData row;
     row.killModeTotal = 1000;
     dm::GameObject& o = engine->CreateObject("manager");

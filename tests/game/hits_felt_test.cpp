@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/common.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
@@ -26,7 +27,6 @@
 #include "player/player_controler.h"
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
 #include "weapons/gun.h"
@@ -66,7 +66,7 @@ class HitsFelt : public ::testing::Test {
     GlobalData::controlType = 0;
     dm::LaunchOptions options;
     options.level = 0;
-    options.mode = GameManager::kKillMode;
+    options.mode = GlobalData::kKillMode;
     std::string error;
     ASSERT_TRUE(SetUpBattle(engine_, options, Content(), error)) << error;
     engine_.LoadSceneNow("maingame");

@@ -9,9 +9,9 @@
 
 #include <string>
 
+#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"

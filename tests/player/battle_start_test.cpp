@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "game/game_manager.h"
+#include "battle/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

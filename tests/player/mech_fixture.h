@@ -40,7 +40,7 @@ class MechFixture : public ::testing::Test {
   }
 
   // Builds the mech; `manager` may be null when a test needs no battle.
-  void Build(GameManager* manager = nullptr, PlayerStat* stat = nullptr) {
+  void Build(BattleServices* manager = nullptr, PlayerStat* stat = nullptr) {
     dm::GameObject& camObject = engine->CreateObject("camera");
     camera = &camObject.AddComponent<CameraControler>();
     camera->followX = false;

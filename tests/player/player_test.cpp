@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/game_manager.h"
+#include "battle/game_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/mesh_renderer.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/battle_layers.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

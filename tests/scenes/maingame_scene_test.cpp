@@ -6,9 +6,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "battle/game_manager.h"
 #include "game/content_paths.h"
 #include "game/enemy_data.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

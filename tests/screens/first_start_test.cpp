@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "game/content_paths.h"
+#include "game/saved_keys.h"
 #include "platform/store/kv_store.h"
 #include "screens/first_start.h"
-#include "screens/saved_keys.h"
 
 namespace dunmarch {
 namespace {

@@ -4,11 +4,11 @@
 // sounds like, and the option switches with what they leave in the store.
 #include <gtest/gtest.h>
 
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
+#include "game/saved_keys.h"
 #include "screens/change_scene.h"
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
-#include "screens/saved_keys.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/window_grace.h"
 

@@ -15,9 +15,10 @@
 #include <string>
 #include <tuple>
 
-#include "battle_ui/control_bindings.h"
+#include "controls/control_bindings.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
+#include "game/saved_keys.h"
 #include "platform/app/app_services.h"
 #include "platform/app/launch_options.h"
 #include "platform/audio/audio_system.h"
@@ -32,7 +33,6 @@
 #include "scenes/screen_layout.h"
 #include "screens/level_select_manager.h"
 #include "screens/option_manager.h"
-#include "screens/saved_keys.h"
 #include "screens/upgrade_manager.h"
 #include "tests/support/class_wide_state.h"
 #include "tests/support/layout_checks.h"

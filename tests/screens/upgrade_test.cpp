@@ -8,10 +8,10 @@
 #include "game/global_data.h"
 #include "platform/animation/animation.h"
 #include "screens/upgrade_manager.h"
+#include "screens/weapon_icon.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/stored_extremes.h"
 #include "weapons/standard_weapon_data.h"
-#include "weapons/weapon_icon.h"
 
 namespace dunmarch {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "screens/weapon_price_change_lite.h"
-#include "screens/weapon_prop_change_lite.h"
 #include "weapons/standard_weapon_data.h"
+#include "weapons/weapon_price_change_lite.h"
+#include "weapons/weapon_prop_change_lite.h"
 
 namespace dunmarch {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "game/enemy_data.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -183,7 +183,7 @@ TEST_F(Spawning, ABigWaveStartsOnItsClockMakesItsAttemptsAndEnds) {
 }
 
 TEST_F(Spawning, AHundredEndlessKillsSpeedTheSpawnerAndToughenTheRobotsUpToTheirCaps) {
-  GlobalData::curMode = GameManager::kEndlessMode;
+  GlobalData::curMode = GlobalData::kEndlessMode;
   LevelDiffData row = Row();
   row.enemyCreatDelay = 2.0f;
   row.enemyAttackMulit = 1.2f;

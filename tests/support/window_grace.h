@@ -2,7 +2,7 @@
 // A window over a screen takes presses only once it has been up a moment
 // (TouchScreen::kWindowGraceSeconds); test helpers that press buttons wait
 // this many frames first, as a player's hand would.
-#include "battle_ui/touch_screen.h"
+#include "controls/touch_screen.h"
 
 namespace dunmarch::testing {
 

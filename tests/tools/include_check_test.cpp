@@ -45,10 +45,11 @@ class IncludeCheck : public ::testing::Test {
     return RunCommand(std::string(DM_SOURCE_DIR) + "/tools/check-includes.sh " + root_.string());
   }
 
-  // The include report on the tree for HEADER, with its goals when given.
-  std::pair<int, std::string> Report(const std::string& header, const std::string& goals = "") {
+  // The include report on the tree for HEADER, with its limits when given.
+  std::pair<int, std::string> Report(const std::string& header, const std::string& limits = "") {
     return RunCommand("python3 " + std::string(DM_SOURCE_DIR) + "/tools/include_report.py " +
-                      root_.string() + " " + header + (goals.empty() ? "" : " --goals " + goals));
+                      root_.string() + " " + header +
+                      (limits.empty() ? "" : " --limits " + limits));
   }
 
   static std::pair<int, std::string> RunCommand(std::string command) {
@@ -87,6 +88,12 @@ TEST_F(IncludeCheck, NamesEveryIncludeThatPointsTheWrongWay) {
       {"weapons/gun.cpp", "#include \"platform/core/engine.h\"\n#include \"scenes/setup.h\"\n",
        "weapons/gun.cpp:2: includes scenes/setup.h: no game folder includes scenes/"},
       {"game/battle.cpp", "#include \"../scenes/setup.h\"\n", "game/battle.cpp:1"},
+      {"game/battle.cpp", "#include \"audio/sound.h\"\n",
+       "game/battle.cpp:1: includes audio/sound.h: audio/ comes after game/ in the include order"},
+      {"weapons/gun.cpp", "#include \"battle/game_manager.h\"\n",
+       "weapons/gun.cpp:1: includes battle/game_manager.h: battle/ comes after weapons/"},
+      {"player/player.cpp", "#include \"screens/menu_manager.h\"\n",
+       "player/player.cpp:1: includes screens/menu_manager.h: screens/ comes after player/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -96,6 +103,30 @@ TEST_F(IncludeCheck, NamesEveryIncludeThatPointsTheWrongWay) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
   }
+}
+
+// The mech reaches its close partners above it; they reach it downward.
+TEST_F(IncludeCheck, PassesTheMechsTiesToItsPartners) {
+  Write("player/player.cpp", "#include \"weapons/gun.h\"\n#include \"world/slider.h\"\n");
+  Write("player/player_controler.cpp", "#include \"battle_ui/gui_manager.h\"\n");
+  Write("weapons/gun.cpp", "#include \"player/player.h\"\n");
+  auto [status, out] = Run();
+  EXPECT_EQ(status, 0) << out;
+}
+
+TEST_F(IncludeCheck, RefusesAGameFolderWithoutItsPlaceAndADocWithAnotherOrder) {
+  Write("CMakeLists.txt", "set(DM_GAME_DIRS game audio weapons gadgets)\n");
+  auto [status, out] = Run();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("game folder gadgets has no place in the include order"), std::string::npos)
+      << out;
+
+  SetUp();
+  Write("docs/architecture.md", "    platform < game < audio\n");
+  auto [docStatus, docOut] = Run();
+  EXPECT_EQ(docStatus, 1);
+  EXPECT_NE(docOut.find("docs/architecture.md does not show the include order"), std::string::npos)
+      << docOut;
 }
 
 TEST_F(IncludeCheck, RefusesATreeWithoutItsListOfGameFolders) {
@@ -123,12 +154,12 @@ TEST_F(IncludeCheck, ReportCountsTwoWayPairsCyclesAndTheHeadersReach) {
   EXPECT_NE(out.find("folder cycles: 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("game/hub.h changes: 3\n"), std::string::npos) << out;
 
-  // Each goal one below its figure fails; at its figure it passes.
+  // Each limit one below its figure fails; at its figure it passes.
   EXPECT_EQ(Report("game/hub.h", "1 2 3").first, 0);
-  const char* const overGoals[] = {"0 2 3", "1 1 3", "1 2 2"};
-  for (const char* goals : overGoals) {
-    auto [overStatus, overOut] = Report("game/hub.h", goals);
-    EXPECT_EQ(overStatus, 1) << goals;
+  const char* const overLimits[] = {"0 2 3", "1 1 3", "1 2 2"};
+  for (const char* limits : overLimits) {
+    auto [overStatus, overOut] = Report("game/hub.h", limits);
+    EXPECT_EQ(overStatus, 1) << limits;
     EXPECT_NE(overOut.find("OVER"), std::string::npos) << overOut;
   }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/game_manager.h"
+#include "battle/game_manager.h"
 #include "game/global_data.h"
 #include "game/sound_player.h"
 #include "platform/core/engine.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "battle/effects_setup.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_bullet_kinds.h"
-#include "game/effects_setup.h"
 #include "platform/physics/edge_chain_collider.h"
 #include "platform/physics/physics_world.h"
 #include "tests/enemies/robot_fixture.h"

@@ -11,7 +11,6 @@
 
 #include "autoplay/auto_player.h"
 #include "enemies/enemy.h"
-#include "game/game_manager.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -59,7 +58,7 @@ TEST_P(ViewWidth, RobotsGroundAndBackgroundWorkFromTheVisibleWidth) {
   GlobalData::controlType = 0;
   dm::LaunchOptions options;
   options.level = 1;
-  options.mode = GameManager::kAdvanceMode;
+  options.mode = GlobalData::kAdvanceMode;
   std::string error;
   ASSERT_TRUE(SetUpBattle(engine, options, TestContent(), error)) << error;
   engine.LoadSceneNow("maingame");
