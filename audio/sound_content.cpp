@@ -13,8 +13,10 @@ namespace dunmarch {
 
 namespace {
 
+// `playedKind`, when given, defines each row's clip as a thing of that kind:
+// the name the game plays it by.
 bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
-                 std::vector<EffectClip>& out) {
+                 std::vector<EffectClip>& out, const char* playedKind = nullptr) {
   const nlohmann::json* list = top.List(name, minCount);
   if (list == nullptr) return false;
   bool good = true;
@@ -22,7 +24,9 @@ bool ReadEffects(dm::JsonFields& top, const char* name, size_t minCount,
     dm::JsonFields f((*list)[i], top.where() + ": " + name + " entry " + std::to_string(i),
                      top.check());
     EffectClip e;
-    f.Ref("clip", "sound", e.clip);
+    const std::string where = f.where();
+    if (f.Ref("clip", "sound", e.clip) && playedKind != nullptr)
+      top.check().Define(playedKind, e.clip, where);
     f.Float("volume", e.volume, 0.0f, 1.0f);
     f.NoOthers();
     good = f.ok() && good;
@@ -78,7 +82,7 @@ bool SoundContent::FromJson(const nlohmann::json& doc, const std::string& shownN
                             const std::string& folder, SoundContent& out, dm::ContentCheck& check) {
   dm::JsonFields top(doc, shownName, check);
   SoundContent c;
-  bool good = ReadEffects(top, "effects", kEffectCount, c.effects);
+  bool good = ReadEffects(top, "effects", 1, c.effects, kPlayedSound);
   good = ReadEffects(top, "explosions", kExplosionCount, c.explosions) && good;
   good = ReadMusic(top, folder, c.music) && good;
   top.NoOthers();

@@ -1,6 +1,7 @@
 #pragma once
-// The game's sound set as data (content/audio/sounds.json): which
-// synthesised clip each effect index plays and how loud, the explosion
+// The game's sound set as data (content/audio/sounds.json): the effects the
+// game plays by name (each row's clip, defined as a "sound effect" for the
+// start-up check) and how loud, the explosion
 // variants, and the music tracks by index with their levels. The songs
 // themselves are pattern files next to it (content/audio/music/*.json).
 #include <cstdint>
@@ -26,10 +27,9 @@ struct MusicTrack {
 };
 
 struct SoundContent {
-  // Every numbered effect the game plays: click, purchase, explosion,
-  // pickup (0-3), the robots' (4-11, 14) and the mech's hurt and shield hit
-  // (12, 13); a set that lacks one is refused at start.
-  static constexpr int kEffectCount = 15;
+  // What each "effects" row's clip is defined as: the sounds the game's code
+  // plays (sounds::kPlayedByCode) are used as this kind.
+  static constexpr const char* kPlayedSound = "sound effect";
   static constexpr int kExplosionCount = 3;  // at least
   static constexpr int kMusicCount = 6;      // three battles, defeat, victory, menu
 

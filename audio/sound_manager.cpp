@@ -1,5 +1,6 @@
 #include "audio/sound_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "controls/control_bindings.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -49,17 +51,18 @@ void SoundManager::OnDestroy() {
   SoundPlayer::OnDestroy();
 }
 
-void SoundManager::Play(int index) {
+void SoundManager::Play(std::string_view name) {
   if (!GlobalData::enableSound) return;
-  if (index == kExplosionSound) {
+  if (name == sounds::kExplosion) {
     if (exploSounds.empty()) return;
     const int pick = engine().random().Range(0, static_cast<int>(exploSounds.size()));
     if (dm::AudioSource* s = At(exploSounds, pick)) s->Play();
     return;
   }
-  dm::AudioSource* s = At(mySounds, index);
+  const auto named = std::find(mySoundNames.begin(), mySoundNames.end(), name);
+  dm::AudioSource* s = At(mySounds, static_cast<int>(named - mySoundNames.begin()));
   if (s == nullptr) {
-    dm::log::Warn("SoundManager: no sound effect " + std::to_string(index));
+    dm::log::Warn("SoundManager: no sound effect " + std::string(name));
     return;
   }
   s->Play();

@@ -4,11 +4,12 @@
 // scene, or by a scene that finds none alive) and survives every scene load,
 // so music carries on across screens. The switches are GlobalData's.
 //
-// Effects by index: 0 click, 1 purchase, 2 explosion (a random variant),
-// 3 pickup, then the robots' 4 cannon thump, 5 rocket whoosh, 6 gunner shot,
-// 7 bomb arming, 8 arc crackle, 9 flame roar, 10 hammer smash. Music by index: 0-2 battle, 3
-// defeat, 4 victory, 5 menu.
+// Effects by name, the clip of their row in content/audio/sounds.json
+// (`sounds::` in game/sound_names.h; the explosion plays a random variant).
+// Music by index: 0-2 battle, 3 defeat, 4 victory, 5 menu.
 #include <future>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/sound_player.h"
@@ -19,11 +20,11 @@ namespace dunmarch {
 
 class SoundManager : public SoundPlayer {
  public:
-  static constexpr int kExplosionSound = 2;
   static constexpr int kMenuMusic = 5;
 
   static dm::Ref<SoundManager> control;
   std::vector<dm::Ref<dm::AudioSource>> mySounds;
+  std::vector<std::string> mySoundNames;  // each of mySounds' name
   std::vector<dm::Ref<dm::AudioSource>> exploSounds;
   std::vector<dm::Ref<dm::AudioSource>> musics;
   int curMusic = -1;
@@ -37,7 +38,7 @@ class SoundManager : public SoundPlayer {
   void Update() override;
   void OnDestroy() override;
 
-  void Play(int index) override;
+  void Play(std::string_view name) override;
   void PlayMusic(int index) override;
   void StopMusic() override;
 

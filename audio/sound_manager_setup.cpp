@@ -36,8 +36,10 @@ SoundManager& CreateSoundManager(dm::Engine& engine, const SoundContent& content
   dm::GameObject& root = engine.CreateObject("SoundManager");
   SoundManager& player = root.AddComponent<SoundManager>();
   dm::GameObject& effects = engine.CreateObject("effects", &root);
-  for (const EffectClip& e : content.effects)
+  for (const EffectClip& e : content.effects) {
     player.mySounds.push_back(EffectSource(engine, effects, e));
+    player.mySoundNames.push_back(e.clip);
+  }
   for (const EffectClip& e : content.explosions)
     player.exploSounds.push_back(EffectSource(engine, effects, e));
   dm::GameObject& music = engine.CreateObject("music", &root);

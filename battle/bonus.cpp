@@ -2,6 +2,7 @@
 
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
@@ -44,7 +45,7 @@ void Bonus::OnCollisionEnter(const dm::Collision& collision) {
   if (Player* mech = player.get()) mech->EatBonus(myType);
   const glm::vec3 at = myTF ? myTF->transform().position() : transform().position();
   if (BattleServices* m = manager.get()) m->CallBonusPat(at);
-  GlobalData::Play2DSound(kPickupSound);
+  GlobalData::Play2DSound(sounds::kPickup);
   engine().Destroy(gameObject());
 }
 

@@ -23,7 +23,6 @@ class Player;
 
 class Bonus : public dm::Component {
  public:
-  static constexpr int kPickupSound = 3;
   static constexpr float kPopSpeed = 5.0f;
 
   // Set by the battle manager when the battle starts.

@@ -6,6 +6,7 @@
 #include "battle/game_manager.h"
 #include "game/effects_turn.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
@@ -14,7 +15,6 @@ namespace dunmarch {
 
 namespace {
 
-constexpr int kExplosionSound = 2;
 constexpr int kDamageSparks = 5;
 constexpr int kSawSparks = 10;
 // A tracer's local speed along its flight is its length over this; the
@@ -196,7 +196,7 @@ void GameManager::CallExplo(int type, const glm::vec3& pos, const glm::vec3& spe
   dm::ParticleEmitter* e = PlaceVariant(exploPatTF, exploPatEmitter, type, pos, "explosion");
   if (e == nullptr) return;
   e->Emit(1);
-  GlobalData::Play2DSound(kExplosionSound);
+  GlobalData::Play2DSound(sounds::kExplosion);
 }
 
 void GameManager::CallEnemyMissileSmoke(const glm::vec3& pos, const glm::vec3& dir) {

@@ -9,6 +9,7 @@
 #include "game/global_data.h"
 #include "game/object_tree.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -187,7 +188,7 @@ void GuiManager::DealEscape() {
       return;
     case Common::IS_EXIT_STATS:
       SetActive(exitConfirmGroup, false);
-      GlobalData::Play2DSound(kClickSound);
+      GlobalData::Play2DSound(sounds::kClick);
       controlphase = Common::PAUSED_STATS;
       return;
     case Common::CHANGE_WEAPON_STATS:
@@ -212,7 +213,7 @@ void GuiManager::DealEnter() {
       Resume();
       return;
     case Common::IS_EXIT_STATS:
-      GlobalData::Play2DSound(kClickSound);
+      GlobalData::Play2DSound(sounds::kClick);
       LeaveBattle();
       return;
     case Common::RESULT_STATS:
@@ -552,7 +553,7 @@ void GuiManager::Pause() {
   }
   SetActive(pauseGroup, true);
   Push(pauseButSpt, kTapPushFrames);
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   controlphase = Common::PAUSED_STATS;
 }
 
@@ -564,27 +565,27 @@ void GuiManager::DealPaused() {
   if (!Landed(exitGUI)) return;
   SetActive(exitConfirmGroup, true);
   Push(exitSpt, kTapPushFrames);
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   controlphase = Common::IS_EXIT_STATS;
 }
 
 void GuiManager::DealExitConfirm() {
   if (Landed(exitNoGUI)) {
     SetActive(exitConfirmGroup, false);
-    GlobalData::Play2DSound(kClickSound);
+    GlobalData::Play2DSound(sounds::kClick);
     controlphase = Common::PAUSED_STATS;
     return;
   }
   if (!Landed(exitYesGUI)) return;
   Push(exitYesSpt, kTapPushFrames);
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   LeaveBattle();
 }
 
 void GuiManager::DealRevive() {
   if (Landed(reviveGUI)) {
     Push(reviveSpt, kTapPushFrames);
-    GlobalData::Play2DSound(kClickSound);
+    GlobalData::Play2DSound(sounds::kClick);
     Revive();
     return;
   }
@@ -601,7 +602,7 @@ void GuiManager::DealRevive() {
 
 // Giving up ends the battle, so the window asks once more.
 void GuiManager::AskGiveUp() {
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   if (!giveUpGroup) {
     Return();
     return;
@@ -612,7 +613,7 @@ void GuiManager::AskGiveUp() {
 
 void GuiManager::KeepFighting() {
   SetActive(giveUpGroup, false);
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   controlphase = Common::IS_REVIVE_STATS;
 }
 
@@ -623,7 +624,7 @@ void GuiManager::DealGiveUp() {
   }
   if (!Landed(giveUpYesGUI)) return;
   Push(giveUpYesSpt, kTapPushFrames);
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   SetActive(giveUpGroup, false);
   controlphase = Common::IS_REVIVE_STATS;
   Return();
@@ -692,7 +693,7 @@ void GuiManager::Resume() {
     if (dm::ScreenPicture* shower = helpShower.get()) shower->setEnabled(true);
   }
   FightOn();
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   controlphase = Common::FIGHT_STATS;
 }
 
@@ -701,11 +702,11 @@ void GuiManager::OpenWeaponPanel() {
   engine().time().setTimeScale(0.0f);
   SetActive(weaponGroup, true);
   Push(changeWeaponButSpt, kTapPushFrames);
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void GuiManager::ChooseWeapon() {
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
   for (size_t button = 0; button < weaponSelectGUI.size(); ++button) {
     if (!weaponSelectGUI[button] || !isingui(*weaponSelectGUI[button])) continue;
     // An unowned weapon's button does nothing; the panel stays open.

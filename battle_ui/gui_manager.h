@@ -53,7 +53,6 @@ class GuiManager : public TouchScreen {
   // of taps that change something.
   static constexpr int kPanelFrames = 18;
   static constexpr int kTapPushFrames = 5;
-  static constexpr int kClickSound = 0;
   static constexpr int kDesktopControls = 2;
 
   dm::Ref<Player> player;

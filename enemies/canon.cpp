@@ -1,9 +1,9 @@
 #include "enemies/canon.h"
 
 #include "enemies/robot_looks.h"
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 
 namespace dunmarch {
@@ -65,7 +65,7 @@ void Canon::DoAction() {
       // Leaving the firing zone during the wait does not cancel the shot.
       if (curActionDelay >= 0.0f) return;
       Fire();
-      GlobalData::Play2DSound(kCannonThumpSound);
+      GlobalData::Play2DSound(sounds::kCannonThump);
       PlayLook(myAnims, fireAnimName, 0.0f);
       ShowShootFlare();
       LeaveCurAction();

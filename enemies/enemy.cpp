@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -227,7 +227,7 @@ void Enemy::SoundHit() {
   const uint64_t frame = engine().time().frameCount() + 1;  // never the reset value
   if (frame == hitSoundFrame) return;
   hitSoundFrame = frame;
-  GlobalData::Play2DSound(kRobotHitSound);
+  GlobalData::Play2DSound(sounds::kRobotHit);
 }
 
 void Enemy::SetFlash(const glm::vec4& color) {

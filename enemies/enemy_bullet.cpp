@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -49,7 +49,7 @@ void EnemyBullet::Arm(float d, float s, float p) {
   }
   gameObject().setTag("EnemyBullet");
   // A steering rocket rushes off its rail.
-  if (cluster && haveSomke) GlobalData::Play2DSound(kRocketWhooshSound);
+  if (cluster && haveSomke) GlobalData::Play2DSound(sounds::kRocketWhoosh);
 }
 
 void EnemyBullet::FaceInPlane() {

@@ -1,9 +1,9 @@
 #include "enemies/fly_bomb.h"
 
 #include "enemies/robot_looks.h"
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -76,7 +76,7 @@ void FlyBomb::DoAction() {
       readyToExplo = true;
       Body().gameObject().setLayer(kArmedLayer);
       PlayLook(myAnims, diveAnimName);
-      GlobalData::Play2DSound(kBombArmingSound);
+      GlobalData::Play2DSound(sounds::kBombArming);
       LeaveCurAction();
       return;
     case 2:

@@ -1,9 +1,9 @@
 #include "enemies/fly_gunner.h"
 
 #include "enemies/robot_looks.h"
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
 
@@ -76,7 +76,7 @@ void FlyGunner::Shoot() {
   if (muzzle == nullptr || pivot == nullptr) return;
   m->GenEnemyBullet(kShotTemplate, muzzle->transform(), pivot->transform(),
                     rangeDamage.empty() ? 0.0f : rangeDamage[0], kShotSpeed, 0.0f);
-  GlobalData::Play2DSound(kGunnerShotSound);
+  GlobalData::Play2DSound(sounds::kGunnerShot);
   if (dm::GameObject* f = shootFlare.get()) f->SetActive(true);
   flareLeft_ = kFlareSeconds;
 }

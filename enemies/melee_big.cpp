@@ -1,8 +1,8 @@
 #include "enemies/melee_big.h"
 
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
@@ -39,7 +39,7 @@ void Melee_Big::ChangeToAction(int index) {
         anims->CrossFade(state->name());
       }
       EnableMeleeTrigerGroup(meleeType, true);
-      GlobalData::Play2DSound(kHammerSmashSound);
+      GlobalData::Play2DSound(sounds::kHammerSmash);
       break;
     }
     case kDyingAction:

@@ -1,8 +1,8 @@
 #include "enemies/melee_small.h"
 
-#include "enemies/robot_sounds.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -51,10 +51,10 @@ void Melee_Small::Strike() {
   curActionDelay = lightningSpeed;
   if (advanced) {
     StrikeFlame();
-    GlobalData::Play2DSound(kFlameRoarSound);
+    GlobalData::Play2DSound(sounds::kFlameRoar);
   } else {
     StrikeArc();
-    GlobalData::Play2DSound(kArcCrackleSound);
+    GlobalData::Play2DSound(sounds::kArcCrackle);
   }
 }
 

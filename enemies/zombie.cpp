@@ -1,7 +1,7 @@
 #include "enemies/zombie.h"
 
-#include "enemies/robot_sounds.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 
 namespace dunmarch {
 
@@ -37,7 +37,7 @@ void Zombie::DoAction() {
 
 void Zombie::Die() {
   if (!imAlive) return;
-  GlobalData::Play2DSound(kHuskDeathSound);
+  GlobalData::Play2DSound(sounds::kHuskDeath);
   Enemy::Die();
 }
 

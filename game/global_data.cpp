@@ -71,8 +71,8 @@ void GlobalData::EnableMusic(bool isenable) {
   }
 }
 
-void GlobalData::Play2DSound(int index) {
-  if (SoundPlayer* player = sound2D.get()) player->Play(index);
+void GlobalData::Play2DSound(std::string_view name) {
+  if (SoundPlayer* player = sound2D.get()) player->Play(name);
 }
 
 void GlobalData::ResetAll() {

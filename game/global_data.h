@@ -3,6 +3,8 @@
 // scene: language, sound switches, control set, the battle to play and the
 // enemy modifiers. All of it is class-wide; an instance in a scene only
 // re-runs `ResetData` when it is created.
+#include <string_view>
+
 #include "game/sound_player.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -46,7 +48,8 @@ class GlobalData : public dm::Component {
   // or the device's when none was ever stored.
   static void ResetData(dm::Engine& engine);
   static void EnableMusic(bool isenable);
-  static void Play2DSound(int index);
+  // A sound effect by name (`sounds::` in game/sound_names.h).
+  static void Play2DSound(std::string_view name);
 
   // Back to the values of a fresh process (tests run many engines in one).
   static void ResetAll();

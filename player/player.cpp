@@ -5,11 +5,11 @@
 #include "game/battle_services.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/kv_store.h"
-#include "player/mech_sounds.h"
 #include "player/player_controler.h"
 #include "player/player_stat.h"
 #include "weapons/gun.h"
@@ -160,7 +160,7 @@ void Player::UnderAttack(float damage, const glm::vec3& dir, float power) {
     body->setVelocity(body->velocity() + glm::normalize(dir) * power);
   const float taken = damage * GlobalData::enemyAttackModifer;
   // Every blow is felt: a sound (the shield's or the hull's) and a short shake.
-  GlobalData::Play2DSound(shield > 0.0f ? kShieldHitSound : kMechHurtSound);
+  GlobalData::Play2DSound(shield > 0.0f ? sounds::kShieldHit : sounds::kMechHurt);
   if (GameManager* m = manager.get(); m != nullptr && m->mainCameraControler)
     m->mainCameraControler->HitShake();
   if (shield > 0.0f) {

@@ -6,6 +6,7 @@
 #include "battle/game_manager.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/robot_kinds.h"
+#include "game/sound_names.h"
 #include "platform/content/json_fields.h"
 
 namespace dunmarch {
@@ -74,6 +75,10 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   read("audio/sounds.json", [&](const json& d) {
     return SoundContent::FromJson(d, shown("audio/sounds.json"), path("audio"), c.sounds, check);
   });
+  // Every sound the game's code plays by name must be a row of that file.
+  for (const char* name : sounds::kPlayedByCode)
+    check.Use(SoundContent::kPlayedSound, name,
+              shown("audio/sounds.json") + ": effects (played by the game)");
   read("physics/layers.json", [&](const json& d) {
     return BattleLayers::FromJson(d, shown("physics/layers.json"), c.layers, check);
   });

@@ -6,6 +6,7 @@
 #include "controls/control_bindings.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -171,7 +172,7 @@ void LevelSelectManager::Update() {
       ShowGroup(modeGroup, false);
     } else {
       engine().LoadScene("menu");
-      GlobalData::Play2DSound(kTapSound);
+      GlobalData::Play2DSound(sounds::kClick);
     }
   }
   ReadTouches();
@@ -204,17 +205,17 @@ void LevelSelectManager::dealcontrol() {
   } else if (Touched(playBut)) {
     Press(playBut);
     ShowGroup(modeGroup, true);
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
   } else if (Touched(lockBut) && !Shown(playBut)) {
     // Locked until the level before it is fully occupied.
   } else if (isinguirect(toupgradeRect)) {
     Press(toupgradeBut);
     engine().LoadScene("upgrade");
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
   } else if (Touched(exitBut)) {
     Press(exitBut);
     engine().LoadScene("menu");
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
   } else if (Touched(survBut)) {
     StartEndless();
   }
@@ -267,7 +268,7 @@ void LevelSelectManager::StartBattle() {
   engine().store().SetInt(SavedKeys::kLastLevel, curLevel);
   engine().LoadScene("maingame");
   if (SoundPlayer* sound = GlobalData::sound2D.get()) sound->StopMusic();
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void LevelSelectManager::StartEndless() {
@@ -277,7 +278,7 @@ void LevelSelectManager::StartEndless() {
   GlobalData::curMode = kEndlessMode;
   GlobalData::levelTextureType = engine().random().Range(0, 3);
   engine().LoadScene("maingame");
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
   if (SoundPlayer* sound = GlobalData::sound2D.get()) sound->StopMusic();
 }
 
@@ -287,7 +288,7 @@ void LevelSelectManager::StepLevel(int step) {
   if (curLevel < 0) curLevel = maxLevel;
   RefreshLevel();
   CheckCurLevelCouldPlay();
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 // Top first: the help, then the mode choice, the wait and award panels.

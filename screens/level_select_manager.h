@@ -29,7 +29,6 @@ namespace dunmarch {
 
 class LevelSelectManager : public TouchScreen {
  public:
-  static constexpr int kTapSound = 0;
   static constexpr int kModes = 3;
   static constexpr int kEndlessLevel = 10;
   static constexpr int kEndlessMode = 99;

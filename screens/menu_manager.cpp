@@ -3,6 +3,7 @@
 #include "controls/any_input.h"
 #include "controls/control_bindings.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/ui/screen_picture.h"
@@ -69,13 +70,13 @@ void MenuManager::dealcontrol() {
   if (Shown(openingStupid) || Touched(butStart)) {
     Press(butStart);
     engine().LoadScene("levelselect");
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
     return;
   }
   if (Touched(butOption)) {
     Press(butOption);
     engine().LoadScene("option");
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
     return;
   }
   // The rest are tested in turn on the same touch.
@@ -84,7 +85,7 @@ void MenuManager::dealcontrol() {
   if (Touched(butCredit)) OpenCredits(true);
   const bool ranks = Touched(butLeader);
   const bool medals = Touched(butAchv);
-  if (ranks || medals) GlobalData::Play2DSound(kTapSound);
+  if (ranks || medals) GlobalData::Play2DSound(sounds::kClick);
   // A phone's buttons lead to its platform's service, which does nothing here.
   if (!notonmob) return;
   if (ranks) records.OpenRanks(engine().store());

@@ -20,8 +20,6 @@ namespace dunmarch {
 
 class MenuManager : public TouchScreen {
  public:
-  static constexpr int kTapSound = 0;
-
   dm::Ref<dm::ScreenPicture> butStart;
   dm::Ref<dm::ScreenPicture> butOption;
   dm::Ref<dm::ScreenPicture> butService;

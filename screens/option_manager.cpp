@@ -6,6 +6,7 @@
 #include "controls/control_bindings.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -47,7 +48,7 @@ bool OptionManager::Touched(const dm::Ref<dm::ScreenPicture>& button) {
 void OptionManager::UpdateSettingsPage() {
   if (ControlBindings::Current().Down(engine().input(), ControlBindings::kBack)) {
     settingsPage.Show(engine(), false);
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
     return;
   }
   settingsPage.Refresh(engine());  // the mute key works here too
@@ -58,7 +59,7 @@ void OptionManager::UpdateSettingsPage() {
 void OptionManager::dealcontrol() {
   MapTouchPhase();
   if (settingsPage.IsOpen()) {
-    if (settingsPage.Deal(*this, touchphasetoint)) GlobalData::Play2DSound(kTapSound);
+    if (settingsPage.Deal(*this, touchphasetoint)) GlobalData::Play2DSound(sounds::kClick);
     return;
   }
   if (touchphasetoint != 1) return;
@@ -91,12 +92,12 @@ void OptionManager::dealcontrol() {
   } else {
     return;
   }
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void OptionManager::Leave() {
   engine().LoadScene("menu");
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void OptionManager::refleshBut() {
@@ -146,7 +147,7 @@ void OptionManager::UpdateKeysPage() {
       return;
     }
     ShowKeysPage(false);
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
     return;
   }
   ReadTouches();
@@ -167,7 +168,7 @@ void OptionManager::DealKeysPage() {
     if (!Touched(keyRowButs[row])) continue;
     listeningRow = static_cast<int>(row);
     RefreshKeyRows();
-    GlobalData::Play2DSound(kTapSound);
+    GlobalData::Play2DSound(sounds::kClick);
     return;
   }
   if (Touched(butKeysDefault)) {
@@ -181,7 +182,7 @@ void OptionManager::DealKeysPage() {
   } else {
     return;
   }
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void OptionManager::TakeKey(const std::string& name) {
@@ -206,7 +207,7 @@ void OptionManager::TakeKey(const std::string& name) {
     }
   }
   RefreshKeyRows();
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 namespace {
@@ -245,7 +246,7 @@ void OptionManager::AnswerConflict(bool clicked) {
   keysChanged_ = c.Resolve(ControlBindings::Current(), keyRowActions, moveHere) || keysChanged_;
   if (!hintShown_.empty()) SetText(keysHint, hintShown_);
   RefreshKeyRows();
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void OptionManager::RefreshKeyRows() {

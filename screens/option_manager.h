@@ -29,8 +29,6 @@ namespace dunmarch {
 
 class OptionManager : public TouchScreen {
  public:
-  static constexpr int kTapSound = 0;
-
   dm::Ref<dm::ScreenPicture> butSound;
   dm::Ref<dm::ScreenPicture> butMusic;
   dm::Ref<dm::ScreenPicture> butLanguage;

@@ -6,6 +6,7 @@
 #include "controls/control_bindings.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -330,24 +331,24 @@ void UpgradeManager::Purchased(const std::string& what) {
                  " gems left, kept when the shop is left");
   RefleshGunInfo(gunIconSelect);
   RefleshMoney();
-  GlobalData::Play2DSound(kPurchaseSound);
+  GlobalData::Play2DSound(sounds::kPurchase);
 }
 
 void UpgradeManager::Quit() {
   SavePerf();
   Press(quitBut);
   engine().LoadScene("levelselect");
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void UpgradeManager::RefuseMoney() {
   ShowTips(noMoney[At(Lang())]);
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void UpgradeManager::RefuseGems() {
   ShowTips(noGems[At(Lang())]);
-  GlobalData::Play2DSound(kTapSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void UpgradeManager::ShowTips(const std::string& str) {

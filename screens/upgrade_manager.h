@@ -30,9 +30,6 @@ class StandardWeaponData;
 
 class UpgradeManager : public TouchScreen {
  public:
-  static constexpr int kTapSound = 0;
-  static constexpr int kPurchaseSound = 1;
-
   int money = 0;
   int gem = 0;
   int maxBeatLevel = 0;

@@ -10,6 +10,7 @@
 #include "game/effects_turn.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/animation/animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -25,7 +26,6 @@ namespace dunmarch {
 
 namespace {
 
-constexpr int kClickSound = 0;
 // An empty automatic weapon clicks at most this often, not at its fire rate.
 constexpr float kDryClickSeconds = 0.25f;
 
@@ -129,7 +129,7 @@ void Gun::RefuseEmpty() {
   const float now = engine().time().time();
   if (lastDryClick_ >= 0.0f && now - lastDryClick_ < kDryClickSeconds) return;
   lastDryClick_ = now;
-  GlobalData::Play2DSound(kClickSound);
+  GlobalData::Play2DSound(sounds::kClick);
 }
 
 void Gun::PlayShotSound() {

@@ -20,6 +20,7 @@
 #include "audio/sound_manager_setup.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/audio/sound_bank.h"
@@ -37,7 +38,8 @@ using Kind = dm::AudioEvent::Kind;
 // tracks are kept by name for the run.
 SoundContent TinyContent() {
   SoundContent c;
-  c.effects = {{"click", 0.8f}, {"purchase", 0.8f}, {"explosion0", 0.7f}, {"pickup", 0.8f}};
+  // Not in the game file's order: effects play by name, never by row.
+  c.effects = {{"pickup", 0.8f}, {"explosion0", 0.7f}, {"click", 0.8f}, {"purchase", 0.6f}};
   for (int i = 0; i < 4; ++i) c.explosions.push_back({"explosion" + std::to_string(i), 0.7f});
   for (int i = 0; i < SoundContent::kMusicCount; ++i) {
     dm::synth::Song song;
@@ -199,20 +201,22 @@ TEST_F(SoundManagerTest, ATrackStillBeingMadeStartsOnceReadyWithoutAFrameWaiting
   EXPECT_EQ(player.curMusic, -1);
 }
 
-TEST_F(SoundManagerTest, EffectsPlayByIndexAndSoundOffSilencesClicksExplosionsAndPickups) {
+TEST_F(SoundManagerTest, EffectsPlayByNameAndSoundOffSilencesClicksExplosionsAndPickups) {
   Create();
   TakeEvents();
-  for (const int index : {0, 1, 3}) GlobalData::Play2DSound(index);
-  GlobalData::Play2DSound(2);
+  for (const char* name : {sounds::kClick, sounds::kPurchase, sounds::kPickup})
+    GlobalData::Play2DSound(name);
+  GlobalData::Play2DSound(sounds::kExplosion);
   std::vector<dm::AudioEvent> played = TakeEvents();
   ASSERT_EQ(played.size(), 4u);
   EXPECT_EQ(played[0], (dm::AudioEvent{Kind::kPlayEffect, "click", 0.8f, false}));
-  EXPECT_EQ(played[1].clip, "purchase");
+  EXPECT_EQ(played[1], (dm::AudioEvent{Kind::kPlayEffect, "purchase", 0.6f, false}));
   EXPECT_EQ(played[2].clip, "pickup");
   EXPECT_EQ(played[3].clip.rfind("explosion", 0), 0u);
 
   GlobalData::enableSound = false;  // the options screen
-  for (const int index : {0, 1, 2, 3}) GlobalData::Play2DSound(index);
+  for (const char* name : {sounds::kClick, sounds::kPurchase, sounds::kExplosion, sounds::kPickup})
+    GlobalData::Play2DSound(name);
   EXPECT_TRUE(TakeEvents().empty());
 }
 
@@ -223,7 +227,7 @@ TEST_F(SoundManagerTest, ExplosionsDrawTheirVariantFromTheSeededRandomSource) {
   dm::Random replay(77);
   std::vector<std::string> expected;
   for (int i = 0; i < 40; ++i) {
-    GlobalData::Play2DSound(2);
+    GlobalData::Play2DSound(sounds::kExplosion);
     expected.push_back("explosion" + std::to_string(replay.Range(0, 4)));
     engine.RunFrame(1.0f / 60.0f);
   }
@@ -236,12 +240,12 @@ TEST_F(SoundManagerTest, ExplosionsDrawTheirVariantFromTheSeededRandomSource) {
       << "every variant comes up";
 }
 
-TEST_F(SoundManagerTest, UnknownIndicesAreSkippedAndTheTrackPlayingKeepsPlaying) {
+TEST_F(SoundManagerTest, UnknownNamesAreSkippedAndTheTrackPlayingKeepsPlaying) {
   dm::log::SetQuiet(true);
   SoundManager& player = Create();
   TakeEvents();
-  player.Play(7);
-  player.Play(-1);
+  player.Play(sounds::kHammerSmash);  // not a row of this sound set
+  player.Play("");
   player.PlayMusic(6);
   player.PlayMusic(-1);
   dm::log::SetQuiet(false);
@@ -286,7 +290,7 @@ TEST_F(SoundManagerTest, ThePlayerForgetsItselfWhenRemoved) {
   engine.RunFrame(1.0f / 60.0f);
   EXPECT_FALSE(SoundManager::control);
   EXPECT_FALSE(GlobalData::sound2D);
-  GlobalData::Play2DSound(0);  // no player: nothing happens
+  GlobalData::Play2DSound(sounds::kClick);  // no player: nothing happens
   GlobalData::EnableMusic(true);
   EXPECT_TRUE(GlobalData::enableMusic);
 }

@@ -24,20 +24,13 @@
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/recording_sound.h"
 
 namespace dunmarch {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 using K = dm::InputEvent::Kind;
-
-class RecordingMusic : public SoundPlayer {
- public:
-  void Play(int) override {}
-  void PlayMusic(int track) override { music.push_back(track); }
-  void StopMusic() override {}
-  std::vector<int> music;
-};
 
 class DemoBattle : public ::testing::Test {
  protected:
@@ -65,7 +58,7 @@ class DemoBattle : public ::testing::Test {
     before_ = Snapshot(store);
     dm::GameObject& sound = engine_.CreateObject("sound");
     engine_.KeepAcrossScenes(sound);
-    music_ = &sound.AddComponent<RecordingMusic>();
+    music_ = &sound.AddComponent<RecordingSound>();
     GlobalData::sound2D = music_;
     dm::LaunchOptions options;
     std::string error;
@@ -105,7 +98,7 @@ class DemoBattle : public ::testing::Test {
   dm::Engine engine_;
   dm::KeyValueStore* store_ = nullptr;
   std::map<std::string, std::string> before_;
-  RecordingMusic* music_ = nullptr;
+  RecordingSound* music_ = nullptr;
 };
 
 TEST_F(DemoBattle, StartsAfterThirtyUntouchedSecondsAndAnyInputPutsTheMenuBack) {

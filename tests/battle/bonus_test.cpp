@@ -12,6 +12,7 @@
 #include "battle/bonus.h"
 #include "battle/game_manager.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/particles/particle_emitter.h"
@@ -22,20 +23,13 @@
 #include "scenes/battle_setup.h"
 #include "tests/scenes/test_content.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/recording_sound.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int) override {}
-  void StopMusic() override {}
-  std::vector<int> played;
-};
 
 class BonusTest : public ::testing::Test {
  protected:
@@ -98,7 +92,7 @@ TEST_F(BonusTest, EachKindReachesTheMechWithASparkleAndTheSoundAndIsGone) {
     Drop(AboveMech(), c.kind);
     for (int i = 0; i < 120 && !engine_.FindObjectsWithTag("Bonus").empty(); ++i) Frames(1);
     EXPECT_TRUE(engine_.FindObjectsWithTag("Bonus").empty()) << c.what << ": not collected";
-    EXPECT_EQ(sound_->played, std::vector<int>{Bonus::kPickupSound}) << c.what;
+    EXPECT_EQ(sound_->played, std::vector<std::string>{sounds::kPickup}) << c.what;
     EXPECT_GT(Sparkles(), 0) << c.what;
     const int paid = manager_->thisLevelMoney - money;
     EXPECT_EQ(paid, c.kind == 0   ? manager_->bonusMoney
@@ -134,7 +128,7 @@ TEST_F(BonusTest, AnUntouchedPickupRestsThenVanishesAfterItsLifeWhichFrozenTimeD
   Frames(3 * 60);  // past ten seconds of game time in all
   EXPECT_TRUE(engine_.FindObjectsWithTag("Bonus").empty());
   EXPECT_EQ(manager_->thisLevelMoney, money);
-  EXPECT_EQ(std::count(sound_->played.begin(), sound_->played.end(), Bonus::kPickupSound), 0);
+  EXPECT_EQ(sound_->Count(sounds::kPickup), 0);
 }
 
 TEST_F(BonusTest, ANewPickupPopsUpAndShowsThePictureOfTheKindItPicked) {

@@ -19,10 +19,12 @@
 #include "battle/game_manager.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/textures.h"
+#include "tests/support/recording_sound.h"
 
 namespace dunmarch {
 namespace {
@@ -34,14 +36,6 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
       << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
       << ", " << b.z << ")";
 }
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int) override {}
-  void StopMusic() override {}
-  std::vector<int> played;
-};
 
 // The battle manager with the scene's effect emitters, and a sound player.
 class Effects : public ::testing::Test {
@@ -201,7 +195,7 @@ TEST_F(Effects, EachExplosionKindBlastsFromItsOwnEmitterWithASound) {
           << "explosion " << k << " in emitter " << other;
     ExpectNear(Last(manager->exploPatEmitter[k]).position, at, "blast where asked");
   }
-  EXPECT_EQ(sound->played, std::vector<int>(kinds, 2));
+  EXPECT_EQ(sound->played, std::vector<std::string>(kinds, sounds::kExplosion));
   manager->CallExplo(static_cast<int>(kinds), at, {});  // no such kind: nothing, and silence
   manager->CallExplo(-1, at, {});
   EXPECT_EQ(sound->played.size(), kinds);

@@ -12,6 +12,7 @@
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
 #include "player/player.h"
+#include "tests/support/recording_sound.h"
 #include "tests/support/window_grace.h"
 
 namespace dunmarch {
@@ -28,15 +30,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr size_t kTouchSet = static_cast<size_t>(ControlDevice::kTouch);
 using K = dm::InputEvent::Kind;
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int track) override { music.push_back(track); }
-  void StopMusic() override {}
-  std::vector<int> played;
-  std::vector<int> music;
-};
 
 // Where each window's buttons sit on a 1280 x 720 screen; no two overlap, so
 // a tap meant for one window lands on nothing of another.
@@ -176,11 +169,7 @@ class BattleWindows : public ::testing::Test {
   }
   // Until the one-second lead-in at 0.3 is over.
   void ThroughLeadIn() { Frames(220); }
-  int Clicks() const {
-    int n = 0;
-    for (int s : sound_->played) n += s == GuiManager::kClickSound;
-    return n;
-  }
+  int Clicks() const { return sound_->Count(sounds::kClick); }
   void Kill() {
     // Health gone in one hit; the shield first, then the health.
     mech_->shield = 0.0f;

@@ -16,6 +16,7 @@
 #include "game/common.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
@@ -25,6 +26,7 @@
 #include "player/ammo_bar.h"
 #include "player/player.h"
 #include "presentation/texture_controler.h"
+#include "tests/support/recording_sound.h"
 #include "tests/support/window_grace.h"
 #include "weapons/gun.h"
 
@@ -33,14 +35,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 using K = dm::InputEvent::Kind;
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int) override {}
-  void StopMusic() override {}
-  std::vector<int> played;
-};
 
 dm::TexturePtr Face(const char* name) {
   return dm::Texture::Solid(2, 2, glm::vec4(1.0f), name);
@@ -314,7 +308,7 @@ TEST_F(GuiManagerTest, PanelOpensInEighteenFramesTakesAnOwnedWeaponAndClosesInEi
   EXPECT_EQ(engine_.time().timeScale(), 0.0f);
   EXPECT_TRUE(gui_->weaponGroup->activeSelf());
   EXPECT_TRUE(slots_[0]->gameObject().activeInHierarchy()) << "opening shows the buttons again";
-  EXPECT_EQ(sound_->played, std::vector<int>{0});
+  EXPECT_EQ(sound_->played, std::vector<std::string>{sounds::kClick});
   const float afterFirst = GuiManager::weaponButFlyRate;
   EXPECT_NEAR(afterFirst, 0.12f, 1e-6f);
   EXPECT_EQ(FramesIn(Common::SHOW_WEAPON_STATS) + 1, GuiManager::kPanelFrames);
@@ -354,7 +348,7 @@ TEST_F(GuiManagerTest, AnUnownedWeaponKeepsThePanelOpenAndATapOutsideClosesIt) {
   Tap({640 - 80 + 10, 360 + 10});  // slot 1, not owned
   EXPECT_EQ(GuiManager::controlphase, Common::CHANGE_WEAPON_STATS);
   EXPECT_TRUE(InHand(0));
-  EXPECT_EQ(sound_->played, std::vector<int>{0}) << "every landing clicks";
+  EXPECT_EQ(sound_->played, std::vector<std::string>{sounds::kClick}) << "every landing clicks";
   Tap({100, 650});
   EXPECT_EQ(GuiManager::controlphase, Common::CLOSE_WEAPON_STATS);
   EXPECT_TRUE(InHand(0));

@@ -8,13 +8,12 @@
 #include <functional>
 
 #include "enemies/enemy_cannon_ball.h"
+#include "game/sound_names.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/enemies/robot_arms_fixture.h"
 
 namespace dunmarch {
 namespace {
-
-constexpr int kExplosionSound = 2;
 
 class EnemyBulletFlight : public RobotArmsFixture {
  protected:
@@ -156,7 +155,7 @@ TEST_F(EnemyBulletFlight, ItsLifeEndsInTheTemplatesExplosionOrSilently) {
     k.life = 3.0f;
     Use(k);
     const int before = AllExplosions();
-    const int booms = sound->Count(kExplosionSound);
+    const int booms = sound->Count(sounds::kExplosion);
     EnemyBullet* shot = Fire(0, {-3, 4, 0}, {-3, 9, 0}, 1.0f, 1.0f);
     ASSERT_NE(shot, nullptr);
     Frames(177);
@@ -171,7 +170,7 @@ TEST_F(EnemyBulletFlight, ItsLifeEndsInTheTemplatesExplosionOrSilently) {
       EXPECT_NEAR(burst.x, -3.0f, 0.3f);
       EXPECT_NEAR(burst.y, 7.0f, 0.3f);
     }
-    EXPECT_EQ(sound->Count(kExplosionSound) - booms, explotype == -1 ? 0 : 1);
+    EXPECT_EQ(sound->Count(sounds::kExplosion) - booms, explotype == -1 ? 0 : 1);
   }
 }
 

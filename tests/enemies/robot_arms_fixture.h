@@ -28,25 +28,13 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_colliders.h"
 #include "player/player.h"
+#include "tests/support/recording_sound.h"
 
 namespace dunmarch {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kMechLayer = 8;
 constexpr int kRobotLayer = 9;
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int) override {}
-  void StopMusic() override {}
-  int Count(int index) const {
-    int n = 0;
-    for (int p : played) n += p == index ? 1 : 0;
-    return n;
-  }
-  std::vector<int> played;
-};
 
 class RobotArmsFixture : public ::testing::Test {
  protected:

@@ -8,10 +8,12 @@
 
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
+#include "tests/support/recording_sound.h"
 
 namespace dunmarch {
 namespace {
@@ -124,31 +126,23 @@ TEST(GlobalDataReset, LanguageFromTheDeviceAndControlSetFromTheStore) {
   GlobalData::ResetAll();
 }
 
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int track) override { music.push_back(track); }
-  void StopMusic() override { music.push_back(-1); }
-  std::vector<int> played, music;
-};
-
 TEST(GlobalDataSound, SoundsGoToThePlayerWhileItLivesAndAreSkippedOtherwise) {
   GlobalData::ResetAll();
-  GlobalData::Play2DSound(3);  // no player yet: nothing happens
+  GlobalData::Play2DSound(sounds::kPickup);  // no player yet: nothing happens
   dm::Engine engine;
   dm::GameObject& o = engine.CreateObject("sound");
   RecordingSound& sound = o.AddComponent<RecordingSound>();
   GlobalData::sound2D = &sound;
-  GlobalData::Play2DSound(3);
+  GlobalData::Play2DSound(sounds::kPickup);
   GlobalData::EnableMusic(false);
   GlobalData::EnableMusic(true);
-  EXPECT_EQ(sound.played, std::vector<int>{3});
+  EXPECT_EQ(sound.played, std::vector<std::string>{sounds::kPickup});
   EXPECT_EQ(sound.music, (std::vector<int>{-1, 5}));
   EXPECT_TRUE(GlobalData::enableMusic);
   engine.Destroy(o);
   engine.RunFrame(1.0f / 60.0f);
   EXPECT_FALSE(GlobalData::sound2D);
-  GlobalData::Play2DSound(3);
+  GlobalData::Play2DSound(sounds::kPickup);
   GlobalData::ResetAll();
 }
 

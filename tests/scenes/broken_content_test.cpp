@@ -201,6 +201,15 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
        "content/audio/sounds.json: effects entry 0, field \"volume\": is too large"},
       {"audio/sounds.json", [](json& d) { d["effects"][1]["clip"] = "boing"; },
        "content/audio/sounds.json: effects entry 1, field \"clip\":"},
+      // Cut to its first four effects, the file lacks the robots' sounds.
+      {"audio/sounds.json",
+       [](json& d) {
+         while (d["effects"].size() > 4) d["effects"].erase(4);
+       },
+       "content/audio/sounds.json: effects (played by the game): no sound effect called "
+       "\"hammer_smash\""},
+      {"audio/sounds.json", [](json& d) { d["effects"][5]["clip"] = d["effects"][0]["clip"]; },
+       "content/audio/sounds.json: effects entry 5: a second sound effect called \"click\""},
       {"audio/music/battle_ironclad.json", [](json& d) { d["bpm"] = kTooBigForADouble; },
        "field \"bpm\": the number 1e400 is too large to read"},
       {"audio/music/battle_ironclad.json", [](json& d) { d["tracks"][0]["instrument"] = "harp"; },

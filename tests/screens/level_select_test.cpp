@@ -3,6 +3,7 @@
 // the first visit's help, the mode choice and what a chosen battle hands on.
 #include <gtest/gtest.h>
 
+#include "game/sound_names.h"
 #include "screens/level_select_manager.h"
 #include "tests/screens/screen_fixture.h"
 #include "tests/support/stored_extremes.h"
@@ -134,7 +135,7 @@ TEST_F(LevelSelectTest, SteppingWrapsRoundTheTenLevels) {
   EXPECT_EQ(LevelSelectManager::curLevel, 9);
   Click(*l.levelPlusBut);
   EXPECT_EQ(LevelSelectManager::curLevel, 0);
-  EXPECT_EQ(sound_->played, (std::vector<int>{0, 0}));
+  EXPECT_EQ(sound_->played, (std::vector<std::string>{sounds::kClick, sounds::kClick}));
   Frames(60);
   EXPECT_NEAR(l.mapTF->transform().position().x, 0.0f, 1e-3f) << "the map glides to the level";
   EXPECT_EQ(l.mapTF->transform().position().z, l.mapDepth);

@@ -6,6 +6,7 @@
 
 #include "controls/control_bindings.h"
 #include "game/saved_keys.h"
+#include "game/sound_names.h"
 #include "screens/change_scene.h"
 #include "screens/menu_manager.h"
 #include "screens/option_manager.h"
@@ -127,19 +128,19 @@ TEST_F(MenuTest, EachButtonLeadsWhereItSaysWithItsSound) {
   struct Case {
     const char* button;
     std::vector<std::string> scenes;
-    std::vector<int> sounds;
+    std::vector<std::string> sounds;
     bool quits;
     bool opensLink;
     bool opensCredits;
   };
   const Case cases[] = {
-      {"start", {"levelselect"}, {0}, false, false, false},
-      {"option", {"option"}, {0}, false, false, false},
+      {"start", {"levelselect"}, {sounds::kClick}, false, false, false},
+      {"option", {"option"}, {sounds::kClick}, false, false, false},
       {"exit", {}, {}, true, false, false},
       {"share", {}, {}, false, false, false},  // a phone store's link: not on a desktop
       {"credit", {}, {}, false, false, true},
-      {"leader", {}, {0}, false, false, false},
-      {"achv", {}, {0}, false, false, false},
+      {"leader", {}, {sounds::kClick}, false, false, false},
+      {"achv", {}, {sounds::kClick}, false, false, false},
       {"mail", {}, {}, false, false, false},
   };
   for (const Case& c : cases) {

@@ -19,18 +19,10 @@
 #include "platform/ui/screen_text.h"
 #include "presentation/texture_controler.h"
 #include "tests/support/class_wide_state.h"
+#include "tests/support/recording_sound.h"
 #include "tests/support/window_grace.h"
 
 namespace dunmarch::testing {
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int track) override { music.push_back(track); }
-  void StopMusic() override { music.push_back(-1); }
-  std::vector<int> played;
-  std::vector<int> music;  // tracks started, -1 for a stop
-};
 
 inline dm::TexturePtr Art(const std::string& name) {
   return dm::Texture::Solid(2, 2, glm::vec4(1.0f), name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "platform/animation/animation.h"
 #include "screens/upgrade_manager.h"
 #include "screens/weapon_icon.h"
@@ -175,7 +176,7 @@ TEST_F(UpgradeTest, EachPurchaseWithEnoughAndTooLittle) {
     const bool refused = std::string(c.tip) != "";
     EXPECT_EQ(u.money, c.moneyAfter) << c.what;
     EXPECT_EQ(u.gem, c.gemAfter) << c.what;
-    EXPECT_EQ(sound_->played.back(), refused ? 0 : 1) << c.what;
+    EXPECT_EQ(sound_->played.back(), refused ? sounds::kClick : sounds::kPurchase) << c.what;
     EXPECT_EQ(u.tips->activeSelf(), refused) << c.what;
     if (refused) {
       EXPECT_EQ(u.tipsText->text(), c.tip) << c.what;

@@ -7,11 +7,13 @@
 
 #include "battle/game_manager.h"
 #include "game/global_data.h"
+#include "game/sound_names.h"
 #include "game/sound_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_text.h"
+#include "tests/support/recording_sound.h"
 #include "weapons/gun.h"
 
 namespace dunmarch {
@@ -33,14 +35,6 @@ class Trigger : public dm::Component {
   void Update() override {
     if (holding && gun) gun->FireGun();
   }
-};
-
-class RecordingSound : public SoundPlayer {
- public:
-  void Play(int index) override { played.push_back(index); }
-  void PlayMusic(int) override {}
-  void StopMusic() override {}
-  std::vector<int> played;
 };
 
 // A weapon of record 3 with ten levels, the battle manager's ammo readout
@@ -143,7 +137,7 @@ TEST_F(GunBase, EveryShotSpendsARoundAndAnEmptyWeaponRefusesWithAClick) {
   EXPECT_EQ(gun->shots, 2);
   EXPECT_EQ(gun->ammo, 0.0f);
   EXPECT_EQ(text->text(), "0");
-  EXPECT_EQ(sound->played, std::vector<int>{0});  // the dry click
+  EXPECT_EQ(sound->played, std::vector<std::string>{sounds::kClick});  // the dry click
   gun->SaveAmmo();
   EXPECT_EQ(engine->store().GetInt("gunAmmo3", -5), 0);
 }
