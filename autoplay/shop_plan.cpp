@@ -28,7 +28,7 @@ void ShopPlan::TakeOver(ShopState& s, int level, int awardGem, int awardWeapon,
                         std::vector<Purchase>& bought) const {
   s.gems += awardGem;
   for (const WeaponRecordContent& r : records_.records) {
-    if (r.index <= 0 || r.index >= ShopState::kRecords || s.have[r.index] != 0) continue;
+    if (r.index <= 0 || r.index >= WeaponRecords::kRecordCount || s.have[r.index] != 0) continue;
     const bool unlocked = r.unlockNeed.x >= 0.0f && static_cast<int>(r.unlockNeed.x) <= level;
     if (!unlocked && r.index != awardWeapon) continue;
     s.have[r.index] = 1;
@@ -39,7 +39,7 @@ void ShopPlan::TakeOver(ShopState& s, int level, int awardGem, int awardWeapon,
 long ShopPlan::NextUnlockPrice(const ShopState& s) const {
   long cheapest = 0;
   for (const WeaponRecordContent& r : records_.records) {
-    if (r.index <= 0 || r.index >= ShopState::kRecords || s.have[r.index] != 0) continue;
+    if (r.index <= 0 || r.index >= WeaponRecords::kRecordCount || s.have[r.index] != 0) continue;
     const long price = static_cast<long>(r.unlockNeed.y);
     if (cheapest == 0 || price < cheapest) cheapest = price;
   }
@@ -48,7 +48,7 @@ long ShopPlan::NextUnlockPrice(const ShopState& s) const {
 
 bool ShopPlan::UnlockWithGems(ShopState& s, std::vector<Purchase>& bought) const {
   for (const WeaponRecordContent& r : records_.records) {
-    if (r.index <= 0 || r.index >= ShopState::kRecords || s.have[r.index] != 0) continue;
+    if (r.index <= 0 || r.index >= WeaponRecords::kRecordCount || s.have[r.index] != 0) continue;
     const long price = static_cast<long>(r.unlockNeed.y);
     if (price <= 0 || price > s.gems) continue;
     s.gems -= price;
@@ -94,7 +94,7 @@ double ShopPlan::Value(const ShopState& s, const WeaponRecordContent& r, int lin
     // A weapon that seldom fires earns less from its upgrades.
     double best = 0.0;
     for (const WeaponRecordContent& other : records_.records) {
-      if (other.index <= 0 || other.index >= ShopState::kRecords) continue;
+      if (other.index <= 0 || other.index >= WeaponRecords::kRecordCount) continue;
       if (s.have[other.index] == 0) continue;
       best = std::max(best, Rate(other, s.level1[other.index], s.level2[other.index]));
     }
@@ -111,7 +111,7 @@ bool ShopPlan::BestUpgrade(ShopState& s, bool withGems, long gemReserve,
   long bestPrice = 0;
   double bestValue = 0.0;
   for (const WeaponRecordContent& r : records_.records) {
-    if (r.index < 0 || r.index >= ShopState::kRecords) continue;
+    if (r.index < 0 || r.index >= WeaponRecords::kRecordCount) continue;
     if (r.index > 0 && s.have[r.index] == 0) continue;
     for (int line = 1; line <= 2; ++line) {
       const int next = (line == 1 ? s.level1 : s.level2)[r.index] + 1;
@@ -147,7 +147,7 @@ bool ShopPlan::BestUpgrade(ShopState& s, bool withGems, long gemReserve,
 ShopPlan::Remaining ShopPlan::LeftToBuy(const ShopState& s) const {
   Remaining left;
   for (const WeaponRecordContent& r : records_.records) {
-    if (r.index < 0 || r.index >= ShopState::kRecords) continue;
+    if (r.index < 0 || r.index >= WeaponRecords::kRecordCount) continue;
     if (r.index > 0 && s.have[r.index] == 0) {
       ++left.weapons;
       left.gems += static_cast<long>(r.unlockNeed.y);

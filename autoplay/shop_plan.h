@@ -20,12 +20,11 @@
 namespace dunmarch {
 
 struct ShopState {
-  static constexpr int kRecords = 8;  // the mech and the seven weapons
   long money = 0;
   long gems = 0;
-  std::array<int, kRecords> have{};
-  std::array<int, kRecords> level1{};
-  std::array<int, kRecords> level2{};
+  std::array<int, WeaponRecords::kRecordCount> have{};
+  std::array<int, WeaponRecords::kRecordCount> level1{};
+  std::array<int, WeaponRecords::kRecordCount> level2{};
 };
 
 struct Purchase {

@@ -117,7 +117,7 @@ void GameManager::GenPlayer() {
 
 // The weapon list the scene passes is not needed: the mech carries its slots.
 void GameManager::GenPlayerWeapon(const std::vector<int>& /*indexArray*/) {
-  if (Player* mech = player.get()) ArmMech(*mech, kStartWeaponSlot);
+  if (Player* mech = player.get()) ArmMech(*mech, startWeaponSlot);
 }
 
 void GameManager::SetUpLevelDiffcult() {

@@ -149,11 +149,12 @@ class GameManager : public BattleServices {
   std::string resultTitle;
   std::string resultText;
 
-  // Every battle starts with this weapon slot in hand.
-  static constexpr int kStartWeaponSlot = 4;
+  // Every battle starts with this weapon slot in hand: the mech's
+  // "startSlot" (content/mech/mech.json), handed over by the scene.
+  int startWeaponSlot = 4;
 
   // Battle start: the mech gets its links, health and shield, then its
-  // weapons with slot 4 in hand. Both run when the manager starts, once every
+  // weapons with the start slot in hand. Both run when the manager starts, once every
   // object of the scene has woken: the mech's value tables, its stored
   // weapons and the HUD's bars are only ready then.
   void GenPlayer();

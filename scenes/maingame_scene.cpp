@@ -448,6 +448,7 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   manager.levelDiffDatas = content.levels.rows();
   manager.playerTF = standIn;
   manager.mainCameraControler = &camera;
+  manager.startWeaponSlot = content.mech->startSlot;
   manager.enemyData = &enemies;
   manager.enemyParentTF = &enemyParent;
   manager.enemyCreater = &spawner;

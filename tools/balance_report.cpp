@@ -78,6 +78,7 @@ using dunmarch::GameContent;
 using dunmarch::GameManager;
 using dunmarch::GlobalData;
 using dunmarch::ShopState;
+using dunmarch::WeaponRecords;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCampaignLevels = 10;
@@ -109,9 +110,9 @@ struct EarlierLevel {
 };
 
 struct Loadout {
-  std::array<int, ShopState::kRecords> have{};
-  std::array<int, ShopState::kRecords> level1{};
-  std::array<int, ShopState::kRecords> level2{};
+  std::array<int, WeaponRecords::kRecordCount> have{};
+  std::array<int, WeaponRecords::kRecordCount> level1{};
+  std::array<int, WeaponRecords::kRecordCount> level2{};
   bool fullAmmo = false;  // the shop's rounds bought (upgraded arming)
 };
 
@@ -125,7 +126,7 @@ struct Outcome {
   float damage = 0.0f;
   int revives = 0;
   int stalled = 0;  // the game clock stood still (a window left up): stopped
-  std::array<float, ShopState::kRecords> roundsUsed{};  // refilled after the battle
+  std::array<float, WeaponRecords::kRecordCount> roundsUsed{};  // refilled after the battle
 };
 
 struct Row {
@@ -230,7 +231,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
 void WriteLoadout(dm::KeyValueStore& store, const GameContent& content, const Loadout& l) {
   using dunmarch::SavedKeys::Indexed;
   namespace keys = dunmarch::SavedKeys;
-  for (int r = 0; r < ShopState::kRecords; ++r) {
+  for (int r = 0; r < WeaponRecords::kRecordCount; ++r) {
     store.SetInt(Indexed(keys::kGunHave, r), l.have[static_cast<size_t>(r)]);
     store.SetInt(Indexed(keys::kGunUpgrade1Level, r), l.level1[static_cast<size_t>(r)]);
     store.SetInt(Indexed(keys::kGunUpgrade2Level, r), l.level2[static_cast<size_t>(r)]);
@@ -274,11 +275,11 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
   GameManager* manager = managerObject ? managerObject->GetComponent<GameManager>() : nullptr;
   if (ap == nullptr || manager == nullptr) return out;
   dunmarch::Player* mech = manager->player.get();
-  std::array<float, ShopState::kRecords> roundsAtStart{};
+  std::array<float, WeaponRecords::kRecordCount> roundsAtStart{};
   for (const dm::Ref<dunmarch::Gun>& ref : mech->gunSpt) {
     const dunmarch::Gun* gun = ref.get();
     const int r = gun != nullptr ? dunmarch::RecordOf(*gun) : 0;
-    if (r > 0 && r < ShopState::kRecords) roundsAtStart[static_cast<size_t>(r)] = gun->ammo;
+    if (r > 0 && r < WeaponRecords::kRecordCount) roundsAtStart[static_cast<size_t>(r)] = gun->ammo;
   }
   float hp = mech->HP;
   float shield = mech->shield;
@@ -319,7 +320,7 @@ Outcome PlayBattle(const std::shared_ptr<const GameContent>& content, int level,
   for (const dm::Ref<dunmarch::Gun>& ref : mech->gunSpt) {
     const dunmarch::Gun* gun = ref.get();
     const int record = gun != nullptr ? dunmarch::RecordOf(*gun) : 0;
-    if (record <= 0 || record >= ShopState::kRecords) continue;
+    if (record <= 0 || record >= WeaponRecords::kRecordCount) continue;
     if (gun->ammo == dunmarch::Gun::kUnlimited) continue;
     const size_t r = static_cast<size_t>(record);
     out.roundsUsed[r] = std::max(roundsAtStart[r] - gun->ammo, 0.0f);
@@ -362,7 +363,7 @@ float Median(std::vector<float> v) {
 // purchases of `ammoAmount` rounds at `ammoPrice` each.
 float RefillCost(const Outcome& r, const GameContent& content) {
   float cost = 0.0f;
-  for (int rec = 1; rec < ShopState::kRecords; ++rec) {
+  for (int rec = 1; rec < WeaponRecords::kRecordCount; ++rec) {
     const float used = r.roundsUsed[static_cast<size_t>(rec)];
     const dunmarch::WeaponRecordContent* w = content.weapons->Find(rec);
     if (used <= 0.0f || w == nullptr || w->ammoAmount <= 0) continue;
@@ -395,7 +396,7 @@ void Summarise(Row& row, const GameContent& content) {
 Loadout StartingLoadout(const GameContent& content) {
   Loadout l;
   for (int r : content.firstStart.ownedWeapons) {
-    if (r >= 0 && r < ShopState::kRecords) l.have[static_cast<size_t>(r)] = 1;
+    if (r >= 0 && r < WeaponRecords::kRecordCount) l.have[static_cast<size_t>(r)] = 1;
   }
   return l;
 }

@@ -8,16 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/file_paths.h"
+
 namespace dm {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // A new, owner-only file beside `path`; returns its descriptor and name.
 int MakeTemporary(const std::string& path, std::string& temp, std::string& error) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/file_paths.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
 
@@ -21,13 +22,6 @@ using store::StoreFile;
 using store::Verdict;
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Makes the data folder (owner-only) when it is missing. A folder that is a
 // file, or that cannot be made, leaves the store in memory.

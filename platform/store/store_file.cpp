@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/file_paths.h"
 #include "platform/core/log.h"
 
 namespace dm::store {
@@ -28,13 +29,6 @@ constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
 
 std::string ErrnoText(int err) {
   return std::strerror(err);
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // Syncs a folder so a rename in it survives a power cut.

@@ -5,6 +5,7 @@
 // not from the code that fills them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "battle/game_manager.h"
@@ -42,12 +43,12 @@ class BattleStart : public ::testing::Test {
   }
 
   // Builds the first level's battle as the level select starts it and runs one frame.
-  void StartBattle() {
+  void StartBattle(std::shared_ptr<const GameContent> content = TestContent()) {
     dm::LaunchOptions options;
     options.level = 0;
     options.mode = 0;
     std::string error;
-    ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
+    ASSERT_TRUE(SetUpBattle(engine_, options, content, error)) << error;
     engine_.LoadSceneNow("maingame");
     engine_.RunFrame(kFrame);
     manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
@@ -126,8 +127,22 @@ TEST_F(BattleStart, EveryStoredUpgradeHoldsFromTheFirstFrame) {
   }
 }
 
+// The mech's "startSlot" is the weapon in hand, not a number of the code's
+// (the shipped mech starts with slot 4).
+TEST_F(BattleStart, TheMechStartsWithTheSlotItsContentNames) {
+  auto content = std::make_shared<GameContent>(*TestContent());
+  auto mech = std::make_shared<MechContent>(*content->mech);
+  mech->startSlot = 2;
+  content->mech = mech;
+  StartBattle(content);
+  EXPECT_EQ(mech_->curGunIndex, 2);
+  ASSERT_GT(mech_->gunGO.size(), 4u);
+  EXPECT_TRUE(mech_->gunGO[2]->activeSelf());
+  EXPECT_FALSE(mech_->gunGO[4]->activeSelf());
+}
+
 TEST_F(BattleStart, TheStartingWeaponShowsItsStoredAmmunitionAtOnce) {
-  const int record = TestContent()->mech->slots[GameManager::kStartWeaponSlot].record;
+  const int record = TestContent()->mech->slots[TestContent()->mech->startSlot].record;
   const float maxAmmo = static_cast<float>(Record(record).maxAmmo);
   ASSERT_GT(maxAmmo, 137.0f);
   struct Case {
