@@ -348,6 +348,10 @@ void GameManager::MainCameraWeaponShake(float shakePow) {
   if (CameraControler* camera = mainCameraControler.get()) camera->RaiseShake(shakePow);
 }
 
+void GameManager::MainCameraHitShake() {
+  if (CameraControler* camera = mainCameraControler.get()) camera->HitShake();
+}
+
 void GameManager::OnDestroy() {
   if (levelDiffDatas.empty()) return;
   dm::KeyValueStore& store = engine().store();

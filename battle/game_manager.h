@@ -220,6 +220,7 @@ class GameManager : public BattleServices {
   void ChangeBulletText(float count, float maxAmmo) override;
   void MainCameraShake(float shakePow) override;
   void MainCameraWeaponShake(float shakePow) override;
+  void MainCameraHitShake() override;
 
   const EnemyData* EnemyCatalogue() const override { return enemyData.get(); }
   const std::string& ProgressString() const override { return progressString; }

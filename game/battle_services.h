@@ -77,6 +77,8 @@ class BattleServices : public dm::Component {
   virtual void ChangeBulletText(float count, float maxAmmo) = 0;
   virtual void MainCameraShake(float shakePow) = 0;
   virtual void MainCameraWeaponShake(float shakePow) = 0;
+  // The short shake of a blow the mech takes.
+  virtual void MainCameraHitShake() = 0;
   // The mech's final death, and the lead-in to the revive window.
   virtual void LoseLogic() = 0;
   virtual dm::Routine ReviveLogic() = 0;

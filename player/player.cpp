@@ -161,8 +161,7 @@ void Player::UnderAttack(float damage, const glm::vec3& dir, float power) {
   const float taken = damage * GlobalData::enemyAttackModifer;
   // Every blow is felt: a sound (the shield's or the hull's) and a short shake.
   GlobalData::Play2DSound(shield > 0.0f ? sounds::kShieldHit : sounds::kMechHurt);
-  if (GameManager* m = manager.get(); m != nullptr && m->mainCameraControler)
-    m->mainCameraControler->HitShake();
+  if (BattleServices* m = manager.get()) m->MainCameraHitShake();
   if (shield > 0.0f) {
     // Damage beyond the shield is lost.
     shield = std::max(shield - taken, 0.0f);

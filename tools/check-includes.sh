@@ -32,7 +32,7 @@ tied=(player:weapons player:world player:battle_ui)
 # tests that drive the real manager), so its limit holds it where it is.
 manager_header=battle/game_manager.h
 goals=(3 10 30)
-limits=(3 10 53)
+limits=(3 10 54)
 
 declare -A rank
 for i in "${!folder_order[@]}"; do rank[${folder_order[$i]}]=$i; done

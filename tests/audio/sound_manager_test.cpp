@@ -396,8 +396,10 @@ TEST(SoundManagerContent, TheSoundSetNeedsEveryTrackAndKnownClips) {
       {"a song file that is not there",
        [](nlohmann::json& d) { d["music"][2]["song"] = "music/none.json"; }, "music/none.json"},
       {"a loud effect", [](nlohmann::json& d) { d["effects"][0]["volume"] = 1.5; }, "\"volume\""},
-      {"the last numbered effect missing", [](nlohmann::json& d) { d["effects"].erase(14); },
-       "at least 15"},
+      // Effects are played by their clip's name: two rows may not share one.
+      {"an effect named twice",
+       [](nlohmann::json& d) { d["effects"][14]["clip"] = d["effects"][0]["clip"]; },
+       "effects entry 14: a second sound effect called \"click\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
