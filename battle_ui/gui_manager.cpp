@@ -10,6 +10,7 @@
 #include "game/object_tree.h"
 #include "game/saved_keys.h"
 #include "game/sound_names.h"
+#include "game/weapon_count.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -343,7 +344,7 @@ void GuiManager::DealWeaponKeys() {
   Player* mech = player.get();
   if (mech == nullptr || mech->gunSpt.empty()) return;
   int key = -1;
-  for (int k = 0; k < 7 && key < 0; ++k) {
+  for (int k = 0; k < kWeaponCount && key < 0; ++k) {
     if (Down(in, ControlBindings::kWeaponSlots[k])) key = k;
   }
   int step = 0;

@@ -1,6 +1,7 @@
 #include "controls/control_bindings.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/app/atomic_file.h"
 #include "platform/core/log.h"
@@ -40,8 +41,8 @@ dm::ActionMap ControlBindings::Defaults() {
   map.Define(kFire, {"mouse:left", "pad:righttrigger"});
   map.Define(kNextWeapon, {"e", "wheel:down", "pad:rightshoulder"});
   map.Define(kPreviousWeapon, {"q", "wheel:up", "pad:leftshoulder"});
-  const char* digits[] = {"1", "2", "3", "4", "5", "6", "7"};
-  for (int slot = 0; slot < 7; ++slot) map.Define(kWeaponSlots[slot], {digits[slot]});
+  for (int slot = 0; slot < kWeaponCount; ++slot)
+    map.Define(kWeaponSlots[slot], {std::to_string(slot + 1)});
   map.Define(kPause, {"escape", "p", "pad:start"});
   map.Define(kConfirm, {"return", "keypad enter", "pad:a"});
   map.Define(kBack, {"escape", "pad:b"});

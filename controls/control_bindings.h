@@ -4,9 +4,11 @@
 // start; every bad entry is logged and that action keeps its default.
 // The gamepad's sticks are not bound: the left one walks (and steers the
 // move pad's set), the right one aims.
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "game/weapon_count.h"
 #include "platform/input/action_map.h"
 
 namespace dunmarch {
@@ -20,8 +22,9 @@ struct ControlBindings {
   static constexpr const char* kFire = "fire";
   static constexpr const char* kNextWeapon = "next-weapon";
   static constexpr const char* kPreviousWeapon = "previous-weapon";
-  static constexpr const char* kWeaponSlots[7] = {"weapon-1", "weapon-2", "weapon-3", "weapon-4",
-                                                  "weapon-5", "weapon-6", "weapon-7"};
+  // One action per weapon, the keys 1 up.
+  static constexpr const char* kWeaponSlots[] = {"weapon-1", "weapon-2", "weapon-3", "weapon-4",
+                                                 "weapon-5", "weapon-6", "weapon-7"};
   static constexpr const char* kPause = "pause";
   static constexpr const char* kConfirm = "confirm";
   static constexpr const char* kBack = "back";
@@ -46,5 +49,8 @@ struct ControlBindings {
   static bool HeldOnPad(const dm::Input& input, const char* action);
   static bool HeldOffPad(const dm::Input& input, const char* action);
 };
+
+// One weapon key per weapon: a weapon added to kWeaponCount needs its key here.
+static_assert(std::size(ControlBindings::kWeaponSlots) == kWeaponCount);
 
 }  // namespace dunmarch

@@ -9,6 +9,13 @@
 namespace dunmarch {
 
 namespace {
+
+// The cannon's actions, by the numbers its action table (`aiActionArray`) holds.
+constexpr int kApproach = 0;
+constexpr int kFire = 1;
+constexpr int kBackOff = 2;
+constexpr int kTurn = 3;
+
 constexpr int kApproachRow = 0;
 constexpr int kFireRow = 1;
 constexpr int kBackOffRow = 2;
@@ -58,10 +65,10 @@ void Canon::Fire() {
 
 void Canon::DoAction() {
   switch (curAction) {
-    case 0:
+    case kApproach:
       if (StillIn(kApproachRow)) WalkStep();
       return;
-    case 1:
+    case kFire:
       // Leaving the firing zone during the wait does not cancel the shot.
       if (curActionDelay >= 0.0f) return;
       Fire();
@@ -70,10 +77,10 @@ void Canon::DoAction() {
       ShowShootFlare();
       LeaveCurAction();
       return;
-    case 2:
+    case kBackOff:
       if (StillIn(kBackOffRow)) WalkStep(true);
       return;
-    case 3:
+    case kTurn:
       RotateBody();
       LeaveCurAction();
       return;
@@ -88,8 +95,8 @@ void Canon::ChangeToAction(int index) {
     RemoveSelf();
     return;
   }
-  if (index == 1) curActionDelay = 1.0f / GlobalData::enemySpeedModifer;
-  if (index == 0 || index == 2) PlayLook(myAnims, rollAnimName);
+  if (index == kFire) curActionDelay = 1.0f / GlobalData::enemySpeedModifer;
+  if (index == kApproach || index == kBackOff) PlayLook(myAnims, rollAnimName);
   Enemy::ChangeToAction(index);
 }
 

@@ -16,6 +16,13 @@ namespace dunmarch {
 dm::LayerMask FlyBomb::enemyMask = 0;
 
 namespace {
+
+// The flying bomb's actions, by the numbers its action table (`aiActionArray`) holds.
+constexpr int kChase = 0;
+constexpr int kArm = 1;
+constexpr int kHover = 2;
+constexpr int kTurn = 3;
+
 constexpr int kDiveRow = 0;
 constexpr int kHoverRow = 2;
 constexpr float kArmedOffset = 0.5f;
@@ -57,7 +64,7 @@ bool FlyBomb::StillIn(int row) {
 void FlyBomb::DoAction() {
   const glm::vec3 forward(facingLeft ? -1.0f : 1.0f, 0.0f, 0.0f);
   switch (curAction) {
-    case 0: {
+    case kChase: {
       dm::GameObject* mech = playerTF.get();
       if (mech == nullptr) return;
       const glm::vec3 own = Body().position();
@@ -69,7 +76,7 @@ void FlyBomb::DoAction() {
       if (glm::length(toward) > 0.0f) Push(glm::normalize(toward), 2.0f);
       return;
     }
-    case 1:
+    case kArm:
       if (!CheckNResetCD(0)) return;
       if (dm::MeshRenderer* r = animRenderer.get())
         r->material().mainTextureOffset.x = kArmedOffset;
@@ -79,11 +86,11 @@ void FlyBomb::DoAction() {
       GlobalData::Play2DSound(sounds::kBombArming);
       LeaveCurAction();
       return;
-    case 2:
+    case kHover:
       KeepHeight();
       if (StillIn(kHoverRow)) Push(forward);
       return;
-    case 3:
+    case kTurn:
       RotateBody();
       LeaveCurAction();
       return;
@@ -95,9 +102,9 @@ void FlyBomb::DoAction() {
 void FlyBomb::ChangeToAction(int index) {
   // The arming wait is divided by the speed factor once more (the length
   // already was at creation), so faster levels arm twice as much faster.
-  if (index == 1 && !coolDown.empty() && !coolDownTime.empty())
+  if (index == kArm && !coolDown.empty() && !coolDownTime.empty())
     coolDown[0] = coolDownTime[0] / GlobalData::enemySpeedModifer;
-  if (index == 1) PlayLook(myAnims, armAnimName);
+  if (index == kArm) PlayLook(myAnims, armAnimName);
   Enemy::ChangeToAction(index);
 }
 

@@ -10,6 +10,13 @@
 namespace dunmarch {
 
 namespace {
+
+// The flying gunner's actions, by the numbers its action table (`aiActionArray`) holds.
+constexpr int kForward = 0;
+constexpr int kShoot = 1;
+constexpr int kBackward = 2;
+constexpr int kTurn = 3;
+
 constexpr int kForwardRow = 0;
 constexpr int kShootRow = 1;
 constexpr int kBackwardRow = 2;
@@ -84,17 +91,17 @@ void FlyGunner::Shoot() {
 void FlyGunner::DoAction() {
   const glm::vec3 forward(facingLeft ? -1.0f : 1.0f, 0.0f, 0.0f);
   switch (curAction) {
-    case 0:
+    case kForward:
       if (StillIn(kForwardRow)) Push(forward);
       return;
-    case 1:
+    case kShoot:
       if (CheckNResetCD(0)) Shoot();
       StillIn(kShootRow);
       return;
-    case 2:
+    case kBackward:
       if (StillIn(kBackwardRow)) Push(-forward);
       return;
-    case 3:
+    case kTurn:
       RotateBody();
       LeaveCurAction();
       return;
@@ -111,7 +118,7 @@ void FlyGunner::DoAction() {
 }
 
 void FlyGunner::ChangeToAction(int index) {
-  if (index == 1 && !coolDown.empty() && !coolDownTime.empty()) {
+  if (index == kShoot && !coolDown.empty() && !coolDownTime.empty()) {
     // The first shot waits a whole interval.
     coolDown[0] = coolDownTime[0] / GlobalData::enemySpeedModifer;
   }

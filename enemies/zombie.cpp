@@ -5,17 +5,24 @@
 
 namespace dunmarch {
 
+namespace {
+// The husk's actions, by the numbers its action table (`aiActionArray`) holds.
+constexpr int kWalk = 0;
+constexpr int kStand = 1;
+constexpr int kTurn = 2;
+}  // namespace
+
 void Zombie::ChangeToAction(int index) {
   if (dm::Animation* anims = myAnims.get()) {
-    if (index == 0) anims->CrossFade(myAnimWalkName, 0.2f);
-    if (index == 1) anims->CrossFade(myAnimIdleName, 0.3f);
+    if (index == kWalk) anims->CrossFade(myAnimWalkName, 0.2f);
+    if (index == kStand) anims->CrossFade(myAnimIdleName, 0.3f);
   }
   Enemy::ChangeToAction(index);
 }
 
 void Zombie::DoAction() {
   switch (curAction) {
-    case 0:
+    case kWalk:
       CalcDis();
       if (aiDisArray.empty() || !IsInDistance(playerDis, aiDisArray[0])) {
         LeaveCurAction();
@@ -23,10 +30,10 @@ void Zombie::DoAction() {
       }
       WalkStep();
       return;
-    case 1:
+    case kStand:
       LeaveCurAction();
       return;
-    case 2:
+    case kTurn:
       RotateBody();
       LeaveCurAction();
       return;

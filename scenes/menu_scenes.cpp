@@ -10,6 +10,7 @@
 #include "controls/control_device.h"
 #include "game/global_data.h"
 #include "game/level_table.h"
+#include "game/weapon_count.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/clip_loader.h"
 #include "platform/app/app_services.h"
@@ -270,7 +271,7 @@ void NameWeaponKeyRows(const BuiltScreen& s, const std::vector<std::string>& row
                    [](const auto* a, const auto* b) { return a->index < b->index; });
   const size_t lang = GlobalData::langType == 1 ? 1 : 0;
   for (size_t row = 0; row < rows.size(); ++row) {
-    for (size_t key = 0; key < 7; ++key) {
+    for (size_t key = 0; key < static_cast<size_t>(kWeaponCount); ++key) {
       if (rows[row] != ControlBindings::kWeaponSlots[key]) continue;
       dm::ScreenText* label = s.Text("keyLabel" + std::to_string(row));
       if (label == nullptr) continue;

@@ -2,6 +2,8 @@
 
 #include "game/battle_services.h"
 #include "platform/core/engine.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -17,6 +19,19 @@ void Gauss::FireLogic() {
   Flash(3, barrel);
   if (m != nullptr) m->MainCameraShake(kShake);
   BlendArm(recoilAnim);
+}
+
+namespace {
+
+void SetUpGauss(Gauss& g, const GunParts& p) {
+  g.recoilAnim = p.tuning.recoilAnim;
+  g.fireDirTF = {&p.aim};
+}
+
+}  // namespace
+
+WeaponKind GaussKind() {
+  return GunKind<Gauss>(SetUpGauss);
 }
 
 }  // namespace dunmarch

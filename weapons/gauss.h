@@ -7,6 +7,8 @@
 
 namespace dunmarch {
 
+struct WeaponKind;
+
 class Gauss : public Gun {
  public:
   static constexpr float kShake = 0.1f;
@@ -16,5 +18,9 @@ class Gauss : public Gun {
 
   void FireLogic() override;
 };
+
+// The kind as weapon records name it ("Gauss"): its own record fields and
+// its set-up, registered by `RegisterWeaponKinds`.
+WeaponKind GaussKind();
 
 }  // namespace dunmarch

@@ -2,6 +2,8 @@
 
 #include "game/battle_services.h"
 #include "platform/core/game_object.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -15,6 +17,18 @@ void Laser::FireLogic() {
   BattleServices* m = manager.get();
   if (dm::GameObject* muzzle = firePosTF.get(); m != nullptr && muzzle != nullptr)
     m->CallLaserLine(muzzle->transform(), barrel, gunLineLength);
+}
+
+namespace {
+
+void SetUpLaser(Laser& l, const GunParts& p) {
+  l.laserDir = &p.aim;
+}
+
+}  // namespace
+
+WeaponKind LaserKind() {
+  return GunKind<Laser>(SetUpLaser);
 }
 
 }  // namespace dunmarch

@@ -6,6 +6,8 @@
 #include "game/effects_turn.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -24,6 +26,27 @@ void Machinegun::FireLogic() {
   Shell(gunshell);
   Flash(gunfire, barrel);
   BlendArm(recoilAnim);
+}
+
+namespace {
+
+// Each kind's own record fields, beside its set-up.
+void ReadMachinegun(WeaponFields& f, GunTuning& t) {
+  f.Int("gunfire", t.gunfire, 0, 31);
+  f.Int("gunshell", t.gunshell, 0, 31);
+}
+
+void SetUpMachinegun(Machinegun& g, const GunParts& p) {
+  g.recoilAnim = p.tuning.recoilAnim;
+  g.gunfire = p.tuning.gunfire;
+  g.gunshell = p.tuning.gunshell;
+  g.fireDirTF = &p.aim;
+}
+
+}  // namespace
+
+WeaponKind MachinegunKind() {
+  return GunKind<Machinegun>(SetUpMachinegun, ReadMachinegun);
 }
 
 }  // namespace dunmarch

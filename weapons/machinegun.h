@@ -6,6 +6,8 @@
 
 namespace dunmarch {
 
+struct WeaponKind;
+
 class Machinegun : public Gun {
  public:
   int recoilAnim = 0;
@@ -16,5 +18,9 @@ class Machinegun : public Gun {
 
   void FireLogic() override;
 };
+
+// The kind as weapon records name it ("Machinegun"): its own record fields and
+// its set-up, registered by `RegisterWeaponKinds`.
+WeaponKind MachinegunKind();
 
 }  // namespace dunmarch

@@ -8,6 +8,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -139,6 +141,32 @@ void MissileLauncher::FireLogic() {
                 target != nullptr ? &target->transform() : nullptr, radius);
   Flash(4, barrel);
   BlendArm(recoilAnim);
+}
+
+namespace {
+
+void ReadMissileLauncher(WeaponFields& f, GunTuning& t) {
+  f.Float("lockTime", t.lockTime, 0.0f, 10.0f);
+  f.Float("lockDis", t.lockDis, 0.1f, 100.0f);
+  f.Float("lockAngle", t.lockAngle, 0.0f, 180.0f);
+  f.Float("targetTagSizeMax", t.targetTagSizeMax, 0.0f, 10.0f);
+  f.Float("targetTagSizeMin", t.targetTagSizeMin, 0.0f, 10.0f);
+}
+
+void SetUpMissileLauncher(MissileLauncher& m, const GunParts& p) {
+  m.fireDirTF = &p.aim;
+  m.recoilAnim = p.tuning.recoilAnim;
+  m.lockTime = p.tuning.lockTime;
+  m.lockDis = p.tuning.lockDis;
+  m.lockAngle = p.tuning.lockAngle;
+  m.targetTagSizeMax = p.tuning.targetTagSizeMax;
+  m.targetTagSizeMin = p.tuning.targetTagSizeMin;
+}
+
+}  // namespace
+
+WeaponKind MissileLauncherKind() {
+  return GunKind<MissileLauncher>(SetUpMissileLauncher, ReadMissileLauncher);
 }
 
 }  // namespace dunmarch

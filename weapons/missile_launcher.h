@@ -11,6 +11,8 @@
 
 namespace dunmarch {
 
+struct WeaponKind;
+
 class MissileLauncher : public Gun {
  public:
   dm::ObjectRef fireDirTF;  // the aim reference behind the muzzle
@@ -37,5 +39,9 @@ class MissileLauncher : public Gun {
 
   dm::Ref<dm::Collider> lockedBody_;  // the part of the target the lock ray found
 };
+
+// The kind as weapon records name it ("MissileLauncher"): its own record fields and
+// its set-up, registered by `RegisterWeaponKinds`.
+WeaponKind MissileLauncherKind();
 
 }  // namespace dunmarch

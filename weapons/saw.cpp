@@ -4,11 +4,18 @@
 
 #include "game/battle_services.h"
 #include "game/global_data.h"
+#include "platform/animation/animation_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/textures.h"
+#include "weapons/gun_kinds.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -69,6 +76,53 @@ void Saw::FireLogic() {
       m->CallSawSpark(at->transform());
   }
   BlendArm(recoilAnim);
+}
+
+namespace {
+
+constexpr float kBladeSize = 0.5f;  // the blade picture, world units
+// Just behind the near arm, whose hood covers the blade's top and hub, and
+// in front of the far arm.
+constexpr float kBladeDepth = 0.004f;
+constexpr float kBladeTurnSeconds = 0.2f;  // one turn at full speed
+constexpr const char* kBladeSpin = "saw_blade_spin";
+
+void ReadSaw(WeaponFields& f, GunTuning& t) {
+  f.Float("bladeRadius", t.bladeRadius, 0.01f, 5.0f);
+}
+
+// The saw's spinning blade at the muzzle, with spark points on its rim.
+void SetUpSaw(Saw& saw, const GunParts& p) {
+  saw.recoilAnim = p.tuning.recoilAnim;
+  saw.bladeRadius = p.tuning.bladeRadius;
+  dm::Engine& engine = p.engine;
+  dm::GameObject& blade = engine.CreateObject("blade", &p.object);
+  blade.transform().setLocalPosition(glm::vec3(p.muzzle, kBladeDepth));
+  auto material =
+      dm::Material::Make(engine.Get<dm::Textures>().Get("weapons/saw_blade.png"), glm::vec4(1.0f));
+  blade.AddComponent<dm::MeshRenderer>(dm::Mesh::Quad(glm::vec2(kBladeSize)), material);
+  auto clip = std::make_shared<dm::AnimationClip>(kBladeSpin);
+  // Turning backward: the teeth at the top run toward the robot.
+  clip->AddTrack("", dm::AnimProperty::kEulerRotation)
+      .KeyAngle(0.0f, 0.0f)
+      .KeyAngle(kBladeTurnSeconds, -360.0f);
+  dm::Animation& spin = blade.AddComponent<dm::Animation>();
+  spin.AddClip(clip);
+  spin.SetDefaultState(kBladeSpin);
+  saw.bladeCenter = &blade;
+  saw.bladeRotadeName = kBladeSpin;
+  // Sparks fly off the rim ahead of and under the blade.
+  const float rim = kBladeSize * 0.45f;
+  for (const glm::vec2& at :
+       {glm::vec2(rim, 0.0f), glm::vec2(rim * 0.7f, -rim * 0.7f), glm::vec2(0.0f, -rim)}) {
+    saw.sparkPos.emplace_back(&AddGunPoint(engine, blade, "spark", at));
+  }
+}
+
+}  // namespace
+
+WeaponKind SawKind() {
+  return GunKind<Saw>(SetUpSaw, ReadSaw);
 }
 
 }  // namespace dunmarch

@@ -11,6 +11,8 @@
 
 namespace dunmarch {
 
+struct WeaponKind;
+
 class Saw : public Gun {
  public:
   static constexpr float kIdleSpin = 0.25f;
@@ -37,5 +39,9 @@ class Saw : public Gun {
   static constexpr size_t kCutRoom = 32;
   std::vector<dm::Collider*> touching_;  // the blade's query, kept from cut to cut
 };
+
+// The kind as weapon records name it ("Saw"): its own record fields and
+// its set-up, registered by `RegisterWeaponKinds`.
+WeaponKind SawKind();
 
 }  // namespace dunmarch

@@ -4,6 +4,8 @@
 
 #include "game/battle_services.h"
 #include "platform/core/engine.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -36,6 +38,24 @@ dm::Routine Shotgun::ReloadLogic() {
   co_await dm::WaitSeconds{kReloadSeconds};
   BlendArm(reloadAnim);
   Shell(1);
+}
+
+namespace {
+
+void ReadShotgun(WeaponFields& f, GunTuning& t) {
+  f.Int("reloadAnim", t.reloadAnim, -1, 31);
+}
+
+void SetUpShotgun(Shotgun& s, const GunParts& p) {
+  s.recoilAnim = p.tuning.recoilAnim;
+  s.reloadAnim = p.tuning.reloadAnim;
+  s.fireDirTF = {&p.aim};
+}
+
+}  // namespace
+
+WeaponKind ShotgunKind() {
+  return GunKind<Shotgun>(SetUpShotgun, ReadShotgun);
 }
 
 }  // namespace dunmarch

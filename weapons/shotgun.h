@@ -10,6 +10,8 @@
 
 namespace dunmarch {
 
+struct WeaponKind;
+
 class Shotgun : public Gun {
  public:
   static constexpr int kLines = 5;
@@ -25,5 +27,9 @@ class Shotgun : public Gun {
   // Damage and push left at `distance`: all at the muzzle, none at maxDis.
   float FallOff(float distance) const;
 };
+
+// The kind as weapon records name it ("Shotgun"): its own record fields and
+// its set-up, registered by `RegisterWeaponKinds`.
+WeaponKind ShotgunKind();
 
 }  // namespace dunmarch

@@ -2,6 +2,8 @@
 
 #include "game/battle_services.h"
 #include "platform/core/engine.h"
+#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -17,6 +19,19 @@ void Sniper::FireLogic() {
   Flash(1, barrel);
   BlendArm(recoilAnim);
   Shell(4);
+}
+
+namespace {
+
+void SetUpSniper(Sniper& s, const GunParts& p) {
+  s.recoilAnim = p.tuning.recoilAnim;
+  s.fireDirTF = {&p.aim};
+}
+
+}  // namespace
+
+WeaponKind SniperKind() {
+  return GunKind<Sniper>(SetUpSniper);
 }
 
 }  // namespace dunmarch

@@ -7,6 +7,8 @@
 
 namespace dunmarch {
 
+struct WeaponKind;
+
 class Sniper : public Gun {
  public:
   std::vector<dm::ObjectRef> fireDirTF;  // entry 0: the aim reference
@@ -14,5 +16,9 @@ class Sniper : public Gun {
 
   void FireLogic() override;
 };
+
+// The kind as weapon records name it ("Sniper"): its own record fields and
+// its set-up, registered by `RegisterWeaponKinds`.
+WeaponKind SniperKind();
 
 }  // namespace dunmarch

@@ -3,9 +3,10 @@
 // content/weapons/weapons.json): the component each attaches to its slot
 // and the kind's own set-up once the values every gun shares are set.
 //
-// Adding a kind: its class in weapons/ (a `Gun`), then one line in
-// `RegisterWeaponKinds` (weapon_kinds.cpp) with its set-up function and the
-// reader of the record fields only it has.
+// Adding a kind: its class in weapons/ (a `Gun`), and beside it, in its own
+// .cpp, its set-up, the reader of the record fields only it has and its
+// `...Kind()` (`GunKind<G>(setUp, readOwn)`); then one line in
+// `RegisterWeaponKinds` (weapon_kinds.cpp).
 #include <functional>
 #include <string>
 

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/weapon_count.h"
 #include "platform/content/json_fields.h"
 
 namespace dm {
@@ -150,8 +151,8 @@ struct WeaponRecordContent {
 
 class WeaponRecords {
  public:
-  static constexpr int kRecordCount = 8;  // the mech and seven weapons
-  static constexpr int kMaxLevels = 10;   // stored levels run 0 to 9
+  static constexpr int kRecordCount = kWeaponCount + 1;  // the mech and its weapons
+  static constexpr int kMaxLevels = 10;                  // stored levels run 0 to 9
 
   std::vector<WeaponRecordContent> records;  // entry i is record index i
   std::vector<std::string> problems;         // every problem found, already logged
