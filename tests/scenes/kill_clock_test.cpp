@@ -4,6 +4,8 @@
 // at its cooldown lands where it was aimed.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "enemies/enemy.h"
 #include "platform/core/engine.h"
 #include "scenes/kill_clock.h"
@@ -16,8 +18,11 @@ namespace {
 
 constexpr int kShotgun = 2;
 constexpr int kSniper = 3;
+constexpr int kSaw = 7;
 constexpr int kFlameWalker = 2;
+constexpr int kCannon = 3;
 constexpr int kBrute = 6;
+constexpr int kRocketBattery = 7;
 
 class KillClockBench : public ::testing::Test {
  protected:
@@ -50,6 +55,33 @@ TEST_F(KillClockBench, TheSniperNeedsTheShotsItsUpgradeLevelSays) {
     ASSERT_TRUE(r.killed);
     EXPECT_GE(r.seconds, c.atLeast);
     EXPECT_LT(r.seconds, c.below);
+  }
+}
+
+TEST_F(KillClockBench, TheSawAtLevelZeroCutsDownTheCannonsThatBackOffFromTheFeet) {
+  // Each cut throws the robot back, and the cannon and rocket battery back
+  // away as well: a blade too small or too weak lets them out of its reach
+  // before they fall (a 1.1 blade of 22 a cut never finished either). Six
+  // seeds each: 126 health (level 5) at 26 x 0.8..1.2 a cut every 0.1 s
+  // takes four to six cuts.
+  for (int robot : {kCannon, kRocketBattery}) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(std::to_string(robot) + " seed " + std::to_string(seed));
+      ResetClassWideState();
+      dm::Engine engine;
+      KillClockSetup setup;
+      setup.level = 4;
+      setup.record = kSaw;
+      setup.robotType = robot;
+      setup.ahead = 2.0f;
+      setup.limitSeconds = 5.0f;
+      setup.seed = seed;
+      const KillClockResult r = TimeToKill(engine, TestContent(), setup);
+      ASSERT_TRUE(r.built);
+      EXPECT_TRUE(r.killed);
+      EXPECT_GE(r.seconds, 0.3f);
+      EXPECT_LT(r.seconds, 1.0f);
+    }
   }
 }
 
