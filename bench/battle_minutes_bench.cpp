@@ -6,7 +6,8 @@
 // the question's yes are clicked, and the result stays up to the end. The
 // mech takes no harm outside the two falls, so every run plays the same
 // three minutes. Reports the frames' p50, p99 and worst (and which frame
-// was worst, with what the battle was doing), beside the references in
+// was worst, with what the battle was doing; and apart, the frames of a
+// camera shake, whose zoom changes every frame), beside the references in
 // battle_frame_bench.cpp when run with them (--benchmark_filter=Battle).
 // One iteration is one battle; --benchmark_repetitions=5 gives the median
 // of five.
@@ -33,6 +34,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/ui/screen_picture.h"
 #include "player/player.h"
 
@@ -142,6 +144,7 @@ struct FrameRecord {
   uint64_t sdl = 0;
   int phase = 0;
   int robots = 0;
+  bool zoomed = false;  // the camera off its size at rest (a shake)
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -186,6 +189,8 @@ void BM_BattleThreeMinutes(benchmark::State& state) {
     }
     FallScript script(scene->engine, *guiObject->GetComponent<GuiManager>(),
                       *mechObject->GetComponent<dunmarch::Player>(), *player);
+    const dm::Camera* camera = scene->engine.Get<dm::Renderer>().mainCamera();
+    const float restSize = camera != nullptr ? camera->orthographicSize() : 0.0f;
     state.ResumeTiming();
     for (int i = 0; i < kFrames; ++i) {
       script.BeforeFrame(i);
@@ -205,6 +210,7 @@ void BM_BattleThreeMinutes(benchmark::State& state) {
       f.sdl = dm_bench::SdlAllocations() - sdl;
       f.phase = GuiManager::controlphase;
       f.robots = static_cast<int>(scene->engine.FindObjectsWithTag("Enemy").size());
+      f.zoomed = camera != nullptr && camera->orthographicSize() != restSize;
       times[static_cast<size_t>(i)] = f.ms;
     }
     state.PauseTiming();
@@ -228,7 +234,12 @@ void BM_BattleThreeMinutes(benchmark::State& state) {
     state.SkipWithError("the script did not reach the revive window and the result");
     return;
   }
+  std::vector<double> still, zoomed;
+  for (const FrameRecord& f : frames) (f.zoomed ? zoomed : still).push_back(f.ms);
   state.counters["p50_ms"] = Percentile(times, 0.5);
+  state.counters["stillP50_ms"] = Percentile(still, 0.5);
+  state.counters["shakenFrames"] = static_cast<double>(zoomed.size());
+  state.counters["shakenP50_ms"] = Percentile(zoomed, 0.5);
   state.counters["p99_ms"] = Percentile(times, 0.99);
   state.counters["worst_ms"] = *worst;
   state.counters["worstFrame"] = static_cast<double>(worstFrame);

@@ -79,6 +79,8 @@ void DrawList::SetState(const DeviceImage& image, BlendMode blend) {
   blend_ = mode;
   opaque_ = image.opaque;
   scaled_ = image.scaled;
+  plain_ = image.plain;
+  plainColour_ = image.colour;
   if (image.texture != texture_) {
     texture_ = image.texture;
     int w = 0, h = 0;
@@ -189,14 +191,15 @@ bool DrawList::AddRectQuad(const DrawVertex* v, const uint16_t* idx) {
   }
   const bool covers = (opaque_ || texture_ == nullptr) && color.a == 255;
   rectBlend_ = covers && blend_ == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend_;
-  UseBlend(rectBlend_);
+  if (!plain_ || blend_ != SDL_BLENDMODE_BLEND) UseBlend(rectBlend_);
   // Cut per texture repeat: u runs left to right from tl.uv.x to br.uv.x, v
   // top to bottom from tl.uv.y to br.uv.y (either may run backwards).
   const glm::vec2 uvA(tl.uv.x, tl.uv.y), uvB(br.uv.x, br.uv.y);
   const glm::vec2 uvLo = glm::min(uvA, uvB), uvHi = glm::max(uvA, uvB);
   // One repeat of the picture in whole pixels, the same for every piece of
-  // it: rounded up, since a piece snapped to whole pixels may take one more.
-  rectWhole_ = glm::ivec2(glm::ceil((hi - lo) / glm::max(uvHi - uvLo, glm::vec2(1e-6f)) - 0.01f));
+  // it (a piece snapped to whole pixels may take one more: the scaled copy
+  // has a texel to spare).
+  rectWhole_ = glm::ivec2(glm::round((hi - lo) / glm::max(uvHi - uvLo, glm::vec2(1e-6f))));
   const int u0 = static_cast<int>(std::floor(uvLo.x + kEdge));
   const int v0 = static_cast<int>(std::floor(uvLo.y + kEdge));
   const int u1 = std::min(u0 + 63, std::max(u0, static_cast<int>(std::ceil(uvHi.x - kEdge)) - 1));
@@ -229,6 +232,11 @@ void DrawList::EmitRect(glm::vec2 lo, glm::vec2 hi, glm::vec2 st0, glm::vec2 st1
   // copy's position and size separately, which would open gaps between pieces.
   const glm::vec2 pixLo = glm::floor(lo), pixHi = glm::floor(hi);
   if (pixHi.x <= pixLo.x || pixHi.y <= pixLo.y) return;
+  // Added pictures keep their texture: SDL's added fills do not add alike.
+  if (plain_ && blend_ == SDL_BLENDMODE_BLEND) {
+    EmitPlain(pixLo, pixHi, color);
+    return;
+  }
   if (texSize_.x <= 0.0f || texSize_.y <= 0.0f) {
     PushRect(pixLo, pixHi, st0, st1, color, true);
     return;
@@ -493,18 +501,19 @@ void DrawList::ClipIntoCell(const DrawVertex* tri, const glm::vec2& cell) {
 
 bool DrawList::EmitPrescaled(glm::vec2 lo, glm::vec2 st0, glm::vec2 st1, glm::vec2 pixLo,
                              glm::vec2 pixHi, const SDL_Color& color) {
-  ScaledPicture* s = scaled_;
-  if (s == nullptr || st1.x <= st0.x || st1.y <= st0.y) return false;
+  if (scaled_ == nullptr || st1.x <= st0.x || st1.y <= st0.y) return false;
   const glm::ivec2 whole = rectWhole_;
+  ScaledPicture* s = &scaled_->For(whole, frame_);
   const glm::ivec2 size(pixHi - pixLo);
-  if (whole.x < size.x || whole.y < size.y || size.x <= 0 || size.y <= 0) return false;
+  const glm::ivec2 room = whole + 1;  // the scaled copy's texels
+  if (room.x < size.x || room.y < size.y || size.x <= 0 || size.y <= 0) return false;
   s->Ask(whole, frame_, static_cast<double>(size.x) * static_cast<double>(size.y));
   if (s->size != whole) return false;
   const bool seeThrough = color.a != 255;
   if (seeThrough && s->blended.texture == nullptr) return false;
   // Texel t0 of the scaled picture lands on pixel pixLo, one texel a pixel.
   glm::ivec2 t0(glm::round(st0 * glm::vec2(whole) + (pixLo - lo)));
-  t0 = glm::clamp(t0, glm::ivec2(0), whole - size);
+  t0 = glm::clamp(t0, glm::ivec2(0), room - size);
   const glm::ivec2 t1 = t0 + size;
   if (!seeThrough && s->covering.texture != nullptr)
     EmitCells(*s, ScaledPicture::kCovering, s->covering, SDL_BLENDMODE_NONE, t0, t1, pixLo, color);
@@ -516,11 +525,19 @@ bool DrawList::EmitPrescaled(glm::vec2 lo, glm::vec2 st0, glm::vec2 st1, glm::ve
   return true;
 }
 
+void DrawList::EmitPlain(glm::vec2 pixLo, glm::vec2 pixHi, const SDL_Color& tint) {
+  auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+  const SDL_Color c{times(plainColour_.r, tint.r), times(plainColour_.g, tint.g),
+                    times(plainColour_.b, tint.b), times(plainColour_.a, tint.a)};
+  UseBatch(nullptr, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  PushRect(pixLo, pixHi, glm::vec2(0.0f), glm::vec2(0.0f), c, true);
+}
+
 void DrawList::EmitCells(const ScaledPicture& s, ScaledPicture::Cell cell,
                          const ScaledPicture::Band& band, SDL_BlendMode mode, glm::ivec2 t0,
                          glm::ivec2 t1, glm::vec2 at, const SDL_Color& color) {
   constexpr int kCell = ScaledPicture::kCell;
-  const glm::vec2 bandSize(static_cast<float>(s.size.x),
+  const glm::vec2 bandSize(static_cast<float>(s.size.x + 1),
                            static_cast<float>(band.bottom - band.top));
   const glm::vec2 hair(1e-3f);
   for (int row = t0.y / kCell; row <= (t1.y - 1) / kCell; ++row) {

@@ -61,7 +61,11 @@ struct DeviceImage {
   bool opaque = false;
   // The picture scaled to the size it is drawn at, on the software
   // renderer (null elsewhere): owned by the renderer, made when asked for.
-  ScaledPicture* scaled = nullptr;
+  ScaledSizes* scaled = nullptr;
+  // Every texel the same (a shade): its rectangles go out as plain colour,
+  // `colour` times their tint, which costs SDL far less than a stretch.
+  bool plain = false;
+  SDL_Color colour{0, 0, 0, 0};
 };
 
 struct DrawStats {
@@ -148,6 +152,8 @@ class DrawList {
   // when there is no such copy at this size yet (it is asked for).
   bool EmitPrescaled(glm::vec2 lo, glm::vec2 st0, glm::vec2 st1, glm::vec2 pixLo, glm::vec2 pixHi,
                      const SDL_Color& color);
+  // A rectangle of a one-colour picture, as plain colour.
+  void EmitPlain(glm::vec2 pixLo, glm::vec2 pixHi, const SDL_Color& tint);
   // The squares of one class in texels [t0, t1) of the scaled picture, as
   // runs along each row of squares, placed with texel t0 at pixel `at`.
   void EmitCells(const ScaledPicture& s, ScaledPicture::Cell cell, const ScaledPicture::Band& band,
@@ -192,10 +198,12 @@ class DrawList {
   float MappingLoad(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) const;
 
   SDL_Renderer* target_ = nullptr;
-  glm::vec2 targetSize_{1e9f};                      // pixels
-  SDL_Texture* texture_ = nullptr;                  // the picture set by SetState
-  SDL_Texture* batchTexture_ = nullptr;             // of the pending triangles
-  ScaledPicture* scaled_ = nullptr;                 // the picture's scaled copy
+  glm::vec2 targetSize_{1e9f};           // pixels
+  SDL_Texture* texture_ = nullptr;       // the picture set by SetState
+  SDL_Texture* batchTexture_ = nullptr;  // of the pending triangles
+  ScaledSizes* scaled_ = nullptr;        // the picture's scaled copies
+  bool plain_ = false;                   // the picture is one colour
+  SDL_Color plainColour_{0, 0, 0, 0};
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;       // asked for by SetState
   SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;  // of the pending triangles
   SDL_BlendMode rectBlend_ = SDL_BLENDMODE_BLEND;   // of the rectangle being cut

@@ -105,23 +105,23 @@ DeviceImage Renderer::DeviceTexture(const TexturePtr& texture, BlendMode blend, 
   if (target_ == nullptr || !texture) return DeviceImage{};
   const TexturePtr& source = texture;
   DeviceEntry& entry = device_[source->id()];
-  ScaledPicture* scaled =
-      software_ ? &entry.scaled[blend == BlendMode::kAdditive ? 1 : 0] : nullptr;
+  ScaledSizes* scaled = software_ ? &entry.scaled[blend == BlendMode::kAdditive ? 1 : 0] : nullptr;
   const bool current = entry.revision == source->revision();
   if (entry.page >= 0 && current)
-    return DeviceImage{PageCopy(entry.page, blend), entry.region, false, scaled};
+    return ImageOf(entry, PageCopy(entry.page, blend), entry.region, false, scaled);
   if (entry.texture != nullptr && current)
-    return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque, scaled};
+    return ImageOf(entry, entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque, scaled);
   if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
   // Redrawn: scaled again when next asked for.
-  for (ScaledPicture& s : entry.scaled) s.Release();
+  for (ScaledSizes& s : entry.scaled) s.Release();
   entry.texture = nullptr;
   entry.source = source;
   entry.revision = source->revision();
   entry.opaque = IsOpaque(source->surface());
+  entry.plain = IsPlain(source->surface(), entry.colour);
   // Opaque art stays apart, drawn unblended; the rest shares pages.
   if (!entry.opaque && atlas != Atlas::kNone && Pack(*source, atlas, entry))
-    return DeviceImage{PageCopy(entry.page, blend), entry.region, false, scaled};
+    return ImageOf(entry, PageCopy(entry.page, blend), entry.region, false, scaled);
   entry.page = -1;
   entry.texture = Upload(source->surface());
   if (entry.texture == nullptr) {
@@ -130,7 +130,15 @@ DeviceImage Renderer::DeviceTexture(const TexturePtr& texture, BlendMode blend, 
   }
   entry.info = DeviceTextureInfo{};
   DrawList::Attach(entry.texture, &entry.info);
-  return DeviceImage{entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque, scaled};
+  return ImageOf(entry, entry.texture, SDL_Rect{0, 0, 0, 0}, entry.opaque, scaled);
+}
+
+DeviceImage Renderer::ImageOf(const DeviceEntry& entry, SDL_Texture* texture, SDL_Rect region,
+                              bool opaque, ScaledSizes* scaled) {
+  DeviceImage image{texture, region, opaque, scaled};
+  image.plain = entry.plain;
+  image.colour = entry.colour;
+  return image;
 }
 
 void Renderer::Preload(const TexturePtr& texture, Atlas atlas) {
@@ -286,10 +294,26 @@ bool Renderer::IsOpaque(SDL_Surface* surface) {
   return opaque;
 }
 
+bool Renderer::IsPlain(SDL_Surface* surface, SDL_Color& colour) {
+  // Read in the picture's own format: a large one is never copied for this.
+  if (surface->format->BytesPerPixel != 4 || surface->w <= 0 || surface->h <= 0) return false;
+  if (SDL_LockSurface(surface) != 0) return false;
+  const Uint32 first = *static_cast<const Uint32*>(surface->pixels);
+  bool plain = true;
+  for (int y = 0; y < surface->h && plain; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      y * surface->pitch);
+    for (int x = 0; x < surface->w && plain; ++x) plain = row[x] == first;
+  }
+  SDL_UnlockSurface(surface);
+  SDL_GetRGBA(first, surface->format, &colour.r, &colour.g, &colour.b, &colour.a);
+  return plain;
+}
+
 void Renderer::ReleaseDeviceTextures() {
   for (auto& [id, entry] : device_) {
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-    for (ScaledPicture& s : entry.scaled) s.Release();
+    for (ScaledSizes& s : entry.scaled) s.Release();
   }
   device_.clear();
   for (auto& page : pages_) {
@@ -305,7 +329,7 @@ void Renderer::PruneDeviceTextures() {
   for (auto it = device_.begin(); it != device_.end();) {
     if (it->second.source.expired()) {
       if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
-      for (ScaledPicture& s : it->second.scaled) s.Release();
+      for (ScaledSizes& s : it->second.scaled) s.Release();
       it = device_.erase(it);
     } else {
       ++it;
@@ -365,30 +389,34 @@ void Renderer::ScalePictures() {
   const uint64_t frame = list_.frame();
   const glm::ivec2 screen = outputSize();
   const double screenPixels = static_cast<double>(screen.x) * static_cast<double>(screen.y);
-  // Not drawn for ten seconds: the memory back.
-  constexpr uint64_t kForgetFrames = 600;
   for (auto& [id, entry] : device_) {
     for (int which = 0; which < 2; ++which) {
-      ScaledPicture& s = entry.scaled[which];
-      if (s.wantedFrame != frame) {
-        if (s.made() && s.wantedFrame + kForgetFrames < frame) s.Release();
-        continue;
-      }
-      if (!s.steady || s.wanted == s.size || s.wanted == s.refused) continue;
-      // Small stretches cost little; a picture many screens large would
-      // cost more memory than it saves time.
-      const double wholePixels = static_cast<double>(s.wanted.x) * static_cast<double>(s.wanted.y);
-      if (s.wantedPixels < screenPixels / 64.0 || wholePixels > 6.0 * screenPixels ||
-          s.wanted.x > 8192 || s.wanted.y > 8192)
-        continue;
-      TexturePtr source = entry.source.lock();
-      if (!source) continue;
       const BlendMode blend = which == 1 ? BlendMode::kAdditive : BlendMode::kAlpha;
-      if (s.Make(target_, source->surface(), blend)) continue;
-      s.refused = s.wanted;
-      log::Error("cannot scale the picture " + source->name() + ": " + SDL_GetError());
+      for (ScaledPicture& s : entry.scaled[which].sizes)
+        ScaleAsked(entry, s, blend, frame, screenPixels);
     }
   }
+}
+
+void Renderer::ScaleAsked(DeviceEntry& entry, ScaledPicture& s, BlendMode blend, uint64_t frame,
+                          double screenPixels) {
+  // Not drawn for ten seconds: the memory back.
+  constexpr uint64_t kForgetFrames = 600;
+  if (s.wantedFrame != frame) {
+    if (s.made() && s.wantedFrame + kForgetFrames < frame) s.Release();
+    return;
+  }
+  if (!s.steady || s.wanted == s.size || s.wanted == s.refused) return;
+  // Small stretches cost little; a picture many screens large would cost
+  // more memory than it saves time.
+  const double wholePixels = static_cast<double>(s.wanted.x) * static_cast<double>(s.wanted.y);
+  if (s.wantedPixels < screenPixels / 64.0 || wholePixels > 6.0 * screenPixels ||
+      s.wanted.x > 8192 || s.wanted.y > 8192)
+    return;
+  TexturePtr source = entry.source.lock();
+  if (!source || s.Make(target_, source->surface(), blend)) return;
+  s.refused = s.wanted;
+  log::Error("cannot scale the picture " + source->name() + ": " + SDL_GetError());
 }
 
 bool Renderer::CaptureNow(const std::string& path, std::string& error) {

@@ -72,8 +72,10 @@ class Renderer : public EngineSystem {
     int page = -1;           // the atlas page it is on
     SDL_Rect region{0, 0, 0, 0};
     bool opaque = false;
+    bool plain = false;  // one colour, `colour`
+    SDL_Color colour{0, 0, 0, 0};
     // Scaled to the size it is drawn at (software renderer): blended, added.
-    ScaledPicture scaled[2];
+    ScaledSizes scaled[2];
   };
   // Pictures side by side on a shelf packer, with a texel of edge around each
   // so nearest sampling at a picture's edge never reads its neighbour. Each
@@ -96,11 +98,18 @@ class Renderer : public EngineSystem {
   static bool CopyInBands(SDL_Surface* surface, SDL_Texture* texture);
   // Every pixel fully covers what is behind it (32-bit surfaces).
   static bool IsOpaque(SDL_Surface* surface);
+  // Every pixel is the same; `colour` is it.
+  static bool IsPlain(SDL_Surface* surface, SDL_Color& colour);
+  // What the drawing needs to know of `entry`, drawn from `texture`.
+  static DeviceImage ImageOf(const DeviceEntry& entry, SDL_Texture* texture, SDL_Rect region,
+                             bool opaque, ScaledSizes* scaled);
   void ReleaseDeviceTextures();
   // Makes the scaled copies the frame asked for at a size it kept from the
   // frame before (a window or a zoom that changed and settled), and lets go
   // of those not drawn for a while.
   void ScalePictures();
+  void ScaleAsked(DeviceEntry& entry, ScaledPicture& s, BlendMode blend, uint64_t frame,
+                  double screenPixels);
   void PruneDeviceTextures();
   std::vector<Drawable*>& ListOf(DrawLayer layer) { return layers_[static_cast<int>(layer)]; }
 

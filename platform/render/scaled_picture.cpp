@@ -41,19 +41,20 @@ bool ScaledPicture::Make(SDL_Renderer* target, SDL_Surface* source, BlendMode bl
   Release();
   SDL_Surface* native = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
   if (native == nullptr) return false;
-  const int w = wanted.x, h = wanted.y;
+  // A texel to spare each way (the edge repeated): a piece snapped to
+  // whole pixels may be one wider than the picture.
+  const int w = wanted.x + 1, h = wanted.y + 1;
   std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
   // Each pixel shows the texel under its centre, as SDL's stretch picks it.
+  auto from = [](int at, int texels, int pixels) {
+    return std::min(texels - 1, static_cast<int>((static_cast<int64_t>(2 * at + 1) * texels) /
+                                                 (2 * static_cast<int64_t>(pixels))));
+  };
   std::vector<int> fromX(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x)
-    fromX[static_cast<size_t>(x)] =
-        std::min(native->w - 1, static_cast<int>((static_cast<int64_t>(2 * x + 1) * native->w) /
-                                                 (2 * static_cast<int64_t>(w))));
+  for (int x = 0; x < w; ++x) fromX[static_cast<size_t>(x)] = from(x, native->w, wanted.x);
   SDL_LockSurface(native);
   for (int y = 0; y < h; ++y) {
-    const int sy =
-        std::min(native->h - 1, static_cast<int>((static_cast<int64_t>(2 * y + 1) * native->h) /
-                                                 (2 * static_cast<int64_t>(h))));
+    const int sy = from(y, native->h, wanted.y);
     const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(native->pixels) +
                                                        sy * native->pitch);
     Uint32* to = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
@@ -120,6 +121,24 @@ bool ScaledPicture::Make(SDL_Renderer* target, SDL_Surface* source, BlendMode bl
   }
   size = wanted;
   return true;
+}
+
+ScaledPicture& ScaledSizes::For(glm::ivec2 whole, uint64_t frame) {
+  for (ScaledPicture& s : sizes) {
+    if (s.made() && s.size == whole) return s;
+  }
+  for (ScaledPicture& s : sizes) {
+    if (s.wanted == whole && s.wantedFrame + 1 >= frame) return s;
+  }
+  ScaledPicture* oldest = &sizes[0];
+  for (ScaledPicture& s : sizes) {
+    if (s.wantedFrame < oldest->wantedFrame) oldest = &s;
+  }
+  return *oldest;
+}
+
+void ScaledSizes::Release() {
+  for (ScaledPicture& s : sizes) s.Release();
 }
 
 void ScaledPicture::Release() {

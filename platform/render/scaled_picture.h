@@ -46,7 +46,8 @@ struct ScaledPicture {
     DeviceTextureInfo info;
   };
 
-  // Made at this size (0 while none is made).
+  // Made at this size (0 while none is made); its copies hold a texel more
+  // each way, the edge repeated.
   glm::ivec2 size{0};
   Band covering;  // unblended
   Band blended;   // in the picture's blend mode
@@ -71,6 +72,19 @@ struct ScaledPicture {
   // as SDL's stretched copies sample, and puts it on `target`. False (and
   // nothing kept) when the device refuses.
   bool Make(SDL_Renderer* target, SDL_Surface* source, BlendMode blend);
+  void Release();
+};
+
+// The scaled copies of one picture in one blend mode: a few sizes, for a
+// picture drawn at several at once (buildings at their depths).
+struct ScaledSizes {
+  static constexpr int kSizes = 4;
+  ScaledPicture sizes[kSizes];
+
+  // The copy for the picture drawn `whole` pixels large in frame `frame`:
+  // the one made or being asked for at that size, else the one asked for
+  // longest ago.
+  ScaledPicture& For(glm::ivec2 whole, uint64_t frame);
   void Release();
 };
 

@@ -73,6 +73,30 @@ TEST_F(RenderScene, AStretchedPictureGoesOut1To1WithTheSamePixelsOnceItsSizeHold
   }
 }
 
+TEST_F(RenderScene, OnePictureDrawnAtTwoSizesAtOnceGoesOut1To1AtBoth) {
+  // Side by side, as buildings at two depths.
+  TexturePtr picture = Backdrop();
+  Quad(glm::vec3(-2.5f, 0, 0), glm::vec2(4.0f), glm::vec4(1), picture);
+  Quad(glm::vec3(2.5f, 0, 0), glm::vec2(3.0f), glm::vec4(1), picture);
+  Frame();
+  EXPECT_GT(engine_.Get<Renderer>().lastFrameStats().stretchedCopyPixels, 0.0);
+  Frame();
+  Frame();
+  EXPECT_EQ(engine_.Get<Renderer>().lastFrameStats().stretchedCopyPixels, 0.0);
+}
+
+TEST_F(RenderScene, AOneColourPictureStretchedGoesOutAsPlainColour) {
+  // A see-through red shade over blue, larger than the screen.
+  Quad(glm::vec3(0, 0, 1), glm::vec2(10, 10), glm::vec4(0, 0, 1, 1));
+  Quad(glm::vec3(0), glm::vec2(30, 30), glm::vec4(1, 1, 1, 0.5f),
+       Texture::Solid(4, 4, glm::vec4(1, 0, 0, 1)));
+  Frame();
+  const DrawStats& stats = engine_.Get<Renderer>().lastFrameStats();
+  EXPECT_EQ(stats.stretchedCopyPixels, 0.0);
+  EXPECT_DOUBLE_EQ(stats.blendedPixels, 100.0 * 100.0);
+  EXPECT_TRUE(testing::Near(Rgb(10, 90), {128, 0, 127}, 4));
+}
+
 TEST_F(RenderScene, WhatAnUnblendedCopyHidesIsNotDrawn) {
   // A green backdrop filling the screen, a see-through square half behind
   // the red band and one wholly behind it, and the band over the bottom half.
