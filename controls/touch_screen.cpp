@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/textures.h"
 #include "platform/ui/screen_picture.h"
+#include "presentation/texture_controler.h"
 
 namespace dunmarch {
 
@@ -200,6 +201,7 @@ void TouchScreen::ReadMouse(const dm::Input& input) {
     lasttouchpoint = input.mousePosition();
     return;
   }
+  if (ReadButtonPress(input)) return;
   touchpoint = input.mousePosition();
   touchphase = kCanceled;
   if (input.GetMouseButton()) touchphase = touchpoint == lasttouchpoint ? kStationary : kMoved;
@@ -214,6 +216,69 @@ void TouchScreen::ReadMouse(const dm::Input& input) {
     dealcontrol();
   }
   lasttouchpoint = touchpoint;
+}
+
+bool TouchScreen::ReadButtonPress(const dm::Input& input) {
+  const glm::vec2 at = input.mousePosition();
+  if (input.GetMouseButtonDown()) held_ = ButtonUnder(at);
+  dm::ScreenPicture* held = held_.get();
+  if (held != nullptr && !held->isActiveAndEnabled()) {
+    held_ = nullptr;  // its window closed under the press
+    held = nullptr;
+  }
+  if (held == nullptr) {
+    Light(input.GetMouseButton() ? nullptr : ButtonUnder(at), kHoverTint);
+    return false;  // not a button's: the screen takes it (a drag, a window's any-press)
+  }
+  const bool inside = ButtonUnder(at) == held;
+  if (!input.GetMouseButtonUp()) {
+    Light(inside ? held : nullptr, kHeldTint);
+    if (inside)
+      if (TextureControler* faces = held->gameObject().GetComponent<TextureControler>())
+        faces->BePushed();
+    lasttouchpoint = at;
+    return true;
+  }
+  held_ = nullptr;
+  Light(nullptr, kHoverTint);
+  lasttouchpoint = at;
+  if (inside) TapAt(at);
+  return true;
+}
+
+dm::ScreenPicture* TouchScreen::heldButton() const {
+  return held_.get();
+}
+
+dm::ScreenPicture* TouchScreen::litButton() const {
+  return lit_.get();
+}
+
+// The shown button the point lies on, by the screen's own hit test.
+dm::ScreenPicture* TouchScreen::ButtonUnder(glm::vec2 at) {
+  const glm::vec2 saved = touchpoint;
+  touchpoint = at;
+  dm::ScreenPicture* found = nullptr;
+  for (dm::ScreenPicture* button : PadTargets()) {
+    if (Drags(*button) || !isingui(*button)) continue;
+    found = button;
+    break;
+  }
+  touchpoint = saved;
+  return found;
+}
+
+void TouchScreen::Light(dm::ScreenPicture* button, float tint) {
+  dm::ScreenPicture* lit = lit_.get();
+  if (lit != nullptr && lit != button) lit->SetColor(litColor_);
+  if (button == nullptr) {
+    lit_ = nullptr;
+    return;
+  }
+  if (lit != button) litColor_ = button->color();
+  lit_ = button;
+  const float scale = tint / 0.5f;
+  button->SetColor(glm::vec4(glm::vec3(litColor_) * scale, litColor_.w));
 }
 
 void TouchScreen::ReadFingers(const dm::Input& input, bool firstTouchOnly) {

@@ -61,6 +61,20 @@ class TouchScreen : public dm::Component {
   // taps the highlighted one, as a finger landing and lifting on its centre
   // would. A mouse click or a touch hides it again.
   virtual std::vector<dm::ScreenPicture*> PadTargets() { return {}; }
+  // A shown button that is dragged rather than clicked (a slider's track, a
+  // strip of icons): the mouse's press reaches it at once, as a finger's does.
+  virtual bool Drags(const dm::ScreenPicture&) { return false; }
+
+  // The desktop's mouse on the buttons (PadTargets), as desktop toolkits
+  // have it: a press on a button holds it with its pressed look, and the
+  // button acts when the press is let go inside it; dragged off, it does
+  // nothing. The button under the pointer is lit while nothing is held.
+  // Fingers keep the phone's way: a button acts as the finger lands.
+  dm::ScreenPicture* heldButton() const;
+  dm::ScreenPicture* litButton() const;
+  // The tints of a lit and a held button (0.5 draws a picture as authored).
+  static constexpr float kHoverTint = 0.6f;
+  static constexpr float kHeldTint = 0.4f;
 
   // Windows (a dialog, a help page, a message box) over the screen. The
   // screen names the top-most one shown now (any address that stays the
@@ -110,6 +124,10 @@ class TouchScreen : public dm::Component {
 
  private:
   void ReadMouse(const dm::Input& input);
+  // The mouse on a button: true when the press or its release went to it.
+  bool ReadButtonPress(const dm::Input& input);
+  dm::ScreenPicture* ButtonUnder(glm::vec2 at);
+  void Light(dm::ScreenPicture* button, float tint);
   void ReadFingers(const dm::Input& input, bool firstTouchOnly);
   void ReadPadNavigation();
   void StepFocus(const std::vector<dm::ScreenPicture*>& targets, glm::vec2 direction);
@@ -122,6 +140,9 @@ class TouchScreen : public dm::Component {
   float& FingerBegan(int fingerId);
 
   dm::Ref<dm::ScreenPicture> padFocus_;
+  dm::Ref<dm::ScreenPicture> held_;  // the button a mouse press holds
+  dm::Ref<dm::ScreenPicture> lit_;   // the button tinted now (lit or held)
+  glm::vec4 litColor_{0.5f};         // its own colour, put back after
   dm::Ref<dm::ScreenPicture> highlight_;
   const void* window_ = nullptr;
   float windowReadyAt_ = 0.0f;  // real time from which the window takes presses

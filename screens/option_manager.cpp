@@ -314,4 +314,8 @@ std::vector<dm::ScreenPicture*> OptionManager::PadTargets() {
   return targets;
 }
 
+bool OptionManager::Drags(const dm::ScreenPicture& button) {
+  return settingsPage.IsOpen() && settingsPage.IsSlider(button);
+}
+
 }  // namespace dunmarch

@@ -76,6 +76,8 @@ class OptionManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The sound page's sliders are dragged.
+  bool Drags(const dm::ScreenPicture& button) override;
   // The keys page over the options, opening on its DONE button.
   const void* TopWindow() override;
   dm::ScreenPicture* DefaultButton() override;

@@ -133,6 +133,12 @@ bool SettingsPage::Deal(TouchScreen& screen, int phase) {
   return true;
 }
 
+bool SettingsPage::IsSlider(const dm::ScreenPicture& picture) const {
+  for (const Slider& s : sliders)
+    if (s.track.get() == &picture || s.knob.get() == &picture) return true;
+  return false;
+}
+
 void SettingsPage::AddTargets(std::vector<dm::ScreenPicture*>& targets) const {
   for (const Slider& s : sliders) TouchScreen::AddShown(targets, s.track);
   for (const dm::Ref<dm::ScreenPicture>* b :

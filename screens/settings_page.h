@@ -63,6 +63,8 @@ class SettingsPage {
   bool Deal(TouchScreen& screen, int phase);
   // What the keys' highlight moves over.
   void AddTargets(std::vector<dm::ScreenPicture*>& targets) const;
+  // A slider's track or knob, which the mouse drags.
+  bool IsSlider(const dm::ScreenPicture& picture) const;
   // Faces and texts from the levels and display settings now.
   void Refresh(dm::Engine& engine);
 

@@ -482,4 +482,10 @@ std::vector<dm::ScreenPicture*> UpgradeManager::PadTargets() {
   return targets;
 }
 
+bool UpgradeManager::Drags(const dm::ScreenPicture& button) {
+  for (const dm::Ref<dm::ScreenPicture>& icon : gunIcon)
+    if (icon.get() == &button) return true;
+  return false;
+}
+
 }  // namespace dunmarch

@@ -125,6 +125,8 @@ class UpgradeManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  // The strip's icons are dragged.
+  bool Drags(const dm::ScreenPicture& button) override;
   // The message box, while it is shown.
   const void* TopWindow() override;
 
