@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_ui/crosshair.h"
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/progress_text_link.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
@@ -361,6 +362,8 @@ BattleHud BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
     b.GiveWeaponIcons(*mech);
     WireWeaponInHand(b, *mech);
   }
+  // At the scene's top, so it puts the arrow back whatever group hides.
+  engine.CreateObject("crosshair").AddComponent<Crosshair>().gui = &gui;
   hud.gui = &gui;
   return hud;
 }

@@ -162,6 +162,8 @@ class GuiManager : public TouchScreen {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  // A help page is up, or waits under the pause window.
+  bool HelpUp() const;
   void dealcontrol() override;
   // The top-most window's buttons (none in the fight or on a help page).
   std::vector<dm::ScreenPicture*> PadTargets() override;
@@ -213,8 +215,6 @@ class GuiManager : public TouchScreen {
   void AskGiveUp();
   void KeepFighting();
   void DealGiveUp();
-  // A help page is up, or waits under the pause window.
-  bool HelpUp() const;
   // Time runs again, unless a help page still holds the fight.
   void FightOn();
   dm::ScreenPicture* WeaponInHandButton() const;

@@ -60,6 +60,11 @@ class AppServices {
   // Writes the settings to the data folder (nothing without one).
   void SaveDisplay() const;
 
+  // The system's mouse arrow: a game that draws its own pointer hides it.
+  // The window shows it or not from the next frame.
+  void ShowSystemPointer(bool shown) { systemPointer_ = shown; }
+  bool systemPointerShown() const { return systemPointer_; }
+
   // The advertising network (this platform's has none; tests script one).
   AdService& ads() { return *ads_; }
   void SetAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
@@ -83,6 +88,7 @@ class AppServices {
   DisplaySettings display_;
   std::function<void(const DisplaySettings&)> displayListener_;
   std::unique_ptr<AdService> ads_ = std::make_unique<DesktopAdService>();
+  bool systemPointer_ = true;
   std::vector<int> children_;  // browsers started and not yet reaped
 };
 

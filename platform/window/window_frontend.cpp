@@ -71,7 +71,13 @@ class WindowFrontend : public Frontend {
     return std::clamp(dt, 0.0f, kLongestFrame);
   }
 
-  void Present(Engine&) override { SDL_RenderPresent(renderer_); }
+  void Present(Engine& engine) override {
+    SDL_RenderPresent(renderer_);
+    const bool pointer = engine.app().systemPointerShown();
+    if (pointer == pointerShown_) return;
+    pointerShown_ = pointer;
+    SDL_ShowCursor(pointer ? SDL_ENABLE : SDL_DISABLE);
+  }
 
   bool Capture(Engine& engine, const std::string& path, std::string& error) override {
     // The back buffer is undefined after presenting: draw the frame again.
@@ -264,6 +270,7 @@ class WindowFrontend : public Frontend {
 
   Engine& engine_;
   SDL_Window* window_;
+  bool pointerShown_ = true;
   SDL_Renderer* renderer_;
   std::chrono::steady_clock::time_point last_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
