@@ -451,7 +451,7 @@ async function editStoredFiles(page, url, edit) {
   }), { store: kStore, edit });
 }
 
-// The stored progress with one value changed, as one plain store file.
+// The stored progress with one value set, as one plain store file.
 function withValue(files, key, value) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-progress-'));
   try {
@@ -459,7 +459,7 @@ function withValue(files, key, value) {
       fs.writeFileSync(path.join(dir, 'progress.db' + side), Buffer.from(bytes));
     }
     const file = path.join(dir, 'progress.db');
-    execFileSync('sqlite3', [file, `UPDATE kv SET value = ${Number(value)} WHERE key = '${key}';`,
+    execFileSync('sqlite3', [file, `INSERT OR REPLACE INTO kv (key, value) VALUES ('${key}', ${Number(value)});`,
       'PRAGMA journal_mode=DELETE;'], { stdio: ['ignore', 'ignore', 'pipe'] });
     return Array.from(fs.readFileSync(file));
   } finally {
@@ -524,15 +524,27 @@ async function storageRefusedTest(open, url) {
     /progress won't be saved/.test(notice), notice);
 }
 
-// The battle's own frame time at 1280x720, from the game's frame timer.
+// The battle's own frame time at 1280x720, from the game's frame timer: the
+// first level with seed 7, for a returning player (no help page), as the
+// native battle frame benchmark runs it.
 async function battleFrameTest(open, url) {
   const { page } = await open({ viewport: { width: 1280, height: 720 } });
+  await page.goto(url);
+  await waitForScene(page, 'menu', 'a first start for the battle draws the main menu');
+  const stored = await waitForMoney(page, (m) => m === kFirstStartMoney);
+  check('the first start is stored', stored === kFirstStartMoney, `money ${stored}`);
+  await editStoredFiles(page, url, { '': withValue(await storedFiles(page), 'RetardLookPlayTut', 1), '-wal': null });
   await page.goto(url + '?args=' + encodeURIComponent('--level 0 --mode 0 --seed 7'));
   await waitForScene(page, 'maingame', 'a battle starts from the address');
   await page.waitForTimeout(4000);
-  await page.evaluate(() => { window.dunmarch.frameMs = []; });
+  const from = await page.evaluate(() => {
+    window.dunmarch.frameMs = [];
+    return performance.now();
+  });
   await page.waitForTimeout(8000);
-  const ms = await page.evaluate(() => window.dunmarch.frameMs);
+  const { ms, to } = await page.evaluate(() => ({ ms: window.dunmarch.frameMs, to: performance.now() }));
+  // Frames shown per second: the game's work and the browser's drawing of it.
+  figures.browserBattleFramesPerSecond = Number((ms.length / ((to - from) / 1000)).toFixed(1));
   await page.screenshot({ path: path.join(shots, 'battle_720p.png') });
   const mean = ms.reduce((a, b) => a + b, 0) / Math.max(1, ms.length);
   figures.browserBattleFrameMs = Number(mean.toFixed(3));
