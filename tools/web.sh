@@ -191,7 +191,10 @@ if [ "$tests" = 1 ]; then
   if [ ! -d web/test/node_modules/playwright-core ]; then
     (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-package-lock)
   fi
-  node web/test/browser_test.mjs "$site"
+  # Each case has its own time limit; this one is for the browser itself
+  # (one that never starts or never closes).
+  timeout --kill-after=20 1200 node web/test/browser_test.mjs "$site" ||
+    { echo "web.sh: the browser test failed (screenshots in build/web/browser_test)" >&2; exit 1; }
 fi
 
 if [ "$serve" = 1 ]; then

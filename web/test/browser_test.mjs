@@ -222,28 +222,38 @@ async function storedFiles(page) {
   }), kStore);
 }
 
-// Reads the stored progress with Debian's sqlite3: every key and value, or
-// null when IndexedDB holds no readable store.
-function storedTable(files) {
-  if (!files) return null;
+// Runs `use` on a folder holding the stored files as the game names them.
+function inStoreFolder(files, use) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-progress-'));
   try {
     for (const [side, bytes] of Object.entries(files)) {
       fs.writeFileSync(path.join(dir, 'progress.db' + side), Buffer.from(bytes));
     }
-    const out = execFileSync('sqlite3', ['-separator', '=', path.join(dir, 'progress.db'),
-      'SELECT key, value FROM kv ORDER BY key;'], { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    return use(path.join(dir, 'progress.db'));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Reads the stored progress with Debian's sqlite3: every key and value, or
+// null when IndexedDB holds no readable store.
+function storedTable(files) {
+  if (!files) return null;
+  return inStoreFolder(files, (file) => {
+    let out;
+    try {
+      out = execFileSync('sqlite3', ['-separator', '=', file, 'SELECT key, value FROM kv ORDER BY key;'],
+        { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    } catch (e) {
+      return null;
+    }
     const table = new Map();
     for (const line of out.split('\n')) {
       const eq = line.indexOf('=');
       if (eq > 0) table.set(line.slice(0, eq), line.slice(eq + 1));
     }
     return table;
-  } catch (e) {
-    return null;
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 }
 
 async function storedMoney(page) {
@@ -453,18 +463,11 @@ async function editStoredFiles(page, url, edit) {
 
 // The stored progress with one value set, as one plain store file.
 function withValue(files, key, value) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarch-progress-'));
-  try {
-    for (const [side, bytes] of Object.entries(files)) {
-      fs.writeFileSync(path.join(dir, 'progress.db' + side), Buffer.from(bytes));
-    }
-    const file = path.join(dir, 'progress.db');
+  return inStoreFolder(files, (file) => {
     execFileSync('sqlite3', [file, `INSERT OR REPLACE INTO kv (key, value) VALUES ('${key}', ${Number(value)});`,
       'PRAGMA journal_mode=DELETE;'], { stdio: ['ignore', 'ignore', 'pipe'] });
     return Array.from(fs.readFileSync(file));
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
+  });
 }
 
 // 4. A damaged copy in IndexedDB recovers from the last good one.
