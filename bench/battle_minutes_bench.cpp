@@ -5,7 +5,8 @@
 // button is clicked; at 170 s it falls again, the give-up button and then
 // the question's yes are clicked, and the result stays up to the end. The
 // mech takes no harm outside the two falls, so every run plays the same
-// three minutes. Reports the frames' p50, p99 and worst (and which frame
+// three minutes. Reports the frames' p50, p99 and worst by the wall clock
+// and by the thread's processor time (and which frame
 // was worst, with what the battle was doing; and apart, the frames of a
 // camera shake, whose zoom changes every frame), beside the references in
 // battle_frame_bench.cpp when run with them (--benchmark_filter=Battle).
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -138,8 +140,17 @@ class FallScript {
   glm::vec2 at_{0.0f};
 };
 
+// The processor time this thread has used: beside the wall clock, a figure a
+// busy machine's other work does not inflate.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct FrameRecord {
   double ms = 0.0;
+  double cpuMs = 0.0;
   uint64_t ours = 0;
   uint64_t sdl = 0;
   int phase = 0;
@@ -200,12 +211,15 @@ void BM_BattleThreeMinutes(benchmark::State& state) {
         silent->ClearEvents();
       dm_bench::SetAllocationTrace(trace && i > 0);
       const uint64_t ours = dm_bench::HeapAllocations(), sdl = dm_bench::SdlAllocations();
+      const double cpuStart = ThreadMs();
       const auto start = std::chrono::steady_clock::now();
       scene->engine.RunFrame(kBattleFrame);
       const auto end = std::chrono::steady_clock::now();
+      const double cpuEnd = ThreadMs();
       dm_bench::SetAllocationTrace(false);
       FrameRecord& f = frames[static_cast<size_t>(i)];
       f.ms = std::chrono::duration<double, std::milli>(end - start).count();
+      f.cpuMs = cpuEnd - cpuStart;
       f.ours = dm_bench::HeapAllocations() - ours;
       f.sdl = dm_bench::SdlAllocations() - sdl;
       f.phase = GuiManager::controlphase;
@@ -234,8 +248,14 @@ void BM_BattleThreeMinutes(benchmark::State& state) {
     state.SkipWithError("the script did not reach the revive window and the result");
     return;
   }
-  std::vector<double> still, zoomed;
-  for (const FrameRecord& f : frames) (f.zoomed ? zoomed : still).push_back(f.ms);
+  std::vector<double> still, zoomed, cpu;
+  for (const FrameRecord& f : frames) {
+    (f.zoomed ? zoomed : still).push_back(f.ms);
+    cpu.push_back(f.cpuMs);
+  }
+  state.counters["cpuP50_ms"] = Percentile(cpu, 0.5);
+  state.counters["cpuP99_ms"] = Percentile(cpu, 0.99);
+  state.counters["cpuWorst_ms"] = *std::max_element(cpu.begin(), cpu.end());
   state.counters["p50_ms"] = Percentile(times, 0.5);
   state.counters["stillP50_ms"] = Percentile(still, 0.5);
   state.counters["shakenFrames"] = static_cast<double>(zoomed.size());
