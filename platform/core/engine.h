@@ -3,14 +3,18 @@
 // holds the shared facilities (time, random numbers, input, the store, the
 // application services, plugged-in systems such as physics and drawing).
 //
-// The frame, in order:
-//   1. physics steps of fixed game time, each with its contact and trigger events
-//   2. Start for components created before this frame, then every Update
-//      (the input band first: UpdateBand in component.h)
-//   3. timed routines whose wait is over
-//   4. every LateUpdate, then the immediate-mode interface pass (OnGUI)
-//   5. removals asked for during the frame; a requested scene load
-//   6. drawing
+// The frame (RunFrame), in order; the one list of it, which
+// docs/architecture.md ("The frame") explains:
+//   1. input: the events queued since the last frame
+//   2. physics steps of fixed game time, each with its contact and trigger events
+//   3. Start for components created before this frame
+//   4. every Update (the input band first: UpdateBand in component.h)
+//   5. timed routines whose wait is over
+//   6. every LateUpdate, then the immediate-mode interface pass (OnGUI)
+//   7. removals asked for during the frame; a requested scene load
+//   8. the systems' end of frame (EngineSystem::EndFrame): animation applies
+//      this frame's poses, sound and text caches tidy up
+//   9. drawing
 #include <functional>
 #include <map>
 #include <memory>
