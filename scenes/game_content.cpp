@@ -82,12 +82,10 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   read("physics/layers.json", [&](const json& d) {
     return BattleLayers::FromJson(d, shown("physics/layers.json"), c.layers, check);
   });
-  auto weapons = std::make_shared<WeaponRecords>(
-      WeaponRecords::Load(path("weapons/weapons.json"), shown("weapons/weapons.json")));
-  // The records stand in defaults for what is broken, for a run that must
-  // go on; at start-up every such problem stops the game like any other.
-  for (const std::string& problem : weapons->problems) check.Problem(problem);
-  for (const ContentName& n : weapons->names) check.Use(n.kind, n.name, n.where);
+  auto weapons = std::make_shared<WeaponRecords>();
+  read("weapons/weapons.json", [&](const json& d) {
+    return WeaponRecords::FromJson(d, shown("weapons/weapons.json"), *weapons, check);
+  });
   mech->weapons = weapons;
   c.weapons = weapons;
   c.menus = ReadMenuContent(path("screens"), "content/screens", check);

@@ -28,8 +28,8 @@ struct GameContent {
   std::shared_ptr<const MechContent> mech;
   SoundContent sounds;
   BattleLayers layers;
-  // Read leniently: a damaged record is logged field by field and falls back
-  // to safe values instead of stopping the game. The mech holds the same records.
+  // Read like every file: a damaged record stops the start with its file,
+  // record and field. The mech holds the same records.
   std::shared_ptr<const WeaponRecords> weapons;
   std::shared_ptr<const MenuContent> menus;  // the menu screens' layouts
   std::shared_ptr<const EnemyCatalogue> robots;

@@ -4,6 +4,7 @@
 
 #include "game/battle_services.h"
 #include "game/effects_turn.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "weapons/weapon_kinds.h"
@@ -31,7 +32,7 @@ void Machinegun::FireLogic() {
 namespace {
 
 // Each kind's own record fields, beside its set-up.
-void ReadMachinegun(WeaponFields& f, GunTuning& t) {
+void ReadMachinegun(dm::JsonFields& f, GunTuning& t) {
   f.Int("gunfire", t.gunfire, 0, 31);
   f.Int("gunshell", t.gunshell, 0, 31);
 }

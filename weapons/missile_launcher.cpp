@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/battle_services.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -145,7 +146,7 @@ void MissileLauncher::FireLogic() {
 
 namespace {
 
-void ReadMissileLauncher(WeaponFields& f, GunTuning& t) {
+void ReadMissileLauncher(dm::JsonFields& f, GunTuning& t) {
   f.Float("lockTime", t.lockTime, 0.0f, 10.0f);
   f.Float("lockDis", t.lockDis, 0.1f, 100.0f);
   f.Float("lockAngle", t.lockAngle, 0.0f, 180.0f);

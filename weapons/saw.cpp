@@ -6,6 +6,7 @@
 #include "game/global_data.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -87,7 +88,7 @@ constexpr float kBladeDepth = 0.004f;
 constexpr float kBladeTurnSeconds = 0.2f;  // one turn at full speed
 constexpr const char* kBladeSpin = "saw_blade_spin";
 
-void ReadSaw(WeaponFields& f, GunTuning& t) {
+void ReadSaw(dm::JsonFields& f, GunTuning& t) {
   f.Float("bladeRadius", t.bladeRadius, 0.01f, 5.0f);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle_services.h"
+#include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "weapons/weapon_kinds.h"
 #include "weapons/weapon_records.h"
@@ -42,7 +43,7 @@ dm::Routine Shotgun::ReloadLogic() {
 
 namespace {
 
-void ReadShotgun(WeaponFields& f, GunTuning& t) {
+void ReadShotgun(dm::JsonFields& f, GunTuning& t) {
   f.Int("reloadAnim", t.reloadAnim, -1, 31);
 }
 

@@ -17,12 +17,12 @@
 
 namespace dm {
 class Engine;
+class JsonFields;
 }  // namespace dm
 
 namespace dunmarch {
 
 class Gun;
-class WeaponFields;
 struct GunTuning;
 
 // What a kind's set-up gets: the slot's object, the gun on it, its record's
@@ -37,7 +37,7 @@ struct GunParts {
 };
 
 // Reads, from a record's "gun" object, the fields only this kind has.
-using ReadOwnFields = std::function<void(WeaponFields& fields, GunTuning& tuning)>;
+using ReadOwnFields = std::function<void(dm::JsonFields& fields, GunTuning& tuning)>;
 
 struct WeaponKind {
   std::function<Gun&(dm::GameObject& o)> add;

@@ -4,10 +4,11 @@
 // start and step of its price and value tables, its ammunition, how it is
 // unlocked, its pictures, and for a weapon its kind and scene values.
 //
-// A bad field is reported once in the log, naming the file, the record and
-// the field, and takes a safe value, so a damaged file never stops a battle:
+// It is read like every content file (`dm::JsonFields` on the start-up's
+// `dm::ContentCheck`): each problem names the file, the record and the
+// field, and any problem stops the start, for example
 //   content/weapons/weapons.json: record 3 ("SNIPER"), field "maxAmmo":
-//   must be from 0 to 100000 (got -5); using 0
+//   must be from 0 to 16777216 (got -5)
 #include <array>
 #include <memory>
 #include <string>
@@ -27,53 +28,6 @@ class GameObject;
 namespace dunmarch {
 
 class StandardWeaponData;
-
-// A name of another content file's thing (a picture, a sound) that a record
-// uses, checked once all content is read (`dm::ContentCheck::Use`).
-struct ContentName {
-  std::string kind;
-  std::string name;
-  std::string where;  // file, record and field
-};
-
-// One object of a weapon record, read leniently: a field that is missing or
-// out of range is reported (file, record, field) with what is used instead,
-// logged once and kept in `problems`, and keeps its default. A weapon kind
-// reads the fields only it has through one (`WeaponKind::readOwn`).
-class WeaponFields {
- public:
-  WeaponFields(const nlohmann::json& object, std::string where, std::vector<std::string>& problems,
-               std::vector<ContentName>& names);
-
-  void Int(const char* name, int& out, int lo, int hi);
-  void Float(const char* name, float& out, float lo, float hi);
-  void Bool(const char* name, bool& out);
-  // Any text; "" is allowed (a value text with nothing before or after it).
-  void Text(const char* name, std::string& out);
-  void Name(const char* name, std::string& out);
-  void Pair(const char* name, std::array<std::string, 2>& out);
-  // A name of a thing of `kind` another file defines ("picture", "sound").
-  void Ref(const char* name, std::string_view kind, std::string& out);
-  void RefPair(const char* name, std::string_view kind, std::array<std::string, 2>& out);
-  void Vec2(const char* name, glm::vec2& out, float lo, float hi);
-  const nlohmann::json* Child(const char* name);
-  bool Has(const char* name) const;
-  // A field read by the caller itself.
-  void Known(const char* name);
-  void NoOthers();
-  // A problem the caller found about a field it read.
-  void Problem(const char* name, const std::string& problem, const std::string& instead);
-
- private:
-  // Each new problem of the loader, with what is used instead, logged once.
-  void Report(const std::string& instead);
-
-  dm::ContentCheck check_;
-  dm::JsonFields fields_;
-  std::vector<std::string>& problems_;
-  std::vector<ContentName>& names_;
-  size_t reported_ = 0;
-};
 
 // The scene values of a weapon kind; each kind reads the ones it uses.
 struct GunTuning {
@@ -95,7 +49,7 @@ struct GunTuning {
   // Arm motions (indexes into the mech's special arm clips) and effect types.
   int recoilAnim = 0;
   // The fields below belong to one kind each, read by that kind's reader
-  // (weapon_kinds.cpp); a record of another kind naming one is refused.
+  // (in the kind's own file); a record of another kind naming one is refused.
   int reloadAnim = 1;  // shotgun
   int gunfire = 0;     // machine gun
   int gunshell = 0;
@@ -155,13 +109,14 @@ class WeaponRecords {
   static constexpr int kMaxLevels = 10;                  // stored levels run 0 to 9
 
   std::vector<WeaponRecordContent> records;  // entry i is record index i
-  std::vector<std::string> problems;         // every problem found, already logged
-  std::vector<ContentName> names;            // pictures and sounds the records name
 
-  // Reads the file; never fails: a missing file or record gives safe
-  // defaults, and every problem is logged once and kept in `problems`.
-  static WeaponRecords Load(const std::string& path, const std::string& shownName);
-  static WeaponRecords FromJson(const nlohmann::json& doc, const std::string& shownName);
+  // Reads the file into `out`, every problem reported on `check` (and the
+  // pictures and sounds the records name used there); false when it
+  // reported anything.
+  static bool Load(const std::string& path, const std::string& shownName, WeaponRecords& out,
+                   dm::ContentCheck& check);
+  static bool FromJson(const nlohmann::json& doc, const std::string& shownName, WeaponRecords& out,
+                       dm::ContentCheck& check);
 
   // Record `index`, or null when there is none.
   const WeaponRecordContent* Find(int index) const;

@@ -1,5 +1,5 @@
-// The weapon records as content: the game's own file, and the safe values a
-// damaged record falls back to, each problem named once.
+// The weapon records as content: the game's own file, and each problem of a
+// damaged record named once with its file, record and field.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,8 +25,9 @@ nlohmann::json GameFile() {
 }
 
 TEST(WeaponRecords, TheGamesFileHoldsTheMechAndSevenWeaponsOfEveryKind) {
-  const WeaponRecords r = WeaponRecords::FromJson(GameFile(), kFile);
-  EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+  WeaponRecords r;
+  dm::ContentCheck check;
+  ASSERT_TRUE(WeaponRecords::FromJson(GameFile(), kFile, r, check)) << check.Report();
   ASSERT_EQ(r.records.size(), 8u);
   EXPECT_FALSE(r.records[0].isGun);
   std::set<std::string> kinds;
@@ -62,49 +63,39 @@ TEST(WeaponRecords, FreshInstallCountsFitEachWeaponAndOnlyTheMachineGunIsUnlimit
   }
 }
 
-TEST(WeaponRecords, ABadFieldIsReportedOnceWithFileRecordAndFieldAndFallsBack) {
+TEST(WeaponRecords, ABadFieldIsReportedOnceWithFileRecordAndField) {
   struct Case {
     const char* what;
     std::function<void(nlohmann::json&)> damage;
     const char* message;  // part of the one report
-    std::function<bool(const WeaponRecordContent&)> fallback;
   };
   const Case cases[] = {
       {"missing capacity", [](nlohmann::json& r) { r.erase("maxAmmo"); },
-       "record 3 (\"SNIPER RIFLE\"), field \"maxAmmo\": missing; using 0",
-       [](const WeaponRecordContent& r) { return r.maxAmmo == 0; }},
+       "record 3 (\"SNIPER RIFLE\"), field \"maxAmmo\": missing"},
       {"negative capacity", [](nlohmann::json& r) { r["maxAmmo"] = -5; },
-       "field \"maxAmmo\": must be from 0",
-       [](const WeaponRecordContent& r) { return r.maxAmmo == 0; }},
+       "field \"maxAmmo\": must be from 0"},
       {"unknown extend property", [](nlohmann::json& r) { r["gun"]["extendPropType"] = 7; },
-       "record 3 (\"SNIPER RIFLE\"), gun, field \"extendPropType\"",
-       [](const WeaponRecordContent& r) { return r.gun.extendPropType == -1; }},
+       "record 3 (\"SNIPER RIFLE\"), gun, field \"extendPropType\": must be 0 (shootSpeed)"},
       {"empty price table", [](nlohmann::json& r) { r["levels"] = 0; },
-       "field \"levels\": the price tables must hold 1 to 10 levels (got 0); using 1",
-       [](const WeaponRecordContent& r) { return r.levels == 1; }},
+       "field \"levels\": the price tables must hold 1 to 10 levels (got 0)"},
       {"unknown kind", [](nlohmann::json& r) { r["gun"]["kind"] = "Flamer"; },
-       "\"Flamer\" is not a weapon kind",
-       [](const WeaponRecordContent& r) { return r.gun.kind == "Machinegun"; }},
+       "\"Flamer\" is not a weapon kind"},
       {"cooldown of zero", [](nlohmann::json& r) { r["gun"]["shootSpeed"] = 0; },
-       "field \"shootSpeed\": must be from 0.02 to 10 (got 0); using 0.5",
-       [](const WeaponRecordContent& r) { return r.gun.shootSpeed == 0.5f; }},
+       "field \"shootSpeed\": must be from 0.02 to 10 (got 0)"},
       {"misspelt field", [](nlohmann::json& r) { r["maxAmmmo"] = 3; },
-       "field \"maxAmmmo\": is not a known field",
-       [](const WeaponRecordContent& r) { return r.maxAmmo == 40; }},
+       "field \"maxAmmmo\": is not a known field"},
   };
-  dm::log::SetQuiet(true);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     nlohmann::json doc = GameFile();
     c.damage(doc["records"][3]);
-    const WeaponRecords r = WeaponRecords::FromJson(doc, kFile);
-    ASSERT_EQ(r.problems.size(), 1u) << c.what << ": " << r.problems.back();
-    EXPECT_NE(r.problems[0].find(kFile), std::string::npos) << r.problems[0];
-    EXPECT_NE(r.problems[0].find(c.message), std::string::npos) << c.what << ": " << r.problems[0];
-    EXPECT_TRUE(c.fallback(r.records[3])) << c.what;
-    // The other records are untouched.
-    EXPECT_EQ(r.records[2].gun.kind, "Shotgun") << c.what;
+    WeaponRecords r;
+    dm::ContentCheck check;
+    EXPECT_FALSE(WeaponRecords::FromJson(doc, kFile, r, check));
+    ASSERT_EQ(check.problems().size(), 1u) << check.Report();
+    EXPECT_NE(check.problems()[0].find(kFile), std::string::npos) << check.problems()[0];
+    EXPECT_NE(check.problems()[0].find(c.message), std::string::npos) << check.problems()[0];
   }
-  dm::log::SetQuiet(false);
 }
 
 // Fields that only one kind has are read by that kind: checked there, and
@@ -119,8 +110,8 @@ TEST(WeaponRecords, EachKindReadsTheFieldsOnlyItHas) {
   const Case cases[] = {
       {1, "gunshell", 3, nullptr},
       {1, "gunshell", 99, "record 1 (\"MACHINE GUN\"), gun, field \"gunshell\": must be from 0"},
-      {2, "reloadAnim", 40, "gun, field \"reloadAnim\": must be from -1 to 31 (got 40); using 1"},
-      {6, "lockAngle", 500, "gun, field \"lockAngle\": must be from 0 to 180 (got 500); using 30"},
+      {2, "reloadAnim", 40, "gun, field \"reloadAnim\": must be from -1 to 31 (got 40)"},
+      {6, "lockAngle", 500, "gun, field \"lockAngle\": must be from 0 to 180 (got 500)"},
       {7, "bladeRadius", 0, "gun, field \"bladeRadius\": must be from 0.01"},
       {3, "lockTime", 0.2, "record 3 (\"SNIPER RIFLE\"), gun, field \"lockTime\": is not a known"},
       {1, "bladeRadius", 0.3, "gun, field \"bladeRadius\": is not a known field"},
@@ -131,28 +122,28 @@ TEST(WeaponRecords, EachKindReadsTheFieldsOnlyItHas) {
     SCOPED_TRACE(std::to_string(c.record) + " " + c.field);
     nlohmann::json doc = GameFile();
     doc["records"][c.record]["gun"][c.field] = c.value;
-    const WeaponRecords r = WeaponRecords::FromJson(doc, kFile);
+    WeaponRecords r;
+    dm::ContentCheck check;
+    const bool read = WeaponRecords::FromJson(doc, kFile, r, check);
     if (c.message == nullptr) {
-      EXPECT_TRUE(r.problems.empty()) << r.problems.front();
+      EXPECT_TRUE(read) << check.Report();
       EXPECT_EQ(r.records[c.record].gun.gunshell, 3);
       continue;
     }
-    ASSERT_EQ(r.problems.size(), 1u) << r.problems.back();
-    EXPECT_NE(r.problems[0].find(c.message), std::string::npos) << r.problems[0];
+    EXPECT_FALSE(read);
+    ASSERT_EQ(check.problems().size(), 1u) << check.Report();
+    EXPECT_NE(check.problems()[0].find(c.message), std::string::npos) << check.problems()[0];
   }
   dm::log::SetQuiet(false);
 }
 
-TEST(WeaponRecords, AMissingFileGivesEveryRecordSafeDefaults) {
-  dm::log::SetQuiet(true);
-  const WeaponRecords r = WeaponRecords::Load("/nonexistent/weapons.json", kFile);
-  dm::log::SetQuiet(false);
-  ASSERT_EQ(r.records.size(), 8u);
-  EXPECT_FALSE(r.problems.empty());
-  for (size_t i = 0; i < r.records.size(); ++i) {
-    EXPECT_EQ(r.records[i].index, static_cast<int>(i));
-    EXPECT_GE(r.records[i].levels, 1);
-  }
+TEST(WeaponRecords, AMissingFileIsOneProblemAndReadsNothing) {
+  WeaponRecords r;
+  dm::ContentCheck check;
+  EXPECT_FALSE(WeaponRecords::Load("/nonexistent/weapons.json", kFile, r, check));
+  ASSERT_EQ(check.problems().size(), 1u) << check.Report();
+  EXPECT_NE(check.problems()[0].find(kFile), std::string::npos) << check.problems()[0];
+  EXPECT_TRUE(r.records.empty());
 }
 
 }  // namespace
