@@ -77,7 +77,8 @@ bool ControlBindings::Save(const std::string& folder, std::string& error) {
   }
   const std::string text =
       "# Dunmarch controls: an action, then its keys and gamepad buttons (pad:...),\n"
-      "# mouse:left, wheel:up or wheel:down, separated by commas.\n" +
+      "# mouse buttons (mouse:left, mouse:right, mouse:middle, mouse:x1, mouse:x2),\n"
+      "# wheel:up or wheel:down, separated by commas.\n" +
       Storage().Write();
   return dm::WriteFileAtomically(PathIn(folder), text, error);
 }

@@ -141,6 +141,11 @@ void OptionManager::UpdateKeysPage() {
       TakeKey(in.mouseScroll() > 0.0f ? "wheel:up" : "wheel:down");
       return;
     }
+    // Every mouse button binds, the primary too: Escape stops the wait.
+    if (in.GetMouseButtonDown()) {
+      TakeKey("mouse:left");
+      return;
+    }
   } else if (ControlBindings::Current().Down(in, ControlBindings::kBack)) {
     if (conflict_) {  // Escape keeps the key where it was
       AnswerConflict(false);
@@ -158,7 +163,8 @@ void OptionManager::DealKeysPage() {
     AnswerConflict(true);
     return;
   }
-  // A click while a row waits for its key only stops the wait.
+  // A tap while a row waits for its key only stops the wait (the mouse
+  // binds its button instead, UpdateKeysPage).
   if (listeningRow >= 0) {
     listeningRow = -1;
     RefreshKeyRows();
@@ -261,13 +267,19 @@ void OptionManager::RefreshKeyRows() {
   }
 }
 
+std::string OptionManager::MouseButtonShown(const std::string& button) {
+  if (button == "x1") return "mouse button 4";
+  if (button == "x2") return "mouse button 5";
+  return button + " click";
+}
+
 std::string OptionManager::ShownInputs(const std::vector<std::string>& inputs) {
   std::string shown;
   for (const std::string& input : inputs) {
     if (!shown.empty()) shown += ", ";
     std::string name = input;
     if (name.rfind("pad:", 0) == 0) name = "pad " + name.substr(4);
-    if (name == "mouse:left") name = "left click";
+    if (name.rfind("mouse:", 0) == 0) name = MouseButtonShown(name.substr(6));
     if (name.rfind("wheel:", 0) == 0) name = "wheel " + name.substr(6);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });

@@ -66,6 +66,8 @@ class OptionManager : public TouchScreen {
 
   // How a bound input reads on the page ("pad:dpleft" is "PAD DPLEFT").
   static std::string ShownInputs(const std::vector<std::string>& inputs);
+  // "right click", "mouse button 4": a mouse button as the page names it.
+  static std::string MouseButtonShown(const std::string& button);
 
   void Awake() override;
   void Update() override;

@@ -57,7 +57,8 @@ constexpr size_t kProblemsNamed = 10;
 }  // namespace
 
 bool ActionMap::IsInputName(const std::string& name) {
-  if (name == "mouse:left" || name == "wheel:up" || name == "wheel:down") return true;
+  if (name == "wheel:up" || name == "wheel:down") return true;
+  if (name.rfind("mouse:", 0) == 0) return Input::IsMouseButtonName(name.substr(6));
   if (name.rfind("pad:", 0) == 0) return Input::IsPadButtonName(name.substr(4));
   if (name.find(':') != std::string::npos) return false;
   return IsKeyName(name);

@@ -31,6 +31,7 @@ constexpr const char* kPadButtons[] = {"a",
                                        "paddle4",
                                        "touchpad"};
 constexpr const char* kPadPrefix = "pad:";
+constexpr const char* kMousePrefix = "mouse:";
 
 glm::vec2 DeadZoned(float x, float y) {
   const glm::vec2 raw(x, y);
@@ -65,6 +66,10 @@ glm::vec2 Input::padLeftStick() const {
 
 glm::vec2 Input::padRightStick() const {
   return DeadZoned(padAxis(PadAxis::kRightX), padAxis(PadAxis::kRightY));
+}
+
+bool Input::IsMouseButtonName(const std::string& name) {
+  return name == "left" || name == "right" || name == "middle" || name == "x1" || name == "x2";
 }
 
 bool Input::NamedDown(const std::string& name) const {
@@ -105,11 +110,19 @@ void Input::BeginFrame() {
       case InputEvent::Kind::kMouseDown:
         mousePosition_ = e.position;
         padLastUsed_ = false;
+        if (!e.key.empty()) {
+          Press(kMousePrefix + e.key);
+          break;
+        }
         mouseDown_ = true;
         buttonIsDown_ = true;
         break;
       case InputEvent::Kind::kMouseUp:
         mousePosition_ = e.position;
+        if (!e.key.empty()) {
+          keysHeld_.erase(kMousePrefix + e.key);
+          break;
+        }
         mouseUp_ = true;
         buttonIsDown_ = false;
         break;
@@ -153,7 +166,7 @@ void Input::ApplyPad(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kPadButtonDown:
       padLastUsed_ = true;
-      Press(kPadPrefix + e.key);
+      Press(std::string(kPadPrefix) + e.key);
       return;
     case InputEvent::Kind::kPadButtonUp:
       keysHeld_.erase(kPadPrefix + e.key);

@@ -53,7 +53,10 @@ struct InputEvent {
   Kind kind = Kind::kMouseMove;
   int fingerId = 0;
   glm::vec2 position{0.0f};
-  std::string key;  // lower-case key name for kKeyDown/kKeyUp ("f12", "space", "a")
+  // lower-case key name for kKeyDown/kKeyUp ("f12", "space", "a"); for
+  // kMouseDown/kMouseUp the button other than the primary ("right",
+  // "middle", "x1", "x2"; "" the primary)
+  std::string key;
 };
 
 class Input {
@@ -82,7 +85,7 @@ class Input {
   // Wheel notches turned this frame: positive away from the player (scroll up).
   float mouseScroll() const { return mouseScroll_; }
 
-  // A key, a pad button ("pad:a"), the primary mouse button ("mouse:left") or
+  // A key, a pad button ("pad:a"), a mouse button ("mouse:left", "mouse:x1") or
   // a wheel turn ("wheel:up", "wheel:down") by one name, as bindings use them.
   bool NamedDown(const std::string& name) const;
   bool NamedHeld(const std::string& name) const;
@@ -92,6 +95,9 @@ class Input {
   // "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger".
   static bool PadAxisFromName(const std::string& name, PadAxis& axis);
   static bool IsPadButtonName(const std::string& name);
+  // "left", "right", "middle", "x1", "x2": the mouse's buttons. Those but the
+  // primary are held and pressed like keys as "mouse:right" and so on.
+  static bool IsMouseButtonName(const std::string& name);
   // Sticks inside this share of their travel read as centred.
   static constexpr float kStickDeadZone = 0.25f;
   static constexpr float kTriggerPressed = 0.5f;

@@ -182,6 +182,17 @@ bool ScriptedInput::Parse(const std::string& text, const std::string& name, std:
         }
       }
       if (v.finger) fingerAt[timed.event.fingerId] = timed.event.position;
+      // A mouse press may name its button after the position ("right"); the
+      // primary one by default.
+      if ((v.kind == InputEvent::Kind::kMouseDown || v.kind == InputEvent::Kind::kMouseUp) &&
+          (in >> std::ws, !in.eof())) {
+        in >> timed.event.key;
+        timed.event.key = Lower(timed.event.key);
+        if (!Input::IsMouseButtonName(timed.event.key))
+          return fail("unknown mouse button \"" + log::Printable(timed.event.key) +
+                      "\" (left, right, middle, x1, x2)");
+        if (timed.event.key == "left") timed.event.key.clear();
+      }
     }
     std::string extra;
     if (in >> extra) {

@@ -26,6 +26,30 @@ std::string KeyName(SDL_Keycode key) {
 
 namespace {
 
+// The button's name as input names it: "" the primary, then "right",
+// "middle", "x1", "x2"; false for any other.
+bool MouseButtonName(Uint8 button, std::string& name) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      name.clear();
+      return true;
+    case SDL_BUTTON_RIGHT:
+      name = "right";
+      return true;
+    case SDL_BUTTON_MIDDLE:
+      name = "middle";
+      return true;
+    case SDL_BUTTON_X1:
+      name = "x1";
+      return true;
+    case SDL_BUTTON_X2:
+      name = "x2";
+      return true;
+    default:
+      return false;
+  }
+}
+
 constexpr float kLongestFrame = 0.1f;  // a stall (window drag) is not a leap in game time
 // Smaller than this, the battle's controls and texts no longer fit.
 constexpr int kMinWindowWidth = 640;
@@ -113,7 +137,8 @@ class WindowFrontend : public Frontend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        if (e.button.which == SDL_TOUCH_MOUSEID || !MouseButtonName(e.button.button, in.key))
+          return;
         in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::kMouseDown
                                                 : InputEvent::Kind::kMouseUp;
         in.position = ToInput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));

@@ -2,8 +2,11 @@
 // the order the shop's strip shows the weapons, in the player's language.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "controls/control_bindings.h"
 #include "screens/option_manager.h"
 #include "tests/screens/real_screens.h"
 
@@ -43,6 +46,46 @@ TEST(KeysPage, ListsEachNumberKeyWithTheWeaponItTakes) {
       }
     }
     EXPECT_EQ(found, 7);
+  }
+}
+
+// A row waiting for its key takes any mouse button, shows it by name and
+// keeps it in the settings file when the page is left.
+TEST(KeysPage, EveryMouseButtonBindsAndIsShownAndKeptByName) {
+  const struct {
+    const char* button;
+    const char* bound;
+    const char* shown;
+  } kCases[] = {{"right", "mouse:right", "RIGHT CLICK"},
+                {"middle", "mouse:middle", "MIDDLE CLICK"},
+                {"x1", "mouse:x1", "MOUSE BUTTON 4"},
+                {"x2", "mouse:x2", "MOUSE BUTTON 5"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.button);
+    RealScreens s(std::string("keys-mouse-") + c.button);
+    s.Open("option");
+    OptionManager* o = s.Manager<OptionManager>();
+    ASSERT_NE(o, nullptr);
+    s.Play("20 mouse-down " + s.At("butKeys") + "\n21 mouse-up " + s.At("butKeys") + "\n", 23);
+    ASSERT_TRUE(o->keysPage->activeInHierarchy());
+    size_t row = 0;
+    while (row < o->keyRowActions.size() && o->keyRowActions[row] != ControlBindings::kJump) ++row;
+    ASSERT_LT(row, o->keyRowActions.size());
+    const std::string at = s.At(o->keyRowButs[row]->gameObject().name());
+    s.Play("20 mouse-down " + at + "\n21 mouse-up " + at + "\n", 23);  // past the page's grace
+    ASSERT_EQ(o->listeningRow, static_cast<int>(row));
+    s.Play("0 mouse-down 5 5 " + std::string(c.button) + "\n1 mouse-up 5 5 " + c.button + "\n", 3);
+    EXPECT_EQ(o->listeningRow, -1);
+    const dm::ActionMap::Action* jump = ControlBindings::Current().Find(ControlBindings::kJump);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_NE(std::find(jump->inputs.begin(), jump->inputs.end(), c.bound), jump->inputs.end());
+    EXPECT_NE(o->keyRowTexts[row]->text().find(c.shown), std::string::npos)
+        << o->keyRowTexts[row]->text();
+    s.Play("0 key escape\n", 2);  // leaves the page, which keeps the keys
+    std::ifstream file(s.engine().app().persistentDataPath() + "/controls.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find(c.bound), std::string::npos) << text.str();
   }
 }
 

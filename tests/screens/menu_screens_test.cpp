@@ -370,7 +370,7 @@ TEST_F(OptionKeysTest, AnActionKeepsItsLastKeyAndDefaultsPutEveryKeyBack) {
   EXPECT_EQ(Keys(ControlBindings::kPause), std::vector<std::string>{"p"})
       << "taking the last key off would leave no way to pause";
   Click(*o.keyRowButs[2]);
-  Click({1200, 50});  // a click anywhere stops the wait
+  Press("escape");  // Escape stops the wait (a click would bind its button)
   Press("l");
   EXPECT_EQ(Keys(ControlBindings::kPause), std::vector<std::string>{"p"});
   Click(*o.butKeysDefault);

@@ -42,6 +42,7 @@ TEST(ActionMap, AnyBoundInputPressesOrHoldsTheAction) {
   EXPECT_FALSE(map.Held(in, "fire"));
   EXPECT_FALSE(map.Down(in, "no such action"));
   e.kind = K::kMouseDown;
+  e.key.clear();  // the primary button
   in.Push(e);
   in.BeginFrame();
   EXPECT_FALSE(map.Down(in, "jump"));
@@ -57,7 +58,7 @@ TEST(ActionMap, ASettingsFileReplacesTheActionsItNamesAndReportsEachBadEntry) {
       "# my keys\n"
       "jump = up, pad:b   # a comment\n"
       "fire=\n"
-      "next = e, mouse:right\n"
+      "next = e, mouse:thumb\n"
       "dance = x\n"
       "just words\n"
       "fire = Return\n"
@@ -71,7 +72,7 @@ TEST(ActionMap, ASettingsFileReplacesTheActionsItNamesAndReportsEachBadEntry) {
       << "a key written twice counts once";
   const std::vector<std::string> expected = {
       "controls.txt:3: \"fire\" has no key; the action keeps its keys",
-      "controls.txt:4: \"next\": unknown key or button \"mouse:right\"; the action keeps its keys",
+      "controls.txt:4: \"next\": unknown key or button \"mouse:thumb\"; the action keeps its keys",
       "controls.txt:5: unknown action \"dance\"; kept the others",
       "controls.txt:6: expected \"action = keys\", got \"just words\"",
       "controls.txt:8: \"fire\" has more than 6 keys; the action keeps its keys"};

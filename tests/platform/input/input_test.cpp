@@ -186,6 +186,42 @@ TEST(ScriptedInput, DrivesTouchesFrameByFrame) {
                                              TouchPhase::kEnded}));
 }
 
+// Buttons beside the primary are held and pressed like keys, by name, and
+// leave the primary (the menus' click, the fire) alone.
+TEST(ScriptedInput, EveryMouseButtonIsReadByItsName) {
+  ScriptedInput script;
+  std::string error;
+  ASSERT_TRUE(
+      script.Parse("0 mouse-down 10 20 right\n"
+                   "1 mouse-down 10 20 X2\n"
+                   "2 mouse-up 10 20 right\n"
+                   "3 mouse-down 30 40 left\n",
+                   "buttons.txt", error))
+      << error;
+  Input in;
+  const auto frame = [&](uint64_t f) {
+    script.Feed(f, in);
+    in.BeginFrame();
+  };
+  frame(0);
+  EXPECT_TRUE(in.NamedDown("mouse:right"));
+  EXPECT_FALSE(in.GetMouseButtonDown()) << "not the primary";
+  EXPECT_FALSE(in.NamedHeld("mouse:left"));
+  EXPECT_EQ(in.pressedThisFrame(), (std::vector<std::string>{"mouse:right"}));
+  frame(1);
+  EXPECT_FALSE(in.NamedDown("mouse:right"));
+  EXPECT_TRUE(in.NamedHeld("mouse:right"));
+  EXPECT_TRUE(in.NamedDown("mouse:x2"));
+  EXPECT_FALSE(in.NamedDown("mouse:x1"));
+  frame(2);
+  EXPECT_FALSE(in.NamedHeld("mouse:right"));
+  EXPECT_TRUE(in.NamedHeld("mouse:x2"));
+  frame(3);
+  EXPECT_TRUE(in.GetMouseButtonDown()) << "left is the primary";
+  EXPECT_TRUE(in.NamedDown("mouse:left"));
+  EXPECT_EQ(in.mousePosition(), glm::vec2(30.0f, 40.0f));
+}
+
 TEST(ScriptedInput, BadLinesAreReportedWithFileAndLine) {
   struct Case {
     const char* text;
@@ -194,7 +230,8 @@ TEST(ScriptedInput, BadLinesAreReportedWithFileAndLine) {
   for (Case c : {Case{"x touch-down 1 2 3", "s.txt:1: frame must be"},
                  Case{"\n3 jump", "s.txt:2: unknown event \"jump\""},
                  Case{"1 touch-down 1 20", "s.txt:1: touch-down needs a position"},
-                 Case{"1 mouse-up 1 2 3", "s.txt:1: unexpected \"3\""},
+                 Case{"1 mouse-up 1 2 3", "s.txt:1: unknown mouse button \"3\""},
+                 Case{"1 mouse-down 1 2 right 4", "s.txt:1: unexpected \"4\""},
                  Case{"-4 key a", "s.txt:1: frame must be"},
                  Case{"2 key-up", "s.txt:1: key-up needs a key name"}}) {
     ScriptedInput script;
