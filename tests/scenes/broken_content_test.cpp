@@ -141,7 +141,8 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
       {"scenes/maingame.json", [](json& d) { d["camera"]["hitShakeGrade"] = 0.31; },
        "content/scenes/maingame.json: camera, field \"hitShakeGrade\": must be from 0 to 0.3"},
       {"scenes/maingame.json", [](json& d) { d["camera"]["hitShakeTime"] = "long"; },
-       "content/scenes/maingame.json: camera, field \"hitShakeTime\": must be a number (got \"long\")"},
+       "content/scenes/maingame.json: camera, field \"hitShakeTime\": must be a number (got "
+       "\"long\")"},
       {"scenes/maingame.json", [](json& d) { d["ground"]["bottom"] = "deep"; },
        "content/scenes/maingame.json: ground, field \"bottom\": must be a number (got \"deep\")"},
       // Effect looks.
