@@ -1,5 +1,7 @@
 #include "enemies/canon.h"
 
+#include "enemies/enemy_catalogue.h"
+#include "enemies/robot_kind_fields.h"
 #include "enemies/robot_looks.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
@@ -123,6 +125,77 @@ void Canon::Update() {
   flareLeft_ -= engine().time().deltaTime();
   if (flareLeft_ > 0.0f) return;
   if (dm::GameObject* f = shootFlare.get()) f->SetActive(false);
+}
+
+namespace {
+
+struct CannonFields {
+  std::string firePos;
+  std::string fireDir;
+  bool mulitBullet = false;
+  std::vector<std::string> firePoss;
+  std::vector<std::string> fireDirs;
+  std::string shootFlare;
+  int bulletType = 1;
+  float bulletSpeed = 2.5f;
+  std::string roll;
+  std::string fire;
+};
+
+std::any ReadCannon(dm::JsonFields& f, const EnemyEntry& e) {
+  CannonFields c;
+  f.Bool("mulitBullet", c.mulitBullet);
+  if (c.mulitBullet) {
+    f.Strings("firePoss", c.firePoss, 1);
+    f.Strings("fireDirs", c.fireDirs, 1);
+    if (c.firePoss.size() != c.fireDirs.size())
+      f.Fail("fireDirs", "holds " + std::to_string(c.fireDirs.size()) +
+                             " entries but \"firePoss\" holds " +
+                             std::to_string(c.firePoss.size()));
+    for (const std::string& p : c.firePoss) NeedPart(f, "firePoss", p, e);
+    for (const std::string& p : c.fireDirs) NeedPart(f, "fireDirs", p, e);
+  } else {
+    f.String("firePos", c.firePos);
+    f.String("fireDir", c.fireDir);
+    NeedPart(f, "firePos", c.firePos, e);
+    NeedPart(f, "fireDir", c.fireDir, e);
+  }
+  if (f.Has("shootFlare")) {
+    f.String("shootFlare", c.shootFlare);
+    NeedPart(f, "shootFlare", c.shootFlare, e);
+  }
+  f.Int("bulletType", c.bulletType, 0, 63);
+  f.Float("bulletSpeed", c.bulletSpeed, 0.1f, 60.0f);
+  MaybeClip(f, "roll", c.roll, e);
+  MaybeClip(f, "fire", c.fire, e);
+  NeedRows(f, e, 4, "approach, fire, back off, turn");
+  NeedDamage(f, e);
+  return c;
+}
+
+Enemy& AddCannon(dm::GameObject& root, const EnemyEntry& e) {
+  Canon& c = root.AddComponent<Canon>();
+  LayerLooks(root, e);
+  const auto* f = std::any_cast<CannonFields>(&e.kindData);
+  if (f == nullptr) return c;
+  c.firePos = Part(root, f->firePos);
+  c.fireDir = Part(root, f->fireDir);
+  c.mulitBullet = f->mulitBullet;
+  for (const std::string& p : f->firePoss) c.firePoss.emplace_back(Part(root, p));
+  for (const std::string& p : f->fireDirs) c.fireDirs.emplace_back(Part(root, p));
+  c.shootFlare = Part(root, f->shootFlare);
+  c.bulletType = f->bulletType;
+  c.bulletSpeed = f->bulletSpeed;
+  c.rollAnimName = f->roll;
+  c.fireAnimName = f->fire;
+  Layer(root, f->fire, kJoltLayer);
+  return c;
+}
+
+}  // namespace
+
+RobotKind CanonKind() {
+  return {ReadCannon, AddCannon};
 }
 
 }  // namespace dunmarch

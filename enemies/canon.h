@@ -16,6 +16,8 @@
 
 namespace dunmarch {
 
+struct RobotKind;
+
 class Canon : public Enemy {
  public:
   static constexpr float kFlareSeconds = 0.03f;
@@ -51,5 +53,9 @@ class Canon : public Enemy {
 
   float flareLeft_ = 0.0f;
 };
+
+// The kind as catalogue entries name it ("Canon"): the reader of its own
+// fields and its set-up, registered by `RegisterRobotKinds`.
+RobotKind CanonKind();
 
 }  // namespace dunmarch

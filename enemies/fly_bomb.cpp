@@ -1,5 +1,7 @@
 #include "enemies/fly_bomb.h"
 
+#include "enemies/enemy_catalogue.h"
+#include "enemies/robot_kind_fields.h"
 #include "enemies/robot_looks.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
@@ -8,7 +10,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "player/player.h"
 
 namespace dunmarch {
@@ -165,6 +169,77 @@ void FlyBomb::OnCollisionEnter(const dm::Collision& collision) {
     m->MainCameraShake(shakePower);
   }
   RemoveSelf();
+}
+
+namespace {
+
+struct BombFields {
+  float range = 0.3f;
+  float power = 5.0f;
+  glm::vec2 allowHeight{0.5f, 1.0f};
+  float turboForce = 100.0f;
+  std::string picture;  // the two-cell strip: unarmed, armed
+  std::string arming;
+  std::string diving;
+};
+
+std::any ReadBomb(dm::JsonFields& f, const EnemyEntry& e) {
+  BombFields b;
+  f.Float("range", b.range, 0.01f, 20.0f);
+  f.Float("power", b.power, 0.0f, 1000.0f);
+  Band(f, "allowHeight", b.allowHeight, -20.0f, 20.0f);
+  f.Float("turboForce", b.turboForce, 0.0f, kStrongest);
+  f.String("picture", b.picture);
+  NeedPart(f, "picture", b.picture, e);
+  MaybeClip(f, "arming", b.arming, e);
+  MaybeClip(f, "diving", b.diving, e);
+  NeedRows(f, e, 4, "dive, arm, hover, turn");
+  NeedTimers(f, e, 1, "the arming wait");
+  NeedDamage(f, e);
+  return b;
+}
+
+// The bomb's picture is a strip of two cells; it shows one at a time.
+void ShowOneCell(dm::GameObject& picture, const EnemyEntry& e, const std::string& path) {
+  dm::MeshRenderer* r = picture.GetComponent<dm::MeshRenderer>();
+  if (r == nullptr || e.rig == nullptr || !r->sharedMaterial() || !r->sharedMaterial()->mainTexture)
+    return;
+  glm::vec2 pivot(0.5f);
+  for (const RobotPart& p : e.rig->parts)
+    if (p.path == path) pivot = p.pivot;
+  const dm::Texture& t = *r->sharedMaterial()->mainTexture;
+  const float ppu = e.rig->pixelsPerUnit;
+  const glm::vec2 cell(static_cast<float>(t.width()) * 0.5f / ppu,
+                       static_cast<float>(t.height()) / ppu);
+  r->setMesh(dm::Mesh::Quad(cell, pivot));
+  r->material().mainTextureScale = {0.5f, 1.0f};
+  r->material().mainTextureOffset = {0.0f, 0.0f};
+}
+
+Enemy& AddBomb(dm::GameObject& root, const EnemyEntry& e) {
+  FlyBomb& b = root.AddComponent<FlyBomb>();
+  LayerLooks(root, e);
+  const auto* f = std::any_cast<BombFields>(&e.kindData);
+  if (f == nullptr) return b;
+  b.range = f->range;
+  b.power = f->power;
+  b.allowHeight = f->allowHeight;
+  b.turboForce = f->turboForce;
+  if (dm::GameObject* picture = Part(root, f->picture)) {
+    ShowOneCell(*picture, e, f->picture);
+    b.animRenderer = picture->GetComponent<dm::MeshRenderer>();
+  }
+  b.armAnimName = f->arming;
+  b.diveAnimName = f->diving;
+  Layer(root, f->arming, kMoodLayer);
+  Layer(root, f->diving, kMoodLayer);
+  return b;
+}
+
+}  // namespace
+
+RobotKind FlyBombKind() {
+  return {ReadBomb, AddBomb};
 }
 
 }  // namespace dunmarch

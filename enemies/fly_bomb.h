@@ -21,6 +21,8 @@ struct Collision;
 
 namespace dunmarch {
 
+struct RobotKind;
+
 class FlyBomb : public Enemy {
  public:
   static constexpr int kArmedLayer = 17;
@@ -56,5 +58,9 @@ class FlyBomb : public Enemy {
   void Blast();
   glm::vec3 BurstPoint() const;
 };
+
+// The kind as catalogue entries name it ("FlyBomb"): the reader of its own
+// fields and its set-up, registered by `RegisterRobotKinds`.
+RobotKind FlyBombKind();
 
 }  // namespace dunmarch

@@ -1,5 +1,7 @@
 #include "enemies/fly_gunner.h"
 
+#include "enemies/enemy_catalogue.h"
+#include "enemies/robot_kind_fields.h"
 #include "enemies/robot_looks.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
@@ -170,6 +172,49 @@ void FlyGunner::OnCollisionEnter(const dm::Collision& collision) {
     m->MainCameraShake(shakePower);
   }
   RemoveSelf();
+}
+
+namespace {
+
+struct GunnerFields {
+  glm::vec2 allowHeight{0.5f, 1.0f};
+  glm::vec2 shootRange{0.5f, 1.2f};
+  float turboForce = 100.0f;
+  std::string shootFlare;
+};
+
+std::any ReadGunner(dm::JsonFields& f, const EnemyEntry& e) {
+  GunnerFields g;
+  Band(f, "allowHeight", g.allowHeight, -20.0f, 20.0f);
+  Band(f, "shootRange", g.shootRange, 0.0f, kFar);
+  f.Float("turboForce", g.turboForce, 0.0f, kStrongest);
+  if (f.Has("shootFlare")) {
+    f.String("shootFlare", g.shootFlare);
+    NeedPart(f, "shootFlare", g.shootFlare, e);
+  }
+  NeedRows(f, e, 4, "fly forward, shoot, fly backward, turn");
+  NeedTimers(f, e, 2, "the shot interval and the wreck's blasts");
+  NeedDamage(f, e);
+  if (e.guns.empty()) f.FailHere("guns needs entry 0 (the gun it aims and fires)");
+  return g;
+}
+
+Enemy& AddGunner(dm::GameObject& root, const EnemyEntry& e) {
+  FlyGunner& g = root.AddComponent<FlyGunner>();
+  LayerLooks(root, e);
+  const auto* f = std::any_cast<GunnerFields>(&e.kindData);
+  if (f == nullptr) return g;
+  g.allowHeight = f->allowHeight;
+  g.shootRange = f->shootRange;
+  g.turboForce = f->turboForce;
+  g.shootFlare = Part(root, f->shootFlare);
+  return g;
+}
+
+}  // namespace
+
+RobotKind FlyGunnerKind() {
+  return {ReadGunner, AddGunner};
 }
 
 }  // namespace dunmarch

@@ -20,6 +20,8 @@ struct Collision;
 
 namespace dunmarch {
 
+struct RobotKind;
+
 class FlyGunner : public Enemy {
  public:
   static constexpr int kShotTemplate = 0;
@@ -56,5 +58,9 @@ class FlyGunner : public Enemy {
 
   float flareLeft_ = 0.0f;
 };
+
+// The kind as catalogue entries name it ("FlyGunner"): the reader of its own
+// fields and its set-up, registered by `RegisterRobotKinds`.
+RobotKind FlyGunnerKind();
 
 }  // namespace dunmarch

@@ -1,5 +1,6 @@
 #include "enemies/melee_big.h"
 
+#include "enemies/enemy_catalogue.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
 #include "game/sound_names.h"
@@ -112,6 +113,12 @@ void Melee_Big::HitMore() {
 
 void Melee_Big::Die() {
   WalkerDeath();
+}
+
+RobotKind MeleeBigKind() {
+  return {nullptr, [](dm::GameObject& root, const EnemyEntry&) -> Enemy& {
+            return root.AddComponent<Melee_Big>();
+          }};
 }
 
 }  // namespace dunmarch

@@ -6,6 +6,8 @@
 
 namespace dunmarch {
 
+struct RobotKind;
+
 class Melee_Big : public Enemy {
  public:
   // How long the flinch pose holds after the last hit.
@@ -25,5 +27,9 @@ class Melee_Big : public Enemy {
   void Walk();
   void PlayWalk(float fade);
 };
+
+// The kind as catalogue entries name it ("Melee_Big"): no fields of its
+// own, only its set-up, registered by `RegisterRobotKinds`.
+RobotKind MeleeBigKind();
 
 }  // namespace dunmarch

@@ -1,5 +1,7 @@
 #include "enemies/melee_small.h"
 
+#include "enemies/enemy_catalogue.h"
+#include "enemies/robot_kind_fields.h"
 #include "game/battle_services.h"
 #include "game/global_data.h"
 #include "game/sound_names.h"
@@ -140,6 +142,66 @@ void Melee_Small::LeaveCurAction() {
 
 void Melee_Small::Die() {
   WalkerDeath();
+}
+
+namespace {
+
+// The small walker's own fields, as the catalogue gives them.
+struct SmallWalkerFields {
+  float lightningSpeed = 0.25f;
+  float lightningRange = 0.2f;
+  bool advanced = false;
+  std::string lightning;  // the arc picture
+  std::string flamePos;
+  std::string flameDir;
+  std::vector<int> playerLayers;
+  float flameSpeed = 0.1f;
+};
+
+constexpr const char* kFormNeedsIt = "this form needs it";
+
+std::any ReadSmallWalker(dm::JsonFields& f, const EnemyEntry& e) {
+  SmallWalkerFields s;
+  f.Float("lightningSpeed", s.lightningSpeed, 0.02f, 10.0f);
+  f.Float("lightningRange", s.lightningRange, 0.0f, 10.0f);
+  f.Bool("advanced", s.advanced);
+  if (f.Has("lightning")) f.String("lightning", s.lightning);
+  if (f.Has("flamePos")) f.String("flamePos", s.flamePos);
+  if (f.Has("flameDir")) f.String("flameDir", s.flameDir);
+  if (f.Has("flameSpeed")) f.Float("flameSpeed", s.flameSpeed, 0.0f, 50.0f);
+  f.IntArray("playerLayer", s.playerLayers, 0, 31, 0);
+  if (s.advanced) {
+    NeedPart(f, "flamePos", s.flamePos, e, kFormNeedsIt);
+    NeedPart(f, "flameDir", s.flameDir, e, kFormNeedsIt);
+  } else {
+    NeedPart(f, "lightning", s.lightning, e, kFormNeedsIt);
+    if (e.guns.empty()) f.Fail("advanced", "the arc form needs a gun to aim its emitter");
+  }
+  return s;
+}
+
+Enemy& AddSmallWalker(dm::GameObject& root, const EnemyEntry& e) {
+  Melee_Small& r = root.AddComponent<Melee_Small>();
+  const auto* s = std::any_cast<SmallWalkerFields>(&e.kindData);
+  if (s == nullptr) return r;
+  r.lightningSpeed = s->lightningSpeed;
+  r.lightningRange = s->lightningRange;
+  r.advanced = s->advanced;
+  if (dm::GameObject* arc = Part(root, s->lightning)) {
+    r.lightningTF = arc;
+    r.lightningRender = arc->GetComponent<dm::MeshRenderer>();
+  }
+  r.flamePos = Part(root, s->flamePos);
+  r.flameDir = Part(root, s->flameDir);
+  for (int layer : s->playerLayers) r.playerLayer |= dm::LayerBit(layer);
+  r.flameSpeed = s->flameSpeed;
+  return r;
+}
+
+}  // namespace
+
+RobotKind MeleeSmallKind() {
+  return {ReadSmallWalker, AddSmallWalker};
 }
 
 }  // namespace dunmarch

@@ -15,6 +15,8 @@ class MeshRenderer;
 
 namespace dunmarch {
 
+struct RobotKind;
+
 class Melee_Small : public Enemy {
  public:
   static constexpr float kFlameRay = 1.5f;
@@ -48,5 +50,9 @@ class Melee_Small : public Enemy {
   void EmitFlame();
   void SetArcAlpha(float alpha);
 };
+
+// The kind as catalogue entries name it ("Melee_Small"): the reader of its own
+// fields and its set-up, registered by `RegisterRobotKinds`.
+RobotKind MeleeSmallKind();
 
 }  // namespace dunmarch

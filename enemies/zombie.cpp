@@ -1,7 +1,9 @@
 #include "enemies/zombie.h"
 
+#include "enemies/enemy_catalogue.h"
 #include "game/global_data.h"
 #include "game/sound_names.h"
+#include "platform/core/game_object.h"
 
 namespace dunmarch {
 
@@ -46,6 +48,14 @@ void Zombie::Die() {
   if (!imAlive) return;
   GlobalData::Play2DSound(sounds::kHuskDeath);
   Enemy::Die();
+}
+
+RobotKind ZombieKind() {
+  return {nullptr, [](dm::GameObject& root, const EnemyEntry& e) -> Enemy& {
+            Zombie& z = root.AddComponent<Zombie>();
+            if (e.rig != nullptr) z.myAnimIdleName = e.rig->idle;
+            return z;
+          }};
 }
 
 }  // namespace dunmarch

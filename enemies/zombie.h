@@ -6,6 +6,8 @@
 
 namespace dunmarch {
 
+struct RobotKind;
+
 class Zombie : public Enemy {
  public:
   float meleeRange = 0.0f;  // nothing reads it
@@ -16,5 +18,9 @@ class Zombie : public Enemy {
   void ChangeToAction(int index) override;
   void Die() override;
 };
+
+// The kind as catalogue entries name it ("Zombie"): no fields of its
+// own, only its set-up, registered by `RegisterRobotKinds`.
+RobotKind ZombieKind();
 
 }  // namespace dunmarch

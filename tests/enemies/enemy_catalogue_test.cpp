@@ -7,7 +7,6 @@
 #include <string>
 
 #include "enemies/enemy_catalogue.h"
-#include "enemies/ground_robots.h"
 #include "enemies/robot_kinds.h"
 #include "game/content_paths.h"
 #include "game/level_table.h"

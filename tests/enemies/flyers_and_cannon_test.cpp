@@ -12,8 +12,7 @@
 #include "enemies/enemy_catalogue.h"
 #include "enemies/fly_bomb.h"
 #include "enemies/fly_gunner.h"
-#include "enemies/flyers_and_cannon.h"
-#include "enemies/ground_robots.h"
+#include "enemies/robot_kinds.h"
 #include "game/enemy_data.h"
 #include "platform/content/json_fields.h"
 #include "platform/render/mesh_renderer.h"
@@ -34,8 +33,7 @@ class FlyersAndCannon : public RobotArmsFixture {
  protected:
   void SetUp() override {
     RobotArmsFixture::SetUp();
-    RegisterGroundRobots();
-    RegisterFlyersAndCannon();
+    RegisterRobotKinds();
     ASSERT_TRUE(EnemyCatalogue::Load(ContentRoot(), catalogue, check)) << check.Report();
     EnemyData& data = engine.CreateObject("catalogue").AddComponent<EnemyData>();
     data.enemyTemplate = catalogue.MakeTemplates();

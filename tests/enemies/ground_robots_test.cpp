@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy_catalogue.h"
-#include "enemies/ground_robots.h"
 #include "enemies/melee_big.h"
 #include "enemies/melee_small.h"
 #include "enemies/robot_kinds.h"
