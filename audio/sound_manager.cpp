@@ -82,7 +82,9 @@ bool SoundManager::MusicReady(int index) {
 void SoundManager::Update() {
   MusicRenders::Shared().Pump();
   // The mute key works on every screen, so the player lives with one sound.
-  if (ControlBindings::Current().Down(engine().input(), ControlBindings::kMute))
+  // The keys page waiting for a key takes M to bind it, not to mute.
+  const bool binding = ControlBindings::WaitingForKey(engine().time().frameCount());
+  if (!binding && ControlBindings::Current().Down(engine().input(), ControlBindings::kMute))
     SoundLevels::ToggleMute(engine());
   if (!musicWaiting || !MusicReady(curMusic)) return;
   musicWaiting = false;

@@ -15,6 +15,16 @@ dm::ActionMap& Storage() {
   return map;
 }
 
+struct KeyWait {
+  bool waiting = false;
+  uint64_t endedIn = ~uint64_t{0};
+};
+
+KeyWait& Wait() {
+  static KeyWait wait;
+  return wait;
+}
+
 bool IsPadInput(const std::string& name) {
   return name.rfind("pad:", 0) == 0;
 }
@@ -60,6 +70,17 @@ dm::ActionMap& ControlBindings::Current() {
 
 void ControlBindings::Reset() {
   Storage() = Defaults();
+  Wait() = KeyWait{};
+}
+
+void ControlBindings::WaitForKey(bool waiting, uint64_t frame) {
+  KeyWait& wait = Wait();
+  if (wait.waiting && !waiting) wait.endedIn = frame;
+  wait.waiting = waiting;
+}
+
+bool ControlBindings::WaitingForKey(uint64_t frame) {
+  return Wait().waiting || Wait().endedIn == frame;
 }
 
 std::vector<std::string> ControlBindings::Load(const std::string& folder) {

@@ -4,6 +4,7 @@
 // start; every bad entry is logged and that action keeps its default.
 // The gamepad's sticks are not bound: the left one walks (and steers the
 // move pad's set), the right one aims.
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ struct ControlBindings {
   // which are also logged. An empty folder reads nothing.
   static std::vector<std::string> Load(const std::string& folder);
   static bool Save(const std::string& folder, std::string& error);
+
+  // While the keys page waits for a key, the key pressed is the page's and
+  // acts nowhere else (M binds without muting). The wait counts through the
+  // whole frame it ends in, whichever part of the frame reads it first.
+  static void WaitForKey(bool waiting, uint64_t frame);
+  static bool WaitingForKey(uint64_t frame);
 
   // Held through one of its gamepad inputs, or through one of its others.
   static bool HeldOnPad(const dm::Input& input, const char* action);

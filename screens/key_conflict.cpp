@@ -8,8 +8,15 @@ namespace dunmarch {
 
 namespace {
 
-bool WindowAction(const std::string& action) {
-  return action == ControlBindings::kConfirm || action == ControlBindings::kBack;
+// Where an action acts: in the fight, in the windows, or (the mute) on
+// every screen. Two actions that act in one place cannot share a key.
+constexpr unsigned kInFight = 1;
+constexpr unsigned kInWindows = 2;
+
+unsigned WhereItActs(const std::string& action) {
+  if (action == ControlBindings::kMute) return kInFight | kInWindows;
+  if (action == ControlBindings::kConfirm || action == ControlBindings::kBack) return kInWindows;
+  return kInFight;
 }
 
 bool Has(const dm::ActionMap::Action* action, const std::string& input) {
@@ -24,7 +31,7 @@ std::optional<KeyConflict> KeyConflict::Find(const dm::ActionMap& map,
                                              const std::string& input) {
   if (row >= rows.size()) return std::nullopt;
   for (size_t other = 0; other < rows.size(); ++other) {
-    if (other == row || WindowAction(rows[other]) != WindowAction(rows[row])) continue;
+    if (other == row || (WhereItActs(rows[other]) & WhereItActs(rows[row])) == 0) continue;
     if (Has(map.Find(rows[other]), input)) return KeyConflict{input, row, other};
   }
   return std::nullopt;

@@ -1,9 +1,10 @@
 #pragma once
 // A key the player gives an action while another action of the same kind
 // already has it: two battle actions (walk and jump, say), or two of the
-// windows' (confirm and back). Battle and window actions may share keys (A
-// jumps in battle and confirms in a window). The keys page says so and the
-// player chooses which of the two keeps the key.
+// windows' (confirm and back), or the mute, which works everywhere, and any
+// other. Battle and window actions may share keys (A jumps in battle and
+// confirms in a window). The keys page says so and the player chooses which
+// of the two keeps the key.
 #include <optional>
 #include <string>
 #include <vector>

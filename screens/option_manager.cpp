@@ -111,8 +111,13 @@ void OptionManager::refleshBut() {
   }
 }
 
+void OptionManager::Listen(int row) {
+  listeningRow = row;
+  ControlBindings::WaitForKey(row >= 0, engine().time().frameCount());
+}
+
 void OptionManager::ShowKeysPage(bool shown) {
-  listeningRow = -1;
+  Listen(-1);
   ShowGroup(keysPage, shown);
   if (shown) {
     RefreshKeyRows();
@@ -166,13 +171,13 @@ void OptionManager::DealKeysPage() {
   // A tap while a row waits for its key only stops the wait (the mouse
   // binds its button instead, UpdateKeysPage).
   if (listeningRow >= 0) {
-    listeningRow = -1;
+    Listen(-1);
     RefreshKeyRows();
     return;
   }
   for (size_t row = 0; row < keyRowButs.size(); ++row) {
     if (!Touched(keyRowButs[row])) continue;
-    listeningRow = static_cast<int>(row);
+    Listen(static_cast<int>(row));
     RefreshKeyRows();
     GlobalData::Play2DSound(sounds::kClick);
     return;
@@ -193,7 +198,7 @@ void OptionManager::DealKeysPage() {
 
 void OptionManager::TakeKey(const std::string& name) {
   const size_t row = static_cast<size_t>(listeningRow);
-  listeningRow = -1;
+  Listen(-1);
   // Escape stops the wait, so it can't be taken from the pause it serves.
   if (name != "escape" && row < keyRowActions.size()) {
     dm::ActionMap& map = ControlBindings::Current();
@@ -289,6 +294,7 @@ std::string OptionManager::ShownInputs(const std::vector<std::string>& inputs) {
 }
 
 void OptionManager::OnDestroy() {
+  Listen(-1);
   SaveKeys();
   dm::KeyValueStore& store = engine().store();
   store.SetInt(SavedKeys::kEnableSound, GlobalData::enableSound ? 1 : 0);

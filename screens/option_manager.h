@@ -91,6 +91,8 @@ class OptionManager : public TouchScreen {
   void UpdateSettingsPage();
   void DealKeysPage();
   void ShowKeysPage(bool shown);
+  // Waits for a key on the row (-1: on none).
+  void Listen(int row);
   void TakeKey(const std::string& name);
   void RefreshKeyRows();
   void SaveKeys();

@@ -111,7 +111,7 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
        "content/screens/option.json: settings, field \"keyRows\": keyRows[2]: \"dance\" is no "
        "action of the game"},
       {"screens/option.json", [](json& d) { d["settings"]["keyRows"].push_back("pause"); },
-       "keyRows[16]: the layout needs picture \"keyRow16\" and text \"keyBind16\""},
+       "keyRows[17]: the layout needs picture \"keyRow17\" and text \"keyBind17\""},
       // Level rows.
       {"levels/levels.json", [](json& d) { d["levels"][2]["runModeTotal"] = 1e308; },
        "content/levels/levels.json: row 2 (\"Dunmarch Crossing\"), field \"runModeTotal\": is too "

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/control_bindings.h"
+#include "platform/audio/audio_system.h"
 #include "screens/option_manager.h"
 #include "tests/screens/real_screens.h"
 
@@ -86,6 +87,69 @@ TEST(KeysPage, EveryMouseButtonBindsAndIsShownAndKeptByName) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find(c.bound), std::string::npos) << text.str();
+  }
+}
+
+// The mute key has its row like every other key: it rebinds there (the key
+// pressed to bind it does not also mute), it is kept in the settings file,
+// and a key the mute has is named when a battle or a window action is
+// given it, as the mute works in both.
+TEST(KeysPage, TheMuteKeyRebindsOnItsRowWithoutMutingAndKeepsItsKeysToItself) {
+  const struct {
+    int lang;
+    const char* label;
+    const char* onMute;
+  } kCases[] = {{0, "Mute sound", "N is on Mute sound too"}, {1, "静音", "N 已用于「静音」"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("language " + std::to_string(c.lang));
+    RealScreens s("keys-mute-" + std::to_string(c.lang), c.lang);
+    s.Open("option");
+    OptionManager* o = s.Manager<OptionManager>();
+    ASSERT_NE(o, nullptr);
+    auto click = [&](const std::string& id) {
+      s.Play("20 mouse-down " + s.At(id) + "\n21 mouse-up " + s.At(id) + "\n", 23);
+    };
+    auto key = [&](const std::string& name) { s.Play("0 key " + name + "\n", 2); };
+    auto muted = [&] { return s.engine().Get<dm::AudioSystem>().levels().muted; };
+    auto rowOf = [&](const char* action) {
+      const auto& rows = o->keyRowActions;
+      return "keyRow" + std::to_string(std::find(rows.begin(), rows.end(), action) - rows.begin());
+    };
+    click("butKeys");
+    ASSERT_TRUE(o->keysPage->activeInHierarchy());
+    const std::string mute = rowOf(ControlBindings::kMute);
+    const std::string n = mute.substr(6);
+    ASSERT_NE(s.Text("keyLabel" + n), nullptr) << "the layout has no mute row";
+    EXPECT_EQ(s.Text("keyLabel" + n)->text(), c.label);
+    EXPECT_EQ(s.Text("keyBind" + n)->text(), "M");
+
+    click(mute);
+    key("n");
+    EXPECT_EQ(s.Text("keyBind" + n)->text(), "M, N");
+    click(mute);
+    key("m");  // taken off the row, and heard nowhere else
+    EXPECT_EQ(s.Text("keyBind" + n)->text(), "N");
+    EXPECT_FALSE(muted()) << "the key pressed to bind the mute also muted";
+
+    for (const char* other : {ControlBindings::kJump, ControlBindings::kConfirm}) {
+      SCOPED_TRACE(other);
+      click(rowOf(other));
+      key("n");
+      EXPECT_NE(s.Text("keysHint")->text().find(c.onMute), std::string::npos)
+          << s.Text("keysHint")->text();
+      s.Play("20 mouse-down 2 2\n21 mouse-up 2 2\n", 23);  // off every row: the mute keeps it
+    }
+    EXPECT_EQ(s.Text("keyBind" + n)->text(), "N");
+
+    key("escape");  // leaves the page, which keeps the keys
+    std::ifstream file(s.engine().app().persistentDataPath() + "/controls.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("mute = n\n"), std::string::npos) << text.str();
+    key("m");
+    EXPECT_FALSE(muted()) << "M no longer mutes";
+    key("n");
+    EXPECT_TRUE(muted()) << "the new key mutes";
   }
 }
 
