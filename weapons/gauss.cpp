@@ -3,7 +3,6 @@
 #include "game/battle_services.h"
 #include "platform/core/engine.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -24,7 +23,6 @@ void Gauss::FireLogic() {
 namespace {
 
 void SetUpGauss(Gauss& g, const GunParts& p) {
-  g.recoilAnim = p.tuning.recoilAnim;
   g.fireDirTF = {&p.aim};
 }
 

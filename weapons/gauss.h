@@ -14,7 +14,6 @@ class Gauss : public Gun {
   static constexpr float kShake = 0.1f;
 
   std::vector<dm::ObjectRef> fireDirTF;  // entry 0: the aim reference
-  int recoilAnim = 8;
 
   void FireLogic() override;
 };

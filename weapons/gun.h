@@ -21,6 +21,7 @@
 #include "platform/core/ref.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/texture.h"
+#include "weapons/gun_stats.h"
 #include "weapons/standard_weapon_data.h"
 
 namespace dm {
@@ -32,7 +33,8 @@ namespace dunmarch {
 class BattleServices;
 class Player;
 
-class Gun : public dm::Component {
+// The shared values (`GunStats`) come whole from the weapon's record.
+class Gun : public dm::Component, public GunStats {
  public:
   static constexpr int kMaxLevel = 9;
   static constexpr float kUnlimited = -1.0f;
@@ -50,21 +52,10 @@ class Gun : public dm::Component {
   dm::ObjectRef shellPosTF;
   dm::ObjectRef shellDirTF;
   dm::ObjectRef flarePosTF;
-  int extendPropType = 0;
-  bool singleShot = false;
   int shotBlock = 0;
-  float shootSpeed = 0.1f;
   float nextShoot = 0.0f;
-  float maxDis = 5.0f;
   float damage = 5.0f;
-  float cirtRate = 0.0f;
-  float mindamage = 0.8f;
-  float maxdamage = 1.2f;
-  float power = 1.0f;
-  float radius = 0.5f;
-  float spread = 0.0f;
   bool needFire = false;
-  float shakePower = 0.1f;
   int have = 0;
   float ammo = 0.0f;
   float maxAmmo = 0.0f;

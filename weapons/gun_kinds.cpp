@@ -38,17 +38,7 @@ Gun& BuildGun(dm::Engine& engine, dm::GameObject& o, const GunTuning& t, const g
   const WeaponKind* kind = WeaponKinds().Find(t.kind);
   if (kind == nullptr) kind = WeaponKinds().Find(kFallbackKind);
   Gun& gun = kind->add(o);
-  gun.extendPropType = t.extendPropType;
-  gun.singleShot = t.singleShot;
-  gun.shootSpeed = t.shootSpeed;
-  gun.maxDis = t.maxDis;
-  gun.cirtRate = t.cirtRate;
-  gun.mindamage = t.mindamage;
-  gun.maxdamage = t.maxdamage;
-  gun.power = t.power;
-  gun.radius = t.radius;
-  gun.spread = t.spread;
-  gun.shakePower = t.shakePower;
+  static_cast<GunStats&>(gun) = t;
 
   gun.firePosTF = &AddGunPoint(engine, o, "muzzle", muzzle);
   gun.flarePosTF = &AddGunPoint(engine, o, "flare", muzzle);

@@ -3,7 +3,6 @@
 #include "game/battle_services.h"
 #include "platform/core/game_object.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 

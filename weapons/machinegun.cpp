@@ -8,7 +8,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -32,15 +31,12 @@ void Machinegun::FireLogic() {
 namespace {
 
 // Each kind's own record fields, beside its set-up.
-void ReadMachinegun(dm::JsonFields& f, GunTuning& t) {
+void ReadMachinegun(dm::JsonFields& f, MachinegunTuning& t) {
   f.Int("gunfire", t.gunfire, 0, 31);
   f.Int("gunshell", t.gunshell, 0, 31);
 }
 
 void SetUpMachinegun(Machinegun& g, const GunParts& p) {
-  g.recoilAnim = p.tuning.recoilAnim;
-  g.gunfire = p.tuning.gunfire;
-  g.gunshell = p.tuning.gunshell;
   g.fireDirTF = &p.aim;
 }
 

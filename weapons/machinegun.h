@@ -8,11 +8,14 @@ namespace dunmarch {
 
 struct WeaponKind;
 
-class Machinegun : public Gun {
- public:
-  int recoilAnim = 0;
+// The machine gun's own record fields: its muzzle flash and shell effects.
+struct MachinegunTuning {
   int gunfire = 0;
   int gunshell = 0;
+};
+
+class Machinegun : public Gun, public MachinegunTuning {
+ public:
   // The aim reference behind the muzzle: the bullet leaves along the barrel.
   dm::ObjectRef fireDirTF;
 

@@ -10,7 +10,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -146,7 +145,7 @@ void MissileLauncher::FireLogic() {
 
 namespace {
 
-void ReadMissileLauncher(dm::JsonFields& f, GunTuning& t) {
+void ReadMissileLauncher(dm::JsonFields& f, MissileLauncherTuning& t) {
   f.Float("lockTime", t.lockTime, 0.0f, 10.0f);
   f.Float("lockDis", t.lockDis, 0.1f, 100.0f);
   f.Float("lockAngle", t.lockAngle, 0.0f, 180.0f);
@@ -156,12 +155,6 @@ void ReadMissileLauncher(dm::JsonFields& f, GunTuning& t) {
 
 void SetUpMissileLauncher(MissileLauncher& m, const GunParts& p) {
   m.fireDirTF = &p.aim;
-  m.recoilAnim = p.tuning.recoilAnim;
-  m.lockTime = p.tuning.lockTime;
-  m.lockDis = p.tuning.lockDis;
-  m.lockAngle = p.tuning.lockAngle;
-  m.targetTagSizeMax = p.tuning.targetTagSizeMax;
-  m.targetTagSizeMin = p.tuning.targetTagSizeMin;
 }
 
 }  // namespace

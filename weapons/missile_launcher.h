@@ -13,18 +13,22 @@ namespace dunmarch {
 
 struct WeaponKind;
 
-class MissileLauncher : public Gun {
- public:
-  dm::ObjectRef fireDirTF;  // the aim reference behind the muzzle
+// The launcher's own record fields: how long and how near it locks on, and
+// the target mark's sizes.
+struct MissileLauncherTuning {
   float lockTime = 0.5f;
-  float curLockTime = 0.0f;
-  bool haveLockTarget = false;
   float lockDis = 2.0f;
   float lockAngle = 30.0f;
-  TargetRef targetTag;  // null once gone, or once the robot shot it was has ended
   float targetTagSizeMax = 0.5f;
   float targetTagSizeMin = 0.2f;
-  int recoilAnim = 3;
+};
+
+class MissileLauncher : public Gun, public MissileLauncherTuning {
+ public:
+  dm::ObjectRef fireDirTF;  // the aim reference behind the muzzle
+  float curLockTime = 0.0f;
+  bool haveLockTarget = false;
+  TargetRef targetTag;  // null once gone, or once the robot shot it was has ended
 
   void GunEnable() override;
   void FireGun() override;

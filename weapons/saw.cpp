@@ -16,7 +16,6 @@
 #include "platform/render/textures.h"
 #include "weapons/gun_kinds.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -88,14 +87,12 @@ constexpr float kBladeDepth = 0.004f;
 constexpr float kBladeTurnSeconds = 0.2f;  // one turn at full speed
 constexpr const char* kBladeSpin = "saw_blade_spin";
 
-void ReadSaw(dm::JsonFields& f, GunTuning& t) {
+void ReadSaw(dm::JsonFields& f, SawTuning& t) {
   f.Float("bladeRadius", t.bladeRadius, 0.01f, 5.0f);
 }
 
 // The saw's spinning blade at the muzzle, with spark points on its rim.
 void SetUpSaw(Saw& saw, const GunParts& p) {
-  saw.recoilAnim = p.tuning.recoilAnim;
-  saw.bladeRadius = p.tuning.bladeRadius;
   dm::Engine& engine = p.engine;
   dm::GameObject& blade = engine.CreateObject("blade", &p.object);
   blade.transform().setLocalPosition(glm::vec3(p.muzzle, kBladeDepth));

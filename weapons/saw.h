@@ -13,7 +13,12 @@ namespace dunmarch {
 
 struct WeaponKind;
 
-class Saw : public Gun {
+// The saw's own record field: how far from the blade's centre it cuts.
+struct SawTuning {
+  float bladeRadius = 0.15f;
+};
+
+class Saw : public Gun, public SawTuning {
  public:
   static constexpr float kIdleSpin = 0.25f;
   // The motor's loop runs on this long (real seconds) after the last cut, so
@@ -21,13 +26,11 @@ class Saw : public Gun {
   static constexpr float kSoundHold = 0.2f;
 
   dm::ObjectRef bladeCenter;  // carries the blade's animation player
-  float bladeRadius = 0.15f;
   std::string bladeRotadeName;
   dm::AnimationStateRef bladeRotateAnim;
   float bladeRatateSpeed = kIdleSpin;
   std::vector<dm::Ref<dm::Collider>> sawEnemys;
   std::vector<dm::ObjectRef> sparkPos;
-  int recoilAnim = 4;
 
   void GunStart() override;
   void GunUpdate() override;

@@ -6,7 +6,6 @@
 #include "platform/content/json_fields.h"
 #include "platform/core/engine.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -43,13 +42,11 @@ dm::Routine Shotgun::ReloadLogic() {
 
 namespace {
 
-void ReadShotgun(dm::JsonFields& f, GunTuning& t) {
+void ReadShotgun(dm::JsonFields& f, ShotgunTuning& t) {
   f.Int("reloadAnim", t.reloadAnim, -1, 31);
 }
 
 void SetUpShotgun(Shotgun& s, const GunParts& p) {
-  s.recoilAnim = p.tuning.recoilAnim;
-  s.reloadAnim = p.tuning.reloadAnim;
   s.fireDirTF = {&p.aim};
 }
 

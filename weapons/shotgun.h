@@ -12,14 +12,17 @@ namespace dunmarch {
 
 struct WeaponKind;
 
-class Shotgun : public Gun {
+// The shotgun's own record field: the arm's pump motion after a shot.
+struct ShotgunTuning {
+  int reloadAnim = 1;
+};
+
+class Shotgun : public Gun, public ShotgunTuning {
  public:
   static constexpr int kLines = 5;
   static constexpr float kReloadSeconds = 0.3f;
 
   std::vector<dm::ObjectRef> fireDirTF;  // entry 0: the aim reference behind the muzzle
-  int recoilAnim = 1;
-  int reloadAnim = 2;
 
   void FireLogic() override;
   dm::Routine ReloadLogic();

@@ -3,7 +3,6 @@
 #include "game/battle_services.h"
 #include "platform/core/engine.h"
 #include "weapons/weapon_kinds.h"
-#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -24,7 +23,6 @@ void Sniper::FireLogic() {
 namespace {
 
 void SetUpSniper(Sniper& s, const GunParts& p) {
-  s.recoilAnim = p.tuning.recoilAnim;
   s.fireDirTF = {&p.aim};
 }
 

@@ -12,7 +12,6 @@ struct WeaponKind;
 class Sniper : public Gun {
  public:
   std::vector<dm::ObjectRef> fireDirTF;  // entry 0: the aim reference
-  int recoilAnim = 1;
 
   void FireLogic() override;
 };

@@ -7,6 +7,7 @@
 #include "weapons/saw.h"
 #include "weapons/shotgun.h"
 #include "weapons/sniper.h"
+#include "weapons/weapon_records.h"
 
 namespace dunmarch {
 
@@ -24,6 +25,10 @@ void RegisterWeaponKinds(dm::KindRegistry<WeaponKind>& kinds) {
 }
 
 }  // namespace
+
+const std::any& OwnFieldsOf(const GunParts& parts) {
+  return parts.tuning.own;
+}
 
 const dm::KindRegistry<WeaponKind>& WeaponKinds() {
   static const dm::KindRegistry<WeaponKind> kinds = [] {

@@ -51,7 +51,7 @@ void ReadGun(const nlohmann::json& j, const std::string& where, GunTuning& g,
   f.Int("recoilAnim", g.recoilAnim, -1, 31);
   // The fields of an unknown kind cannot be told apart from misspellings.
   if (kind == nullptr) return;
-  if (kind->readOwn) kind->readOwn(f, g);
+  if (kind->readOwn) kind->readOwn(f, g.own);
   f.NoOthers();
 }
 

@@ -9,6 +9,7 @@
 // field, and any problem stops the start, for example
 //   content/weapons/weapons.json: record 3 ("SNIPER"), field "maxAmmo":
 //   must be from 0 to 16777216 (got -5)
+#include <any>
 #include <array>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "game/weapon_count.h"
 #include "platform/content/json_fields.h"
+#include "weapons/gun_stats.h"
 
 namespace dm {
 class Engine;
@@ -29,38 +31,17 @@ namespace dunmarch {
 
 class StandardWeaponData;
 
-// The scene values of a weapon kind; each kind reads the ones it uses.
-struct GunTuning {
+// A weapon's record "gun" object: the values every gun shares (the gun
+// takes them over whole), what building the gun needs, and the fields of
+// its kind alone.
+struct GunTuning : GunStats {
   std::string
       kind;  // "Machinegun", "Shotgun", "Sniper", "Laser", "Gauss", "MissileLauncher", "Saw"
-  int extendPropType = -1;  // -1: the second line sets nothing
-  bool singleShot = false;
-  float shootSpeed = 0.5f;
-  float maxDis = 5.0f;
-  float cirtRate = 0.0f;
-  float mindamage = 0.8f;
-  float maxdamage = 1.2f;
-  float power = 1.0f;
-  float radius = 0.5f;
-  float spread = 0.0f;
-  float shakePower = 0.1f;
   std::string sound;              // the shot's sound (a "sound" name of the game's)
   glm::vec2 shellAt{0.5f, 0.1f};  // where shells leave, along the arm
-  // Arm motions (indexes into the mech's special arm clips) and effect types.
-  int recoilAnim = 0;
-  // The fields below belong to one kind each, read by that kind's reader
-  // (in the kind's own file); a record of another kind naming one is refused.
-  int reloadAnim = 1;  // shotgun
-  int gunfire = 0;     // machine gun
-  int gunshell = 0;
-  // Missile launcher.
-  float lockTime = 0.5f;
-  float lockDis = 2.0f;
-  float lockAngle = 30.0f;
-  float targetTagSizeMax = 0.5f;
-  float targetTagSizeMin = 0.2f;
-  // Saw.
-  float bladeRadius = 0.15f;
+  // The kind's own fields as its reader made them (a `ShotgunTuning`, ...;
+  // empty for a kind with none); a record of another kind naming one is refused.
+  std::any own;
 };
 
 // The projectile a weapon's template is built from (machine gun bullets,

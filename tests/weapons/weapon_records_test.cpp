@@ -2,6 +2,7 @@
 // damaged record named once with its file, record and field.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/content/json_fields.h"
 #include "platform/core/log.h"
 #include "tests/scenes/test_content.h"
+#include "weapons/machinegun.h"
 #include "weapons/weapon_records.h"
 
 namespace dunmarch {
@@ -127,7 +129,9 @@ TEST(WeaponRecords, EachKindReadsTheFieldsOnlyItHas) {
     const bool read = WeaponRecords::FromJson(doc, kFile, r, check);
     if (c.message == nullptr) {
       EXPECT_TRUE(read) << check.Report();
-      EXPECT_EQ(r.records[c.record].gun.gunshell, 3);
+      const auto* own = std::any_cast<MachinegunTuning>(&r.records[c.record].gun.own);
+      ASSERT_NE(own, nullptr);
+      EXPECT_EQ(own->gunshell, 3);
       continue;
     }
     EXPECT_FALSE(read);
