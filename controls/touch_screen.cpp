@@ -93,14 +93,18 @@ void TouchScreen::ClearPadFocus() {
   if (dm::ScreenPicture* h = highlight_.get()) h->setEnabled(false);
 }
 
+glm::vec2 TouchScreen::MenuStep() {
+  const dm::Time& time = engine().time();
+  if (stepFrame_ == time.frameCount()) return step_;
+  stepFrame_ = time.frameCount();
+  step_ = steps_.Read(engine().input(), ControlBindings::Current(), time.unscaledTime());
+  return step_;
+}
+
 void TouchScreen::ReadPadNavigation() {
   const dm::Input& in = engine().input();
   const dm::ActionMap& keys = ControlBindings::Current();
-  glm::vec2 step(0.0f);
-  if (keys.Down(in, ControlBindings::kMenuUp)) step = {0.0f, 1.0f};
-  if (keys.Down(in, ControlBindings::kMenuDown)) step = {0.0f, -1.0f};
-  if (keys.Down(in, ControlBindings::kMenuLeft)) step = {-1.0f, 0.0f};
-  if (keys.Down(in, ControlBindings::kMenuRight)) step = {1.0f, 0.0f};
+  const glm::vec2 step = MenuStep();
   bool confirm = keys.Down(in, ControlBindings::kConfirm);
   // A window without buttons (a help page, a message) goes on with Space too.
   const bool plainWindow = window_ != nullptr && padFocus_.get() == nullptr;

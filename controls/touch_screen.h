@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "controls/menu_steps.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/input/input.h"
@@ -61,6 +62,10 @@ class TouchScreen : public dm::Component {
   // taps the highlighted one, as a finger landing and lifting on its centre
   // would. A mouse click or a touch hides it again.
   virtual std::vector<dm::ScreenPicture*> PadTargets() { return {}; }
+  // The arrows', d-pad's and left stick's step of this frame, with their
+  // repeats (MenuSteps): what moves the highlight, or a slider it is on.
+  // Read once a frame, whichever asks first.
+  glm::vec2 MenuStep();
   // A shown button that is dragged rather than clicked (a slider's track, a
   // strip of icons): the mouse's press reaches it at once, as a finger's does.
   virtual bool Drags(const dm::ScreenPicture&) { return false; }
@@ -139,6 +144,9 @@ class TouchScreen : public dm::Component {
   bool PressCounts(float beganAt) const;
   float& FingerBegan(int fingerId);
 
+  MenuSteps steps_;
+  glm::vec2 step_{0.0f};
+  uint64_t stepFrame_ = ~uint64_t{0};
   dm::Ref<dm::ScreenPicture> padFocus_;
   dm::Ref<dm::ScreenPicture> held_;  // the button a mouse press holds
   dm::Ref<dm::ScreenPicture> lit_;   // the button tinted now (lit or held)

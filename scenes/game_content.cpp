@@ -88,6 +88,9 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   });
   mech->weapons = weapons;
   c.weapons = weapons;
+  read(MenuStepTuning::kFile, [&](const json& d) {
+    return MenuStepTuning::FromJson(d, shown(MenuStepTuning::kFile), c.menuSteps, check);
+  });
   c.menus = ReadMenuContent(path("screens"), "content/screens", check);
   check.ResolveUses();
   if (!check.ok()) return false;

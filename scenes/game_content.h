@@ -8,6 +8,7 @@
 
 #include "audio/sound_content.h"
 #include "battle_ui/battle_hud_layout.h"
+#include "controls/menu_steps.h"
 #include "enemies/enemy_catalogue.h"
 #include "game/battle_layers.h"
 #include "game/level_table.h"
@@ -33,6 +34,7 @@ struct GameContent {
   std::shared_ptr<const WeaponRecords> weapons;
   std::shared_ptr<const MenuContent> menus;  // the menu screens' layouts
   std::shared_ptr<const EnemyCatalogue> robots;
+  MenuStepTuning menuSteps;  // the arrows' and stick's steps over buttons
 };
 
 // Reads every content file under `root` (the content folder), then checks

@@ -1,6 +1,7 @@
 #include "scenes/game_setup.h"
 
 #include "controls/control_bindings.h"
+#include "controls/menu_steps.h"
 #include "game/content_paths.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
@@ -26,6 +27,7 @@ bool SetUp(dm::Engine& engine, const dm::LaunchOptions& options, std::string& er
     error = check.Report();
     return false;
   }
+  MenuSteps::tuning = content->menuSteps;
   // The player's keys; a bad entry is logged and keeps its default.
   ControlBindings::Load(engine.app().persistentDataPath());
   // The first screen sets up a fresh install. A development run that starts

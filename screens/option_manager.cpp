@@ -52,7 +52,7 @@ void OptionManager::UpdateSettingsPage() {
     return;
   }
   settingsPage.Refresh(engine());  // the mute key works here too
-  if (settingsPage.StepFocusedSlider(engine(), padFocus())) return;
+  if (settingsPage.StepFocusedSlider(engine(), padFocus(), MenuStep())) return;
   ReadTouches();
 }
 

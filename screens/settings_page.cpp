@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "audio/sound_levels.h"
-#include "controls/control_bindings.h"
 #include "controls/touch_screen.h"
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
@@ -61,14 +60,10 @@ void SettingsPage::SetLevel(dm::Engine& engine, int slider, float value) {
   Refresh(engine);
 }
 
-bool SettingsPage::StepFocusedSlider(dm::Engine& engine, const dm::ScreenPicture* focus) {
-  if (focus == nullptr) return false;
-  const dm::Input& in = engine.input();
-  const dm::ActionMap& keys = ControlBindings::Current();
-  const int way = keys.Down(in, ControlBindings::kMenuRight)  ? 1
-                  : keys.Down(in, ControlBindings::kMenuLeft) ? -1
-                                                              : 0;
-  if (way == 0) return false;
+bool SettingsPage::StepFocusedSlider(dm::Engine& engine, const dm::ScreenPicture* focus,
+                                     glm::vec2 step) {
+  if (focus == nullptr || step.x == 0.0f) return false;
+  const int way = step.x > 0.0f ? 1 : -1;
   for (size_t i = 0; i < sliders.size(); ++i) {
     if (sliders[i].track.get() != focus) continue;
     const float now = LevelOf(SoundLevels::Current(engine), static_cast<int>(i));

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/audio/mix_levels.h"
 #include "platform/core/ref.h"
 
@@ -55,8 +57,9 @@ class SettingsPage {
   bool IsOpen() const;
   void Show(dm::Engine& engine, bool shown);
   // The keys' part of the frame: true when a highlighted slider took the
-  // left or right press (the highlight then stays where it is).
-  bool StepFocusedSlider(dm::Engine& engine, const dm::ScreenPicture* focus);
+  // frame's left or right step (TouchScreen::MenuStep; the highlight then
+  // stays where it is).
+  bool StepFocusedSlider(dm::Engine& engine, const dm::ScreenPicture* focus, glm::vec2 step);
   // One touch of the screen, with its phase as the handlers test it (1
   // began, 2 held, 3 ended). Returns true when it changed something worth a
   // click sound.

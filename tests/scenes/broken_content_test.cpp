@@ -112,6 +112,11 @@ TEST_F(BrokenContent, EachFileKindNamesItsFileRowAndField) {
        "action of the game"},
       {"screens/option.json", [](json& d) { d["settings"]["keyRows"].push_back("pause"); },
        "keyRows[17]: the layout needs picture \"keyRow17\" and text \"keyBind17\""},
+      // How the arrows and the stick step over the buttons.
+      {"ui/menu_keys.json", [](json& d) { d["repeatInterval"] = 0; },
+       "content/ui/menu_keys.json, field \"repeatInterval\": must be from 0.01 to 5 (got 0)"},
+      {"ui/menu_keys.json", [](json& d) { d["stickRelease"] = d["stickPush"]; },
+       "content/ui/menu_keys.json, field \"stickRelease\": must be below stickPush"},
       // Level rows.
       {"levels/levels.json", [](json& d) { d["levels"][2]["runModeTotal"] = 1e308; },
        "content/levels/levels.json: row 2 (\"Dunmarch Crossing\"), field \"runModeTotal\": is too "

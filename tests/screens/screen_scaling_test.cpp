@@ -133,6 +133,9 @@ class ScreenScaling : public ::testing::TestWithParam<std::tuple<glm::ivec2, int
     e.key = name;
     engine_->input().Push(e);
     Frame();
+    e.kind = K::kKeyUp;  // a tap: a key left down would repeat
+    engine_->input().Push(e);
+    Frame();
   }
   glm::vec2 Centre(const std::string& id) {
     dm::ScreenPicture* p = Picture(id);

@@ -6,6 +6,7 @@
 #include "battle_ui/gui_manager.h"
 #include "battle_ui/stupid_flying_weapon_but.h"
 #include "controls/control_bindings.h"
+#include "controls/menu_steps.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_weapon.h"
@@ -43,6 +44,7 @@ void ResetClassWideState() {
   GuiManager::weaponButFlyRate = 0.0f;
   GuiManager::controlphase = Common::FIGHT_STATS;
   ControlBindings::Reset();
+  MenuSteps::tuning = MenuStepTuning{};
   MenuManager::controlphase = 0;
   OptionManager::controlphase = 0;
   LevelSelectManager::curLevel = 0;
