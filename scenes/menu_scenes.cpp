@@ -247,6 +247,9 @@ void BuildMenu(dm::Engine& engine, const ScreenRun& run) {
   m.butMail = s.Picture("butMail");
   m.pageCredit = s.Group("pageCredit");
   m.openingStupid = s.Group("openingStupid");
+  m.pageQuit = s.Group("pageQuit");
+  m.butQuitYes = s.Picture("butQuitYes");
+  m.butQuitNo = s.Picture("butQuitNo");
   m.records.ranksPage = s.Group("pageRanks");
   m.records.medalsPage = s.Group("pageMedals");
   for (int row = 0; row < RecordsPages::kRows; ++row) {

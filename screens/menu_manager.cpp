@@ -26,15 +26,53 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update() {
+  const bool back = ControlBindings::Current().Down(engine().input(), ControlBindings::kBack);
+  if (QuitAsked()) {
+    if (back) {
+      AskQuit(false);
+      return;
+    }
+    ReadTouches();
+    return;
+  }
   if (records.AnyOpen() && !engine().input().pressedThisFrame().empty()) {
     records.CloseAll();
     return;
   }
-  // On a desktop Escape closes the credits; the main menu itself is the top.
-  if (creditOn && ControlBindings::Current().Down(engine().input(), ControlBindings::kBack))
-    OpenCredits(false);
+  // Back closes the credits; on the menu itself it asks whether to quit.
+  if (back) {
+    if (creditOn) {
+      OpenCredits(false);
+    } else if (pageQuit) {
+      AskQuit(true);
+      return;
+    }
+  }
   ReadTouches();
   CountIdle();
+}
+
+bool MenuManager::QuitAsked() const {
+  return Shown(pageQuit);
+}
+
+void MenuManager::AskQuit(bool ask) {
+  if (!pageQuit) return;  // a layout without the question quits by its button only
+  ShowGroup(pageQuit, ask);
+  GlobalData::Play2DSound(sounds::kClick);
+}
+
+// Only the two answers count; a press anywhere else leaves the question up.
+void MenuManager::DealQuitQuestion() {
+  if (touchphasetoint != 1) return;
+  if (Touched(butQuitYes)) {
+    Press(butQuitYes);
+    GlobalData::Play2DSound(sounds::kClick);
+    engine().RequestQuit();  // the run ends as closing the window ends it, saving first
+  } else if (Touched(butQuitNo)) {
+    Press(butQuitNo);
+    AskQuit(false);
+  }
 }
 
 void MenuManager::CountIdle() {
@@ -58,6 +96,10 @@ bool MenuManager::Touched(const dm::Ref<dm::ScreenPicture>& button) {
 
 void MenuManager::dealcontrol() {
   MapTouchPhase();
+  if (QuitAsked()) {
+    DealQuitQuestion();
+    return;
+  }
   if (touchphasetoint != 1) return;
   if (creditOn) {
     OpenCredits(false);
@@ -98,12 +140,22 @@ void MenuManager::OpenCredits(bool open) {
 }
 
 const void* MenuManager::TopWindow() {
+  if (QuitAsked()) return pageQuit.get();
   if (creditOn) return pageCredit.get();
   return records.OpenPage();
 }
 
+dm::ScreenPicture* MenuManager::DefaultButton() {
+  return QuitAsked() ? butQuitNo.get() : nullptr;
+}
+
 std::vector<dm::ScreenPicture*> MenuManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  if (QuitAsked()) {
+    AddShown(targets, butQuitYes);
+    AddShown(targets, butQuitNo);
+    return targets;
+  }
   // The credits and the records pages close on any press.
   if (creditOn || records.AnyOpen()) return targets;
   for (const dm::Ref<dm::ScreenPicture>* b :

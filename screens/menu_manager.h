@@ -1,7 +1,10 @@
 #pragma once
 // The main menu ("menu"): to the level select and the options, quit, the
 // maker's page in the application store (on a phone), a credits page that any tap
-// closes, and on a desktop the player's records and medals (RecordsPages). While the opening
+// closes, and on a desktop the player's records and medals (RecordsPages).
+// Back (Escape, the pad's B) on the menu itself asks whether to quit: yes
+// quits as closing the window does, no or back again stays (no is the
+// default, so a second Enter does not quit by surprise). While the opening
 // picture shows, any tap starts the game. Left untouched for `demoAfterSeconds` it shows the demo
 // battle ("demo"), when the game has one.
 #include <string>
@@ -34,6 +37,9 @@ class MenuManager : public TouchScreen {
   dm::ObjectRef pageCredit;
   bool creditOn = false;
   dm::ObjectRef openingStupid;
+  dm::ObjectRef pageQuit;
+  dm::Ref<dm::ScreenPicture> butQuitYes;
+  dm::Ref<dm::ScreenPicture> butQuitNo;
   static int controlphase;
   // On a desktop the ranks and medals buttons open the player's own pages.
   RecordsPages records;
@@ -52,12 +58,17 @@ class MenuManager : public TouchScreen {
 
   // The buttons shown now, for the keyboard's and gamepad's highlight.
   std::vector<dm::ScreenPicture*> PadTargets() override;
-  // The credits page, while it is open.
+  // The credits page, a records page or the quit question, while open.
   const void* TopWindow() override;
+  // The quit question opens on no.
+  dm::ScreenPicture* DefaultButton() override;
+  bool QuitAsked() const;
 
  private:
   bool Touched(const dm::Ref<dm::ScreenPicture>& button);
   void OpenCredits(bool open);
+  void AskQuit(bool ask);
+  void DealQuitQuestion();
   void CountIdle();
 
   bool pointerSeen_ = false;
