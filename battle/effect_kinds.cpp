@@ -1,6 +1,6 @@
 #include "battle/effect_kinds.h"
 
-#include "battle/game_manager.h"
+#include "battle/battle_effects.h"
 
 namespace dunmarch {
 
@@ -31,7 +31,7 @@ EffectKind Flashes(const char* name, size_t least, EffectKind::Many tfs,
 }  // namespace
 
 const std::vector<EffectKind>& EffectKinds() {
-  using M = GameManager;
+  using M = BattleEffects;
   static const std::vector<EffectKind> kinds = {
       Single("gunLinePat", &M::gunLinePatTF, &M::gunLinePatEmitter),
       Flashes("gunFirePat", kFlashKinds, &M::gunFirePatTF, &M::gunFirePatEmitter),

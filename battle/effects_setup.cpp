@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "battle/battle_effects.h"
 #include "battle/effect_kinds.h"
 #include "battle/effects_looks.h"
-#include "battle/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/render/textures.h"
 
@@ -23,7 +23,7 @@ dm::ParticleEmitter& Make(dm::Engine& engine, dm::GameObject& root, dm::Textures
 
 }  // namespace
 
-void BuildEffects(dm::Engine& engine, const EffectLooks& looks, GameManager& m) {
+void BuildEffects(dm::Engine& engine, const EffectLooks& looks, BattleEffects& m) {
   dm::GameObject& root = engine.CreateObject("Effects");
   dm::Textures& textures = engine.Get<dm::Textures>();
   for (const EffectKind& kind : EffectKinds()) {

@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/battle_effects.h"
 #include "game/battle_services.h"
 #include "game/enemy_data.h"
 #include "game/enemy_spawner.h"
@@ -25,9 +26,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/core/template.h"
-#include "platform/particles/particle_emitter.h"
 #include "platform/physics/physics_types.h"
-#include "platform/render/material.h"
 
 namespace dm {
 class ScreenText;
@@ -42,7 +41,8 @@ class Player;
 class PlayerStat;
 class ammoBar;
 
-class GameManager : public BattleServices {
+// Its effect emitters are its `BattleEffects`.
+class GameManager : public BattleServices, public BattleEffects {
  public:
   // Scene references.
   dm::ObjectRef playerTF;  // the mech's object, or the walking stand-in during development
@@ -85,49 +85,6 @@ class GameManager : public BattleServices {
 
   std::array<std::string, 2> winTitleString{"YOU WIN", "战斗胜利"};
   std::array<std::string, 2> loseTitleString{"YOU LOSE", "战斗失败"};
-
-  // Effect emitters. Each effect kind has one emitter (a small array for
-  // kinds with variants) that every event moves to its own place, so effects
-  // create no objects. Each *TF is the emitter's own object.
-  dm::ObjectRef gunLinePatTF;
-  dm::Ref<dm::ParticleEmitter> gunLinePatEmitter;
-  std::vector<dm::ObjectRef> gunFirePatTF;
-  std::vector<dm::Ref<dm::ParticleEmitter>> gunFirePatEmitter;
-  std::vector<dm::Ref<dm::ParticleEmitter>> gunFirePatRenderer;  // the emitters draw themselves
-  std::vector<dm::MaterialPtr> gunFirePatMat;  // each flash's own material, made at start
-  std::vector<int> gunFirePatType;             // frames in each flash's texture strip
-  dm::ObjectRef gunHitSparkPatTF;
-  dm::Ref<dm::ParticleEmitter> gunHitSparkPatEmitter;
-  dm::ObjectRef missileSmokePatTF;
-  dm::Ref<dm::ParticleEmitter> missileSmokePatEmitter;
-  dm::ObjectRef missileExploPatTF;
-  dm::Ref<dm::ParticleEmitter> missileExploPatEmitter;
-  dm::ObjectRef missileTagPatTF;
-  dm::Ref<dm::ParticleEmitter> missileTagPatEmitter;
-  // Game time of the last marker; below zero so the first one always shows.
-  float missileTagPatTime = -1.0f;
-  std::vector<dm::ObjectRef> gunShellPatTF;
-  std::vector<dm::Ref<dm::ParticleEmitter>> gunShellPatEmitter;
-  std::vector<dm::ObjectRef> scrapPatTF;
-  std::vector<dm::Ref<dm::ParticleEmitter>> scrapPatEmitter;
-  dm::ObjectRef damageSparkPatTF;
-  dm::Ref<dm::ParticleEmitter> damageSparkPatEmitter;
-  std::vector<dm::ObjectRef> exploPatTF;
-  std::vector<dm::Ref<dm::ParticleEmitter>> exploPatEmitter;
-  dm::ObjectRef sawPatTF;
-  dm::Ref<dm::ParticleEmitter> sawPatEmitter;
-  dm::ObjectRef laserPatTF;
-  dm::Ref<dm::ParticleEmitter> laserPatEmitter;
-  dm::ObjectRef gaussPatTF;
-  dm::Ref<dm::ParticleEmitter> gaussPatEmitter;
-  std::vector<dm::ObjectRef> butPatTF;
-  std::vector<dm::Ref<dm::ParticleEmitter>> butPatEmitter;
-  dm::ObjectRef enemyMissilePatTF;
-  dm::Ref<dm::ParticleEmitter> enemyMissilePatEmitter;
-  dm::ObjectRef enemyFlameTF;
-  dm::Ref<dm::ParticleEmitter> enemyFlameEmitter;
-  dm::ObjectRef bonusPatTF;
-  dm::Ref<dm::ParticleEmitter> bonusPatEmitter;
 
   // Projectile templates, supplied by the weapon and robot parts; a template
   // without a build function is absent.

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "audio/game_sounds.h"
-#include "battle/game_manager.h"
+#include "battle/battle_effects.h"
 #include "enemies/enemy_bullet_kinds.h"
 #include "enemies/robot_kinds.h"
 #include "game/sound_names.h"
@@ -54,8 +54,8 @@ bool LoadGameContent(const std::string& root, GameContent& out, dm::ContentCheck
   auto robotShots = std::make_shared<EnemyBulletKinds>();
   read("enemies/projectiles.json", [&](const json& d) {
     return EnemyBulletKinds::FromJson(d, shown("enemies/projectiles.json"), *robotShots, check,
-                                      kinds(&GameManager::exploPatEmitter),
-                                      kinds(&GameManager::butPatEmitter));
+                                      kinds(&BattleEffects::exploPatEmitter),
+                                      kinds(&BattleEffects::butPatEmitter));
   });
   c.maingame.robotShots = robotShots;
   // The robots, then every enemy type number the levels name.

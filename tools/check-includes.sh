@@ -28,11 +28,11 @@ folder_order=(platform game presentation controls audio services player enemies 
 tied=(player:weapons player:world player:battle_ui)
 # The battle manager's header, and the goals: two-way folder pairs, folder
 # cycles, and source files a change to that header recompiles. The limits
-# fail the check; the header's reach is still above its goal (most of it is
-# tests that drive the real manager), so its limit holds it where it is.
+# fail the check and hold the goals: tests that drive a battle reach the
+# manager through tests/support/battle_probe.h, not its header.
 manager_header=battle/game_manager.h
 goals=(3 10 30)
-limits=(3 10 54)
+limits=(3 10 30)
 
 declare -A rank
 for i in "${!folder_order[@]}"; do rank[${folder_order[$i]}]=$i; done

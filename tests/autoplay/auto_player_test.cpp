@@ -9,7 +9,6 @@
 
 #include "autoplay/auto_player.h"
 #include "autoplay/battle_hash.h"
-#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
 #include "game/global_data.h"
@@ -25,6 +24,7 @@
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 #include "weapons/gun.h"
 
@@ -58,9 +58,9 @@ class AutoPlayed : public ::testing::Test {
     engine.RunFrame(kFrame);
     auto_ = AttachAutoPlayer(engine, skill, seed, desktop);
     ASSERT_NE(auto_, nullptr);
-    manager_ = engine.FindObject("GameManager")->GetComponent<GameManager>();
-    gui_ = manager_->guiManager.get();
-    mech_ = manager_->player.get();
+    manager_ = BattleManagerOn(engine.FindObject("GameManager"));
+    gui_ = HudOf(*manager_);
+    mech_ = MechOf(*manager_);
   }
 
   uint64_t PlayAndHash(int mode, uint64_t seed, int frames) {
@@ -71,7 +71,7 @@ class AutoPlayed : public ::testing::Test {
   }
 
   AutoPlayer* auto_ = nullptr;
-  GameManager* manager_ = nullptr;
+  BattleServices* manager_ = nullptr;
   GuiManager* gui_ = nullptr;
   Player* mech_ = nullptr;
 };
@@ -112,7 +112,7 @@ TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
     int left = 0, right = 0, jump = 0;
     int jumps = 0, aimedFrames = 0;
     const float startX = mech_->transform().position().x;
-    for (int frame = 0; frame < 60 * 40 && !manager_->isWin; ++frame) {
+    for (int frame = 0; frame < 60 * 40 && !Won(*manager_); ++frame) {
       engine.RunFrame(kFrame);
       if (GuiManager::controlphase != Common::FIGHT_STATS) continue;
       ASSERT_TRUE(FingerCouldMake(left, gui_->leftBut)) << left << "->" << gui_->leftBut;
@@ -135,10 +135,10 @@ TEST_F(AutoPlayed, MakesOnlyControlStatesAFingerCouldAndKeepsToOwnedWeapons) {
     }
     EXPECT_GT(aimedFrames, 0) << "it never aimed at a robot";
     if (c.mode == GlobalData::kAdvanceMode) {
-      EXPECT_GT(manager_->curRun, startX + 60.0f) << "it should get on toward the goal";
+      EXPECT_GT(RunSoFar(*manager_), startX + 60.0f) << "it should get on toward the goal";
       EXPECT_GT(jumps, 0) << "the ground has gaps and steps to jump";
     } else {
-      EXPECT_GT(manager_->curKill, 3);
+      EXPECT_GT(Kills(*manager_), 3);
       EXPECT_LT(std::abs(mech_->transform().position().x - startX), 6.0f) << "it holds its ground";
     }
   }
@@ -156,7 +156,7 @@ TEST_F(AutoPlayed, OnTheDesktopItClicksOnlyAtRobotsOnTheScreen) {
   };
   int firingFrames = 0, offScreenRobotFrames = 0;
   bool seenBefore = false;  // the click of this frame was decided in the last
-  for (int frame = 0; frame < 60 * 40 && !manager_->isWin; ++frame) {
+  for (int frame = 0; frame < 60 * 40 && !Won(*manager_); ++frame) {
     engine.RunFrame(kFrame);
     if (GuiManager::controlphase != Common::FIGHT_STATS) continue;
     const dm::Input& in = engine.input();
@@ -183,7 +183,7 @@ TEST_F(AutoPlayed, OnTheDesktopItClicksOnlyAtRobotsOnTheScreen) {
   }
   EXPECT_GT(offScreenRobotFrames, 0) << "robots come from beyond the edges";
   EXPECT_GT(firingFrames, 60);
-  EXPECT_GT(manager_->curKill, 3) << "keys and mouse alone should kill robots";
+  EXPECT_GT(Kills(*manager_), 3) << "keys and mouse alone should kill robots";
 }
 
 TEST_F(AutoPlayed, OnTheDesktopAPauseIsLeftAtOnceAndTheBattleGoesOn) {
@@ -210,9 +210,9 @@ TEST_F(AutoPlayed, OnTheDesktopAPauseIsLeftAtOnceAndTheBattleGoesOn) {
   EXPECT_LT(pausedFrames, 10) << "a person resumes at once";
   EXPECT_EQ(GuiManager::controlphase, Common::FIGHT_STATS);
   EXPECT_EQ(auto_->pausesResumed, 1);
-  const float survived = manager_->curSurv;
+  const float survived = Survived(*manager_);
   for (int frame = 0; frame < 60; ++frame) engine.RunFrame(kFrame);
-  EXPECT_NEAR(manager_->curSurv - survived, 1.0f, 0.05f) << "the survive clock runs again";
+  EXPECT_NEAR(Survived(*manager_) - survived, 1.0f, 0.05f) << "the survive clock runs again";
 }
 
 TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {
@@ -239,7 +239,7 @@ TEST_F(AutoPlayed, TakesTheReviveItsSkillAllowsThenGivesUp) {
   ASSERT_EQ(GuiManager::controlphase, Common::RESULT_STATS) << "the robots never got the mech";
   EXPECT_EQ(windows, 2);
   EXPECT_EQ(auto_->revivesTaken, 1);
-  EXPECT_EQ(manager_->resultTitle, "YOU LOSE");
+  EXPECT_EQ(ResultTitle(*manager_), "YOU LOSE");
 }
 
 TEST_F(AutoPlayed, TheSameSeedPlaysTheSameBattle) {

@@ -10,7 +10,6 @@
 
 #include "autoplay/auto_player.h"
 #include "autoplay/demo_battle.h"
-#include "battle/game_manager.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
 #include "platform/app/app_services.h"
@@ -23,6 +22,7 @@
 #include "scenes/menu_scenes.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 #include "tests/support/recording_sound.h"
 
@@ -113,10 +113,10 @@ TEST_F(DemoBattle, StartsAfterThirtyUntouchedSecondsAndAnyInputPutsTheMenuBack) 
   EXPECT_EQ(banner->GetComponent<dm::ScreenText>()->text(), "DEMO");
   ASSERT_FALSE(music_->music.empty());
   EXPECT_LT(music_->music.back(), 3) << "one of the battle tracks";
-  GameManager* manager = engine_.FindObject("GameManager")->GetComponent<GameManager>();
-  const float startX = manager->player->transform().position().x;
+  BattleServices* manager = BattleManagerOn(engine_.FindObject("GameManager"));
+  const float startX = MechOf(*manager)->transform().position().x;
   Frames(25.0f);
-  EXPECT_TRUE(manager->curKill > 0 || manager->player->transform().position().x > startX + 10.0f)
+  EXPECT_TRUE(Kills(*manager) > 0 || MechOf(*manager)->transform().position().x > startX + 10.0f)
       << "the autoplayer fights";
 
   dm::InputEvent key;

@@ -15,7 +15,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/game_manager.h"
 #include "battle_ui/battle_hud.h"
 #include "battle_ui/battle_hud_layout.h"
 #include "battle_ui/gui_manager.h"
@@ -27,6 +26,7 @@
 #include "platform/core/game_object.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/layout_checks.h"
 
 namespace dunmarch {
@@ -78,7 +78,7 @@ TEST_P(HudTexts, EveryTextFitsItsPanelAndKeepsClearOfTheOthers) {
   dm::AppConfig config;
   config.screenSize = size;
   engine.SetApp(std::make_unique<dm::AppServices>(config));
-  GameManager& manager = engine.CreateObject("manager").AddComponent<GameManager>();
+  BattleServices& manager = AddBattleManager(engine.CreateObject("manager"));
   BuildBattleHud(engine, layout, manager, nullptr);
   engine.RunFrame(1.0f / 60.0f);
 

@@ -1,9 +1,9 @@
 #include "tests/battle_ui/real_battle.h"
 
-#include "battle/game_manager.h"
 #include "platform/core/log.h"
 #include "scenes/battle_setup.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 
 namespace dunmarch::testing {
@@ -28,7 +28,7 @@ RealBattle::RealBattle(int controlType, const std::function<void(dm::KeyValueSto
   dm::GameObject* guiObject = engine.FindObject("GuiManager");
   gui = guiObject != nullptr ? guiObject->GetComponent<GuiManager>() : nullptr;
   dm::GameObject* managerObject = engine.FindObject("GameManager");
-  manager = managerObject != nullptr ? managerObject->GetComponent<GameManager>() : nullptr;
+  manager = BattleManagerOn(managerObject);
   Frames(1);
 }
 

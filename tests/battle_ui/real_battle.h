@@ -13,11 +13,8 @@
 #include "platform/input/scripted_input.h"
 #include "platform/store/kv_store.h"
 #include "player/player.h"
+#include "tests/support/battle_probe.h"
 #include "weapons/gun.h"
-
-namespace dunmarch {
-class GameManager;
-}
 
 namespace dunmarch::testing {
 
@@ -54,7 +51,7 @@ class RealBattle {
   dm::Engine engine;
   Player* mech = nullptr;
   GuiManager* gui = nullptr;
-  GameManager* manager = nullptr;
+  BattleServices* manager = nullptr;
 };
 
 }  // namespace dunmarch::testing

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "battle/game_manager.h"
 #include "battle_ui/battle_hud.h"
 #include "game/global_data.h"
 #include "platform/app/app_services.h"
@@ -16,6 +15,7 @@
 #include "player/player.h"
 #include "player/player_stat.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 
 namespace dunmarch {
 namespace {
@@ -48,7 +48,7 @@ TEST(StatusBars, EveryBarStaysInsideItsFrameAtEveryWindowSize) {
     dm::AppConfig config;
     config.screenSize = built;
     engine.SetApp(std::make_unique<dm::AppServices>(config));
-    GameManager& manager = engine.CreateObject("manager").AddComponent<GameManager>();
+    BattleServices& manager = AddBattleManager(engine.CreateObject("manager"));
     const BattleHud hud = BuildBattleHud(engine, TestContent()->hud, manager, nullptr);
     Player& player = engine.CreateObject("mech").AddComponent<Player>();
     player.maxHP = player.maxShield = 100.0f;

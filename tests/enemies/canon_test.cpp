@@ -99,9 +99,9 @@ TEST_F(CanonTest, BackingOffEndsAtTheEdgeOfItsZoneAndThenItFires) {
   for (int i = 0; i < 200 && canon.curAction == 2; ++i) Frames(1);
   EXPECT_NEAR(canon.transform().position().x, edge, 0.05f) << "away from the mech, to the edge";
   EXPECT_EQ(canon.curAction, 1);
-  EXPECT_FALSE(manager->newBulletSpt);
+  EXPECT_FALSE(NewestRobotShot(*manager));
   Frames(62);
-  EXPECT_TRUE(manager->newBulletSpt);
+  EXPECT_TRUE(NewestRobotShot(*manager));
 }
 
 TEST_F(CanonTest, LeavingTheFiringZoneDuringTheWaitStillEndsInAShot) {
@@ -139,12 +139,12 @@ TEST_F(CanonTest, DestroyedItPaysOnceBurstsIntoScrapAndIsGoneAtOnce) {
   Frames(1);
   canon.TakeHit(500.0f, {0, 0, 0});
   canon.TakeHit(500.0f, {0, 0, 0});
-  EXPECT_EQ(manager->curKill, 1);
-  EXPECT_GE(manager->thisLevelMoney, 40);
-  EXPECT_LE(manager->thisLevelMoney, 60);
+  EXPECT_EQ(Kills(*manager), 1);
+  EXPECT_GE(LevelMoney(*manager), 40);
+  EXPECT_LE(LevelMoney(*manager), 60);
   EXPECT_EQ(Explosions(0), 1);
-  EXPECT_EQ(manager->scrapPatEmitter[0]->particleCount(), 4);
-  EXPECT_EQ(manager->scrapPatEmitter[1]->particleCount(), 3);
+  EXPECT_EQ(effects->scrapPatEmitter[0]->particleCount(), 4);
+  EXPECT_EQ(effects->scrapPatEmitter[1]->particleCount(), 3);
   const dm::ObjectRef gone = &canon.gameObject();
   Frames(1);
   EXPECT_FALSE(gone);

@@ -29,8 +29,8 @@ class EnemyBulletFlight : public RobotArmsFixture {
   void Use(const EnemyBulletKind& kind) {
     auto kinds = std::make_shared<EnemyBulletKinds>();
     kinds->kinds = {kind};
-    manager->enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(kinds);
-    manager->enemyBulletPool = ProjectilePool();  // parked copies of the old template
+    SetRobotShotTemplates(*manager, EnemyBulletKinds::MakeTemplates(kinds));
+    RobotShotPool(*manager) = ProjectilePool();  // parked copies of the old template
   }
   glm::vec3 Velocity(const EnemyBullet& shot) { return shot.myBody->velocity(); }
 };
@@ -67,10 +67,10 @@ TEST_F(EnemyBulletFlight, GlowingShotsLeaveOneLightSparkOfTheirKindEveryTenthOfA
   Use(k);
   EnemyBullet* shot = Fire(0, {2, 3, 0}, {2, 5, 0}, 1.0f, 1.0f);
   ASSERT_NE(shot, nullptr);
-  auto sparks = [&] { return manager->butPatEmitter[2]->particleCount(); };
+  auto sparks = [&] { return effects->butPatEmitter[2]->particleCount(); };
   Frames(1);
   EXPECT_EQ(sparks(), 1) << "the first spark comes on the first frame";
-  EXPECT_NEAR(manager->butPatEmitter[2]->particles().back().position.z,
+  EXPECT_NEAR(effects->butPatEmitter[2]->particles().back().position.z,
               shot->transform().position().z - 0.1f, 1e-4f);
   int last = sparks();
   for (int i = 0; i < 59; ++i) {
@@ -80,7 +80,7 @@ TEST_F(EnemyBulletFlight, GlowingShotsLeaveOneLightSparkOfTheirKindEveryTenthOfA
   }
   EXPECT_GE(sparks(), 9);
   EXPECT_LE(sparks(), 10);
-  EXPECT_EQ(manager->butPatEmitter[0]->particleCount() + manager->butPatEmitter[1]->particleCount(),
+  EXPECT_EQ(effects->butPatEmitter[0]->particleCount() + effects->butPatEmitter[1]->particleCount(),
             0);
   // A shot without the flag leaves none.
   shot->Explo();
@@ -136,7 +136,7 @@ TEST_F(EnemyBulletFlight, SmokingShotsTrailSmokeBackwardExceptWhileTimeStandsSti
   Use(k);
   EnemyBullet* shot = Fire(0, {-3, 4, 0}, {-3, 9, 0}, 1.0f, 1.0f);
   ASSERT_NE(shot, nullptr);
-  dm::ParticleEmitter& smoke = *manager->enemyMissilePatEmitter;
+  dm::ParticleEmitter& smoke = *effects->enemyMissilePatEmitter;
   Frames(5);
   EXPECT_EQ(smoke.particleCount(), 5);
   EXPECT_LT(smoke.particles().back().velocity.y, 0.0f) << "smoke leaves the tail";
@@ -166,7 +166,7 @@ TEST_F(EnemyBulletFlight, ItsLifeEndsInTheTemplatesExplosionOrSilently) {
     if (explotype != -1) {
       EXPECT_EQ(Explosions(explotype), 1);
       // Where it was after three seconds climbing at 1 a second.
-      const glm::vec3 burst = manager->exploPatEmitter[4]->particles().back().position;
+      const glm::vec3 burst = effects->exploPatEmitter[4]->particles().back().position;
       EXPECT_NEAR(burst.x, -3.0f, 0.3f);
       EXPECT_NEAR(burst.y, 7.0f, 0.3f);
     }
@@ -289,7 +289,7 @@ TEST(EnemyBulletKinds, BrokenEntriesAreReportedWithFileEntryAndFieldAndLeftOut) 
 TEST_F(EnemyBulletFlight, ABrokenTemplateFiresNothingAndHarmsNothing) {
   auto kinds = std::make_shared<EnemyBulletKinds>();
   kinds->kinds = {EnemyBulletKind{}};  // not valid
-  manager->enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(kinds);
+  SetRobotShotTemplates(*manager, EnemyBulletKinds::MakeTemplates(kinds));
   const size_t objects = engine.objectCount();
   EXPECT_EQ(Fire(0, {2, 3, 0}, {3, 3, 0}, 1.0f, 4.0f), nullptr);
   EXPECT_EQ(Fire(5, {2, 3, 0}, {3, 3, 0}, 1.0f, 4.0f), nullptr);

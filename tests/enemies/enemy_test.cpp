@@ -214,9 +214,9 @@ TEST_F(EnemyTest, TwoKillingShotsInOneFrameCountOneKillAndPayOnce) {
   r.TakeHit(30.0f, {0.0f, 0.0f, 0.0f});
   r.TakeHit(30.0f, {0.0f, 0.0f, 0.0f});
   Frames(1);
-  EXPECT_EQ(manager->curKill, 1);
-  EXPECT_GE(manager->thisLevelMoney, 40);
-  EXPECT_LE(manager->thisLevelMoney, 60);
+  EXPECT_EQ(Kills(*manager), 1);
+  EXPECT_GE(LevelMoney(*manager), 40);
+  EXPECT_LE(LevelMoney(*manager), 60);
   EXPECT_FALSE(robot);
 }
 
@@ -233,7 +233,7 @@ TEST_F(EnemyTest, ARobotTooFarFromTheMechVanishesWithoutAKill) {
     if (robot) engine->Destroy(*robot);
     Frames(1);
   }
-  EXPECT_EQ(manager->curKill, 0);
+  EXPECT_EQ(Kills(*manager), 0);
 }
 
 TEST_F(EnemyTest, DamageSparkPointsLightUpAsHealthFalls) {

@@ -64,7 +64,7 @@ TEST_F(Turrets, TheRotatingGunShootsTemplateZeroAlongItsMuzzle) {
   muzzle.transform().setEulerAngles({-30, 90, 0});  // nose along +x, tipped 30 degrees up
   gun.firePos = {&muzzle};
   gun.Attack();
-  EnemyBullet* shot = dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
+  EnemyBullet* shot = dynamic_cast<EnemyBullet*>(NewestRobotShot(*manager).get());
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->templateIndex, 0);
   EXPECT_FLOAT_EQ(shot->damage, 5.0f);

@@ -100,9 +100,9 @@ TEST_F(FlyBombTest, ShotDownItsBlastHurtsTheRobotsAroundItByDistanceButNeverTheM
   EXPECT_GT(a.myBody->velocity().x, 0.0f) << "pushed away from the bomb";
   EXPECT_LT(b.myBody->velocity().x, 0.0f);
   EXPECT_FLOAT_EQ(player->shield, shield);
-  EXPECT_EQ(manager->curKill, 1);
+  EXPECT_EQ(Kills(*manager), 1);
   EXPECT_EQ(Explosions(FlyBomb::kBlastExplosion), 1);
-  EXPECT_NEAR(manager->exploPatEmitter[5]->particles().back().position.z, -0.2f, 1e-4f);
+  EXPECT_NEAR(effects->exploPatEmitter[5]->particles().back().position.z, -0.2f, 1e-4f);
   const dm::ObjectRef gone = &bomb.gameObject();
   Frames(1);
   EXPECT_FALSE(gone);
@@ -120,8 +120,8 @@ TEST_F(FlyBombTest, OnlyAnArmedBombBurstsOnTheMechAndItPaysNothing) {
     // The shield starts to come back a third of a second after the hit.
     EXPECT_NEAR(shield - player->shield, armed ? 30.0f : 0.0f, 1.0f) << "armed " << armed;
     EXPECT_EQ(Explosions(FlyBomb::kBlastExplosion), armed ? 1 : 0);
-    EXPECT_EQ(manager->curKill, 0);
-    EXPECT_EQ(manager->thisLevelMoney, 0);
+    EXPECT_EQ(Kills(*manager), 0);
+    EXPECT_EQ(LevelMoney(*manager), 0);
     if (ref) engine.Destroy(*ref.get());
     Frames(1);
     mech->transform().setPosition({0, 0, 0});

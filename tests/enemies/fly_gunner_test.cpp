@@ -53,7 +53,7 @@ class FlyGunnerTest : public RobotArmsFixture {
   }
   int Scrap() const {
     int n = 0;
-    for (const auto& e : manager->scrapPatEmitter) n += e->particleCount();
+    for (const auto& e : effects->scrapPatEmitter) n += e->particleCount();
     return n;
   }
 };
@@ -99,7 +99,7 @@ TEST_F(FlyGunnerTest, ItShootsFromThePivotThroughTheMuzzleOncePerCoolDownWhileIn
   EXPECT_GE(flashFrames, 2) << "the muzzle flashes with the shot";
   EXPECT_LE(flashFrames, 3);
   EXPECT_FALSE(g.shootFlare->activeSelf()) << "and goes out";
-  EnemyBullet* shot = dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
+  EnemyBullet* shot = dynamic_cast<EnemyBullet*>(NewestRobotShot(*manager).get());
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->templateIndex, 0);
   EXPECT_FLOAT_EQ(shot->damage, 9.0f);
@@ -144,7 +144,7 @@ TEST_F(FlyGunnerTest, ItsWreckBurnsAsItFallsAndBurstsIntoScrapOnTheGround) {
   Frames(1);
   g.TakeHit(500.0f, {0, 0, 0});
   g.TakeHit(500.0f, {0, 0, 0});
-  EXPECT_EQ(manager->curKill, 1) << "two shots in one frame count one kill";
+  EXPECT_EQ(Kills(*manager), 1) << "two shots in one frame count one kill";
   EXPECT_EQ(Explosions(FlyGunner::kAirExplosion), 1);
   EXPECT_EQ(g.gameObject().layer(), Enemy::kDyingLayer);
   EXPECT_TRUE(g.myBody->useGravity());
@@ -158,7 +158,7 @@ TEST_F(FlyGunnerTest, ItsWreckBurnsAsItFallsAndBurstsIntoScrapOnTheGround) {
   EXPECT_FALSE(wreck) << "gone when it meets the ground";
   EXPECT_EQ(Explosions(FlyGunner::kGroundExplosion), 1);
   EXPECT_EQ(Scrap(), 5);
-  EXPECT_EQ(manager->curKill, 1);
+  EXPECT_EQ(Kills(*manager), 1);
 }
 
 TEST_F(FlyGunnerTest, OverAGapTheWreckIsGoneWhenItsTimeRunsOutWithoutTheGroundBurst) {

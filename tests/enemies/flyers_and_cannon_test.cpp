@@ -37,7 +37,7 @@ class FlyersAndCannon : public RobotArmsFixture {
     ASSERT_TRUE(EnemyCatalogue::Load(ContentRoot(), catalogue, check)) << check.Report();
     EnemyData& data = engine.CreateObject("catalogue").AddComponent<EnemyData>();
     data.enemyTemplate = catalogue.MakeTemplates();
-    manager->enemyData = &data;
+    SetEnemyCatalogue(*manager, &data);
   }
   // The shipped entry of `type`, as the file has it.
   static json ShippedEntry(int type) {

@@ -82,7 +82,7 @@ TEST_F(GroundRobots, TheBruteDiesInTwoStepsAndIsCountedOnce) {
   b.ChangeToAction(1);  // killed mid-attack
   b.TakeHit(1e4f, {0, 0, 0});
   b.TakeHit(1e4f, {0, 0, 0});
-  EXPECT_EQ(manager->curKill, 1);
+  EXPECT_EQ(Kills(*manager), 1);
   EXPECT_EQ(robot->layer(), Enemy::kDyingLayer);
   EXPECT_GE(b.curActionDelay, 1.5f * deathLength);
   EXPECT_LE(b.curActionDelay, 1.8f * deathLength);
@@ -90,7 +90,7 @@ TEST_F(GroundRobots, TheBruteDiesInTwoStepsAndIsCountedOnce) {
   EXPECT_TRUE(robot);  // still falling
   Frames(static_cast<int>(0.4f * deathLength * 60.0f) + 2);
   EXPECT_FALSE(robot);
-  EXPECT_EQ(manager->curKill, 1);
+  EXPECT_EQ(Kills(*manager), 1);
 }
 
 TEST_F(GroundRobots, ABruteWithoutADeathAnimationBlowsUpAtItsNextStep) {
@@ -182,8 +182,8 @@ TEST_F(GroundRobots, AHuskDestroyedCountsNoKillAndPaysNothing) {
   z.TakeHit(1e4f, {0, 0, 0});
   Frames(1);
   EXPECT_FALSE(robot);
-  EXPECT_EQ(manager->curKill, 0);
-  EXPECT_EQ(manager->thisLevelMoney, 0);
+  EXPECT_EQ(Kills(*manager), 0);
+  EXPECT_EQ(LevelMoney(*manager), 0);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <string>
 
-#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "game/enemy_data.h"
 #include "game/global_data.h"
@@ -21,6 +20,7 @@
 #include "player/player.h"
 #include "scenes/battle_setup.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 
 namespace dunmarch {
 namespace {
@@ -151,8 +151,8 @@ TEST_F(WalkerReach, TheMechDrawsInFrontOfEveryRobotEitherWayItFaces) {
   // Drawables go far to near: a larger depth draws first, behind.
   Enemy* first = OneAhead(0);
   ASSERT_NE(first, nullptr);
-  GameManager* manager = engine_.FindObject("GameManager")->GetComponent<GameManager>();
-  const EnemyData* catalogue = manager->enemyData.get();
+  BattleServices* manager = BattleManagerOn(engine_.FindObject("GameManager"));
+  const EnemyData* catalogue = EnemyCatalogueOf(*manager);
   ASSERT_NE(catalogue, nullptr);
   const glm::vec3 ground(MechX() + 3.0f, 0.0f, 0.0f);
   for (size_t type = 0; type < catalogue->enemyTemplate.size(); ++type)

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_effects.h"
 #include "battle/effects_looks.h"
 #include "battle/effects_setup.h"
-#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
 #include "enemies/enemy_bullet_kinds.h"
@@ -28,6 +28,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_colliders.h"
 #include "player/player.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/recording_sound.h"
 
 namespace dunmarch {
@@ -48,9 +49,10 @@ class RobotArmsFixture : public ::testing::Test {
     ASSERT_TRUE(EffectLooks::Load(ContentPath("effects/emitters.json"), looks, check))
         << check.Report();
     auto kinds = std::make_shared<EnemyBulletKinds>();
-    ASSERT_TRUE(EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, check,
-                                       static_cast<int>(looks.Count(&GameManager::exploPatEmitter)),
-                                       static_cast<int>(looks.Count(&GameManager::butPatEmitter))))
+    ASSERT_TRUE(
+        EnemyBulletKinds::Load(ContentPath("enemies/projectiles.json"), *kinds, check,
+                               static_cast<int>(looks.Count(&BattleEffects::exploPatEmitter)),
+                               static_cast<int>(looks.Count(&BattleEffects::butPatEmitter))))
         << check.Report();
     bulletKinds = kinds;
     // As the battle scene sets them: robot shots never touch each other.
@@ -58,13 +60,14 @@ class RobotArmsFixture : public ::testing::Test {
 
     engine.BeginBatch();
     dm::GameObject& o = engine.CreateObject("manager");
-    manager = &o.AddComponent<GameManager>();
-    BuildEffects(engine, looks, *manager);
+    manager = &AddBattleManager(o);
+    effects = &EffectsOf(*manager);
+    BuildEffects(engine, looks, *effects);
     for (auto* list :
-         {&manager->exploPatEmitter, &manager->butPatEmitter, &manager->scrapPatEmitter})
+         {&effects->exploPatEmitter, &effects->butPatEmitter, &effects->scrapPatEmitter})
       for (auto& e : *list) LiveLong(*e);
-    LiveLong(*manager->enemyMissilePatEmitter);
-    manager->enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(bulletKinds);
+    LiveLong(*effects->enemyMissilePatEmitter);
+    SetRobotShotTemplates(*manager, EnemyBulletKinds::MakeTemplates(bulletKinds));
     sound = &engine.CreateObject("sound").AddComponent<RecordingSound>();
     GlobalData::sound2D = sound;
 
@@ -83,8 +86,7 @@ class RobotArmsFixture : public ::testing::Test {
     hull.setCenter({0.0f, 1.05f});
     player = &mech->AddComponent<Player>();
     player->myRB = mechBody;
-    manager->player = player;
-    manager->playerTF = mech;
+    SetMech(*manager, player, mech);
     engine.EndBatch();
 
     EnemyBullet::manager = manager;
@@ -127,7 +129,7 @@ class RobotArmsFixture : public ::testing::Test {
     dm::Transform& muzzle = Point(from);
     dm::Transform& root = Point(from - glm::normalize(toward - from));
     manager->GenEnemyBullet(index, muzzle, root, damage, speed, power);
-    return dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
+    return dynamic_cast<EnemyBullet*>(NewestRobotShot(*manager).get());
   }
   // A robot of kind K: a 1 x 1 box body on the robots' layer, flying
   // unless `gravity`.
@@ -154,18 +156,19 @@ class RobotArmsFixture : public ::testing::Test {
     return o;
   }
   int Explosions(int kind) const {
-    return manager->exploPatEmitter[static_cast<size_t>(kind)]->particleCount();
+    return effects->exploPatEmitter[static_cast<size_t>(kind)]->particleCount();
   }
   int AllExplosions() const {
     int n = 0;
-    for (const auto& e : manager->exploPatEmitter) n += e->particleCount();
+    for (const auto& e : effects->exploPatEmitter) n += e->particleCount();
     return n;
   }
 
   dm::Engine engine;
   EffectLooks looks;
   std::shared_ptr<const EnemyBulletKinds> bulletKinds;
-  GameManager* manager = nullptr;
+  BattleServices* manager = nullptr;
+  BattleEffects* effects = nullptr;
   RecordingSound* sound = nullptr;
   dm::GameObject* mech = nullptr;
   dm::RigidBody* mechBody = nullptr;

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/shape_colliders.h"
 #include "tests/player/mech_fixture.h"
+#include "tests/support/battle_probe.h"
 
 namespace dunmarch {
 
@@ -24,8 +24,8 @@ class RobotFixture : public MechFixture {
     row.killModeTotal = 1000;
     dm::GameObject& o = engine->CreateObject("manager");
     engine->BeginBatch();
-    manager = &o.AddComponent<GameManager>();
-    manager->levelDiffDatas = {row};
+    manager = &AddBattleManager(o);
+    SetLevelRows(*manager, {row});
     engine->EndBatch();
     Build(manager);
     Enemy::manager = manager;
@@ -55,7 +55,7 @@ class RobotFixture : public MechFixture {
     return k;
   }
 
-  GameManager* manager = nullptr;
+  BattleServices* manager = nullptr;
 };
 
 }  // namespace dunmarch

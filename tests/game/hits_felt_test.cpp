@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/common.h"
@@ -28,6 +27,7 @@
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 #include "weapons/gun.h"
 #include "weapons/weapon_records.h"
@@ -71,10 +71,10 @@ class HitsFelt : public ::testing::Test {
     ASSERT_TRUE(SetUpBattle(engine_, options, Content(), error)) << error;
     engine_.LoadSceneNow("maingame");
     Frame();
-    manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
-    mech_ = manager_->player.get();
-    gui_ = manager_->guiManager.get();
-    camera_ = manager_->mainCameraControler.get();
+    manager_ = BattleManagerOn(engine_.FindObject("GameManager"));
+    mech_ = MechOf(*manager_);
+    gui_ = HudOf(*manager_);
+    camera_ = CameraOf(*manager_);
     ASSERT_NE(gui_, nullptr);
     ASSERT_NE(camera_, nullptr);
     // The robots come one at a time, from the test.
@@ -156,7 +156,7 @@ class HitsFelt : public ::testing::Test {
   }
 
   dm::Engine engine_;
-  GameManager* manager_ = nullptr;
+  BattleServices* manager_ = nullptr;
   Player* mech_ = nullptr;
   GuiManager* gui_ = nullptr;
   CameraControler* camera_ = nullptr;
@@ -221,22 +221,22 @@ TEST_F(HitsFelt, OneRayThroughTwoRobotsRingsOnce) {
 TEST_F(HitsFelt, TheHuskDiesWithASoundButCountsNoKillAndPaysNothing) {
   const dm::Ref<Enemy> husk = Spawn(kHusk, 2.5f);
   ASSERT_TRUE(husk);
-  const int kills = manager_->curKill;
-  const int money = manager_->thisLevelMoney;
+  const int kills = Kills(*manager_);
+  const int money = LevelMoney(*manager_);
   Device().ClearEvents();
   ASSERT_TRUE(FireAt(husk, 20.0f, [&] { return !husk; })) << "the husk outlived the gun";
   EXPECT_EQ(Heard("husk_death"), 1);
   EXPECT_GT(Heard("robot_hit"), 0);
-  EXPECT_EQ(manager_->curKill, kills);
-  EXPECT_EQ(manager_->thisLevelMoney, money);
+  EXPECT_EQ(Kills(*manager_), kills);
+  EXPECT_EQ(LevelMoney(*manager_), money);
   // The others die with their explosion and count: a spark walker, for one.
   const dm::Ref<Enemy> walker = Spawn(kSparkWalker, 2.5f);
   ASSERT_TRUE(walker);
   Device().ClearEvents();
   ASSERT_TRUE(FireAt(walker, 20.0f, [&] { return !walker || !walker->imAlive; }));
   EXPECT_EQ(Heard("husk_death"), 0);
-  EXPECT_EQ(manager_->curKill, kills + 1);
-  EXPECT_GT(manager_->thisLevelMoney, money);
+  EXPECT_EQ(Kills(*manager_), kills + 1);
+  EXPECT_GT(LevelMoney(*manager_), money);
 }
 
 // The battle layout's blow shake, unlike the defaults: a stronger, longer

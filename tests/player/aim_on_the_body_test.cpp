@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/global_data.h"
@@ -26,6 +25,7 @@
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 #include "weapons/gun.h"
 
@@ -62,8 +62,8 @@ class AimOnTheBody : public ::testing::Test {
     Frame();
     // The robots of each case come alone.
     engine_.FindObject("EnemyCreater")->SetActive(false);
-    manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
-    mech_ = manager_->player.get();
+    manager_ = BattleManagerOn(engine_.FindObject("GameManager"));
+    mech_ = MechOf(*manager_);
     ASSERT_NE(mech_, nullptr);
     mech_->isGod = true;                   // the robots' blows and the revive stay out of the count
     for (int i = 0; i < 30; ++i) Frame();  // the mech lands
@@ -181,7 +181,7 @@ class AimOnTheBody : public ::testing::Test {
   }
 
   dm::Engine engine_;
-  GameManager* manager_ = nullptr;
+  BattleServices* manager_ = nullptr;
   Player* mech_ = nullptr;
   glm::vec2 pointer_{0.0f};
 };

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "battle/game_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,6 +19,7 @@
 #include "scenes/battle_setup.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 #include "weapons/gun.h"
 #include "weapons/weapon_records.h"
@@ -51,7 +51,7 @@ class BattleStart : public ::testing::Test {
     ASSERT_TRUE(SetUpBattle(engine_, options, content, error)) << error;
     engine_.LoadSceneNow("maingame");
     engine_.RunFrame(kFrame);
-    manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
+    manager_ = BattleManagerOn(engine_.FindObject("GameManager"));
     mech_ = engine_.FindObject("Player")->GetComponent<Player>();
   }
 
@@ -64,7 +64,7 @@ class BattleStart : public ::testing::Test {
   }
 
   dm::Engine engine_;
-  GameManager* manager_ = nullptr;
+  BattleServices* manager_ = nullptr;
   Player* mech_ = nullptr;
 };
 
@@ -156,9 +156,9 @@ TEST_F(BattleStart, TheStartingWeaponShowsItsStoredAmmunitionAtOnce) {
     engine_.UnloadScene();  // the last battle's end stores its rounds
     engine_.store().SetInt("gunAmmo" + std::to_string(record), c.stored);
     StartBattle();
-    ASSERT_NE(manager_->bulletCountText.get(), nullptr);
-    EXPECT_EQ(manager_->bulletCountText->text(), c.text);
-    ammoBar* bar = manager_->playerUsingWeaponAmmoBarSpt.get();
+    ASSERT_NE(AmmoTextOf(*manager_), nullptr);
+    EXPECT_EQ(AmmoTextOf(*manager_)->text(), c.text);
+    ammoBar* bar = AmmoBarOf(*manager_);
     ASSERT_NE(bar, nullptr);
     EXPECT_NEAR(bar->gameObject().transform().localScale().x, c.bar * bar->myMaxLength, 1e-4f);
   }

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "battle/game_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/kv_store.h"
 #include "tests/player/mech_fixture.h"
+#include "tests/support/battle_probe.h"
 #include "weapons/weapon_records.h"
 
 namespace dunmarch {
@@ -47,8 +47,8 @@ TEST_F(PlayerTest, TheEnemiesAttackFactorScalesEveryHit) {
 TEST_F(PlayerTest, HealthReachingExactlyZeroAsksForTheReviveOnceAndIgnoresLaterHits) {
   dm::GameObject& o = engine->CreateObject("manager");
   engine->BeginBatch();
-  GameManager& manager = o.AddComponent<GameManager>();
-  manager.levelDiffDatas = {LevelDiffData()};
+  BattleServices& manager = AddBattleManager(o);
+  SetLevelRows(manager, {LevelDiffData()});
   engine->EndBatch();
   Build(&manager);
   Full(20, 0);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <fstream>
 
-#include "battle/game_manager.h"
 #include "game/content_paths.h"
 #include "game/enemy_data.h"
 #include "game/global_data.h"
@@ -22,6 +21,7 @@
 #include "scenes/battle_setup.h"
 #include "scenes/maingame_layout.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "world/camera_controler.h"
 #include "world/ground_manager.h"
 #include "world/ground_surface.h"
@@ -61,7 +61,7 @@ class MaingameScene : public ::testing::Test {
 
 TEST_F(MaingameScene, EveryRobotAndShotOfTheBattleIsBuiltWithoutReadingAPicture) {
   Battle();
-  GameManager* manager = engine_.FindObject("GameManager")->GetComponent<GameManager>();
+  BattleServices* manager = BattleManagerOn(engine_.FindObject("GameManager"));
   ASSERT_NE(manager, nullptr);
   const int read = engine_.Get<dm::Textures>().filesRead();
   EXPECT_GT(read, 0);
@@ -71,11 +71,11 @@ TEST_F(MaingameScene, EveryRobotAndShotOfTheBattleIsBuiltWithoutReadingAPicture)
     engine_.Instantiate(t, glm::vec3(0.0f, 50.0f, 0.0f));
     ++built;
   };
-  for (const dm::Template& t : manager->enemyData->enemyTemplate) build(t);
-  for (const dm::Template& t : manager->enemyBulletTemplate) build(t);
-  build(manager->bonusTemplate);
-  for (const dm::Template& t : manager->playerBulletTemplate) build(t);
-  build(manager->missileTemplate);
+  for (const dm::Template& t : EnemyCatalogueOf(*manager)->enemyTemplate) build(t);
+  for (const dm::Template& t : RobotShotTemplates(*manager)) build(t);
+  build(BonusTemplate(*manager));
+  for (const dm::Template& t : PlayerBulletTemplates(*manager)) build(t);
+  build(MissileTemplate(*manager));
   EXPECT_GE(built, 8);
   EXPECT_EQ(engine_.Get<dm::Textures>().filesRead(), read);
 }
@@ -135,7 +135,7 @@ TEST_F(MaingameScene, AMinuteOfWalkingAddsAndRemovesGroundAndMovesTheLeftBound) 
   EXPECT_EQ(GlobalData::levelTextureType, 0);  // level 3's own scenery
   GroundManager* ground = engine.FindObject("Ground")->GetComponent<GroundManager>();
   CameraControler* camera = engine.FindObject("Main Camera")->GetComponent<CameraControler>();
-  GameManager* manager = engine.FindObject("GameManager")->GetComponent<GameManager>();
+  BattleServices* manager = BattleManagerOn(engine.FindObject("GameManager"));
   size_t peakObjects = 0;
   int peakPieces = 0;
   for (int i = 0; i < 3600; ++i) {
@@ -148,8 +148,8 @@ TEST_F(MaingameScene, AMinuteOfWalkingAddsAndRemovesGroundAndMovesTheLeftBound) 
   EXPECT_GT(camera->cameraLeftEnd, 100.0f);  // ground behind was removed
   EXPECT_LE(peakPieces, 8);
   EXPECT_GE(ground->nextPoint.x, camera->transform().position().x + ground->perCreatDis);
-  EXPECT_EQ(manager->totalRun, 540.0f);
-  EXPECT_EQ(manager->progressString, "180/540");
+  EXPECT_EQ(TotalRun(*manager), 540.0f);
+  EXPECT_EQ(manager->ProgressString(), "180/540");
   for (int i = 0; i < 3600; ++i) engine.RunFrame(1.0f / 60.0f);
   EXPECT_LE(engine.objectCount(), peakObjects + 8);  // no growth over a second minute
 }

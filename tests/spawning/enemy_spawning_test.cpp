@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_manager.h"
 #include "enemies/enemy.h"
 #include "game/enemy_data.h"
 #include "game/global_data.h"
@@ -26,6 +25,7 @@
 #include "spawning/enemy_random_creater.h"
 #include "spawning/enemy_trigger.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/class_wide_state.h"
 
 namespace dunmarch {
@@ -83,10 +83,10 @@ class Spawning : public ::testing::Test {
     spawner_->cameraTF = camera_;
     spawner_->cameraDis = 11.0f;
     dm::GameObject& m = engine->CreateObject("manager");
-    manager_ = &m.AddComponent<GameManager>();
-    manager_->levelDiffDatas = {row};
-    manager_->enemyCreater = spawner_;
-    manager_->enemyData = &catalogue;
+    manager_ = &AddBattleManager(m);
+    SetLevelRows(*manager_, {row});
+    SetSpawner(*manager_, spawner_);
+    SetEnemyCatalogue(*manager_, &catalogue);
     engine->EndBatch();
   }
   void Frames(int n) {
@@ -105,7 +105,7 @@ class Spawning : public ::testing::Test {
   std::unique_ptr<dm::Engine> engine = std::make_unique<dm::Engine>();
   dm::GameObject* camera_ = nullptr;
   EnemyRandomCreater* spawner_ = nullptr;
-  GameManager* manager_ = nullptr;
+  BattleServices* manager_ = nullptr;
 };
 
 TEST_F(Spawning, AboutThreeInTenComeFromBehindAndAllStandOnTheGround) {

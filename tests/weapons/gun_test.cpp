@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "battle/game_manager.h"
 #include "game/global_data.h"
 #include "game/sound_names.h"
 #include "game/sound_player.h"
@@ -13,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_text.h"
+#include "tests/support/battle_probe.h"
 #include "tests/support/recording_sound.h"
 #include "weapons/gun.h"
 
@@ -45,9 +45,9 @@ class GunBase : public ::testing::Test {
     GlobalData::ResetAll();
     dm::log::SetQuiet(true);  // a manager without level rows says so
     engine->BeginBatch();
-    manager = &engine->CreateObject("manager").AddComponent<GameManager>();
+    manager = &AddBattleManager(engine->CreateObject("manager"));
     text = &engine->CreateObject("ammo text").AddComponent<dm::ScreenText>();
-    manager->bulletCountText = text;
+    SetAmmoText(*manager, text);
     sound = &engine->CreateObject("sound").AddComponent<RecordingSound>();
     GlobalData::sound2D = sound;
     dm::GameObject& o = engine->CreateObject("gun");
@@ -90,7 +90,7 @@ class GunBase : public ::testing::Test {
   }
 
   std::unique_ptr<dm::Engine> engine = std::make_unique<dm::Engine>();
-  GameManager* manager = nullptr;
+  BattleServices* manager = nullptr;
   dm::ScreenText* text = nullptr;
   RecordingSound* sound = nullptr;
   StandardWeaponData* record = nullptr;

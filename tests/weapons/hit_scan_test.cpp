@@ -75,7 +75,7 @@ TEST_F(HitScan, AShotBurstsARobotProjectileAndGoesOn) {
   dm::GameObject& from = engine->CreateObject("robot gun");
   from.transform().setPosition(muzzle + glm::vec3(2.0f, 0.0f, 0.0f));
   manager->GenEnemyBullet(1, from.transform(), 5.0f, 0.0f, 0.0f);
-  auto* shot = dynamic_cast<EnemyBullet*>(manager->newBulletSpt.get());
+  auto* shot = dynamic_cast<EnemyBullet*>(NewestRobotShot(*manager).get());
   ASSERT_NE(shot, nullptr);
   TestRobot& robot = Robot(muzzle + glm::vec3(4.0f, 0.0f, 0.0f));
   Frames(1);

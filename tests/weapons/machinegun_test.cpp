@@ -10,8 +10,8 @@ namespace {
 
 using MachinegunTest = WeaponFixture;
 
-PlayerBullet* Last(GameManager& m) {
-  return dynamic_cast<PlayerBullet*>(m.newPlayerBulletSpt.get());
+PlayerBullet* Last(BattleServices& m) {
+  return dynamic_cast<PlayerBullet*>(NewestPlayerBullet(m).get());
 }
 
 TEST_F(MachinegunTest, BulletsLeaveAlongTheBarrelWhicheverWayTheMechFacesAndAims) {
@@ -89,7 +89,7 @@ TEST_F(MachinegunTest, ASpentBulletIsWokenWholeForALaterShotAndItsOldHandlesStay
   Shoot(gun);
   PlayerBullet* first = Last(*manager);
   ASSERT_NE(first, nullptr);
-  const FlightRef<PlayerBulletBase> firstFlight = manager->newPlayerBulletSpt;
+  const FlightRef<PlayerBulletBase> firstFlight = NewestPlayerBullet(*manager);
   const TargetRef asTarget(&first->gameObject());
   Frames(20);  // into the wall
   EXPECT_EQ(firstFlight.get(), nullptr);

@@ -9,8 +9,8 @@ namespace {
 
 using MissileTest = WeaponFixture;
 
-Missile* Last(GameManager& m) {
-  return dynamic_cast<Missile*>(m.newMissileSpt.get());
+Missile* Last(BattleServices& m) {
+  return dynamic_cast<Missile*>(NewestMissile(m).get());
 }
 
 TEST_F(MissileTest, ALockIsFoundAlongTheBarrelWithinReachAndLostWhenTheBarrelTurnsAway) {
@@ -22,7 +22,7 @@ TEST_F(MissileTest, ALockIsFoundAlongTheBarrelWithinReachAndLostWhenTheBarrelTur
   gun.FireGun();
   Frames(1);
   EXPECT_FALSE(gun.haveLockTarget);
-  EXPECT_EQ(manager->missileTagPatEmitter->particleCount(), 0);
+  EXPECT_EQ(effects->missileTagPatEmitter->particleCount(), 0);
   // 2.5 away (its near face at 2.0 + a hair): out of reach until it comes closer.
   TestRobot& robot = Robot(muzzle + glm::vec3(2.55f, 0.0f, 0.0f));
   Frames(1);
@@ -36,7 +36,7 @@ TEST_F(MissileTest, ALockIsFoundAlongTheBarrelWithinReachAndLostWhenTheBarrelTur
   // Held: the count runs down and the marker shows.
   gun.FireGun();
   EXPECT_LT(gun.curLockTime, gun.lockTime);
-  EXPECT_GT(manager->missileTagPatEmitter->particleCount(), 0);
+  EXPECT_GT(effects->missileTagPatEmitter->particleCount(), 0);
   // 40 degrees off the barrel: the lock is gone and must be found again.
   robot.transform().setPosition(muzzle + 1.5f * glm::vec3(0.766f, 0.643f, 0.0f));
   Frames(1);
@@ -50,7 +50,7 @@ TEST_F(MissileTest, ACompleteLockLaunchesOneMissilePerRoundAndAnEmptyOneOnlyCool
     Frames(40);  // the last launch's recoil is over
     TestRobot& robot = Robot(Muzzle(gun) + glm::vec3(3.0f, 0.0f, 0.0f));
     Frames(1);
-    manager->newMissileSpt = nullptr;
+    NewestMissile(*manager) = nullptr;
     gun.FireGun();  // the lock
     int frames = 0;
     while (gun.haveLockTarget && frames < 200) {
@@ -84,7 +84,7 @@ TEST_F(MissileTest, TheBlastFallsOffWithTheDistanceToEachRobotsNearestEdge) {
   EXPECT_EQ(edge.HP, 1000.0f);
   Frames(1);
   EXPECT_EQ(Last(*manager), nullptr);
-  EXPECT_EQ(manager->exploPatEmitter[2]->particleCount(), 1);
+  EXPECT_EQ(effects->exploPatEmitter[2]->particleCount(), 1);
 }
 
 TEST_F(MissileTest, AMissileWithoutATargetFliesStraightAndExplodesAfterTwoSeconds) {
@@ -103,7 +103,7 @@ TEST_F(MissileTest, AMissileWithoutATargetFliesStraightAndExplodesAfterTwoSecond
   ASSERT_NE(Last(*manager), nullptr);
   Frames(10);
   EXPECT_EQ(Last(*manager), nullptr);
-  EXPECT_EQ(manager->exploPatEmitter[2]->particleCount(), 1);
+  EXPECT_EQ(effects->exploPatEmitter[2]->particleCount(), 1);
 }
 
 TEST_F(MissileTest, AMissileTurnsItsNoseTowardItsTarget) {
@@ -126,7 +126,7 @@ TEST_F(MissileTest, ALockOnARobotShotEndsWithThatShotAndNeverFollowsItsCopyIntoI
   dm::GameObject& at = engine->CreateObject("launch");
   at.transform().setPosition({4.0f, 6.0f, 0.0f});
   manager->GenEnemyBullet(0, at.transform(), 1.0f, 0.0f, 0.0f);
-  EnemyBulletBase* shot = manager->newBulletSpt.get();
+  EnemyBulletBase* shot = NewestRobotShot(*manager).get();
   ASSERT_NE(shot, nullptr);
   manager->GenMissile(at.transform(), {1, 0, 0}, 10.0f, &shot->transform(), 0.5f);
   Missile* missile = Last(*manager);
@@ -135,7 +135,7 @@ TEST_F(MissileTest, ALockOnARobotShotEndsWithThatShotAndNeverFollowsItsCopyIntoI
   shot->Explo();  // shot down: parked in its rack
   EXPECT_EQ(missile->attackTarget.get(), nullptr);
   manager->GenEnemyBullet(0, at.transform(), 1.0f, 0.0f, 0.0f);
-  ASSERT_EQ(manager->newBulletSpt.get(), shot) << "the same copy flies again";
+  ASSERT_EQ(NewestRobotShot(*manager).get(), shot) << "the same copy flies again";
   EXPECT_EQ(missile->attackTarget.get(), nullptr) << "the missile flies straight on";
 }
 

@@ -14,13 +14,13 @@ using SawTest = WeaponFixture;
 
 TEST_F(SawTest, ACutInTheAirSpinsTheBladeUpAndThrowsNoSparks) {
   Saw& saw = Arm<Saw>(kSaw);
-  LiveLong(*manager->sawPatEmitter);
-  LiveLong(*manager->gunFirePatEmitter[7]);
+  LiveLong(*effects->sawPatEmitter);
+  LiveLong(*effects->gunFirePatEmitter[7]);
   Frames(1);
   Shoot(saw);
   EXPECT_GT(saw.bladeRatateSpeed, 0.9f);
-  EXPECT_EQ(manager->sawPatEmitter->particleCount(), 0);
-  EXPECT_EQ(manager->gunFirePatEmitter[7]->particleCount(), 1);
+  EXPECT_EQ(effects->sawPatEmitter->particleCount(), 0);
+  EXPECT_EQ(effects->gunFirePatEmitter[7]->particleCount(), 1);
   // Back toward the idle spin within about a second.
   Frames(60);
   EXPECT_NEAR(saw.bladeRatateSpeed, Saw::kIdleSpin, 0.05f);
@@ -29,13 +29,13 @@ TEST_F(SawTest, ACutInTheAirSpinsTheBladeUpAndThrowsNoSparks) {
 
 TEST_F(SawTest, CuttingOnlyTheGroundThrowsSparksAndHurtsNothing) {
   Saw& saw = Arm<Saw>(kSaw);
-  LiveLong(*manager->sawPatEmitter);
+  LiveLong(*effects->sawPatEmitter);
   Frames(1);
   Wall(saw.bladeCenter->transform().position().x + 0.1f);
   TestRobot& robot = Robot(Muzzle(saw) + glm::vec3(3.0f, 0.0f, 0.0f));
   Frames(1);
   Shoot(saw);
-  EXPECT_GT(manager->sawPatEmitter->particleCount(), 0);
+  EXPECT_GT(effects->sawPatEmitter->particleCount(), 0);
   EXPECT_EQ(robot.HP, 1000.0f);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "battle/battle_effects.h"
 #include "battle/effects_setup.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_bullet.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "tests/enemies/robot_fixture.h"
 #include "tests/scenes/test_content.h"
+#include "tests/support/battle_probe.h"
 #include "weapons/missile.h"
 #include "weapons/player_bullet.h"
 #include "weapons/projectile_templates.h"
@@ -36,28 +38,28 @@ class WeaponFixture : public RobotFixture {
     RobotFixture::SetUp();
     const GameContent& c = *TestContent();
     engine->BeginBatch();
-    BuildEffects(*engine, c.maingame.effects, *manager);
+    effects = &EffectsOf(*manager);
+    BuildEffects(*engine, c.maingame.effects, *effects);
     engine->EndBatch();
     // The manager woke before its emitters existed: hand the flashes their materials.
-    manager->gunFirePatMat.clear();
-    for (auto& flash : manager->gunFirePatRenderer)
-      manager->gunFirePatMat.push_back(flash->material);
-    for (auto* list : {&manager->gunShellPatEmitter, &manager->exploPatEmitter})
+    effects->gunFirePatMat.clear();
+    for (auto& flash : effects->gunFirePatRenderer)
+      effects->gunFirePatMat.push_back(flash->material);
+    for (auto* list : {&effects->gunShellPatEmitter, &effects->exploPatEmitter})
       for (auto& e : *list) LiveLong(*e);
-    LiveLong(*manager->gunHitSparkPatEmitter);
-    LiveLong(*manager->missileTagPatEmitter);
+    LiveLong(*effects->gunHitSparkPatEmitter);
+    LiveLong(*effects->missileTagPatEmitter);
     c.layers.ApplyTo(engine->Get<dm::PhysicsWorld>());
-    manager->playerGunMask = c.layers.playerGunMask;
-    manager->enemyMask = c.layers.enemyMask;
+    SetMasks(*manager, c.layers.playerGunMask, c.layers.enemyMask);
     Gun::playerGunMask = c.layers.playerGunMask;
     Missile::manager = manager;
     Missile::enemyMask = c.layers.enemyMask;
     PlayerBullet::manager = manager;
     const int shots = c.layers.Layer("playerBullet");
-    manager->playerBulletTemplate = {
-        MakePlayerBulletTemplate(c.weapons->records[1].projectile, shots)};
-    manager->missileTemplate = MakeMissileTemplate(c.weapons->records[6].projectile, shots);
-    manager->enemyBulletTemplate = EnemyBulletKinds::MakeTemplates(c.maingame.robotShots);
+    SetPlayerShotTemplates(*manager,
+                           {MakePlayerBulletTemplate(c.weapons->records[1].projectile, shots)},
+                           MakeMissileTemplate(c.weapons->records[6].projectile, shots));
+    SetRobotShotTemplates(*manager, EnemyBulletKinds::MakeTemplates(c.maingame.robotShots));
     SetUpRobotShotLayers(engine->Get<dm::PhysicsWorld>(), *c.maingame.robotShots);
     EnemyBullet::manager = manager;
     EnemyBullet::player = player;
@@ -106,10 +108,12 @@ class WeaponFixture : public RobotFixture {
     g.AddComponent<dm::EdgeChainCollider>().setPoints({{x, -20.0f}, {x, 20.0f}});
     return g;
   }
-  int Sparks() const { return manager->gunHitSparkPatEmitter->particleCount(); }
+  int Sparks() const { return effects->gunHitSparkPatEmitter->particleCount(); }
   int Shells(int type) const {
-    return manager->gunShellPatEmitter[static_cast<size_t>(type)]->particleCount();
+    return effects->gunShellPatEmitter[static_cast<size_t>(type)]->particleCount();
   }
+
+  BattleEffects* effects = nullptr;
 };
 
 }  // namespace dunmarch
