@@ -47,6 +47,44 @@ Rect ScreenText::GetScreenRect() {
   return Place(t ? t->size() : glm::vec2(0.0f), screen);
 }
 
+std::vector<Rect> ScreenText::GetInkLines() {
+  std::vector<Rect> lines;
+  const glm::ivec2 screen = engine().app().screenSize();
+  TexturePtr t = Rendered(screen);
+  if (!t) return lines;
+  const Rect box = Place(t->size(), screen);
+  const float layout = LayoutScale(screen, designScreen_);
+  const bool shadow = shadowColor_.w > 0.0f;
+  // The shadow is offset down and right in top-left pixels: down is -y here.
+  const float dx = shadow ? std::round(shadowOffset_.x * layout) : 0.0f;
+  const float dy = shadow ? -std::round(shadowOffset_.y * layout) : 0.0f;
+  // A line is a run of rows holding glyph pixels (not just their faint edge).
+  int top = -1, left = t->width(), right = -1;
+  auto close = [&](int bottom) {  // rows top..bottom-1, counted from the top
+    const Rect ink{box.x + static_cast<float>(left),
+                   box.y + box.height - static_cast<float>(bottom),
+                   static_cast<float>(right - left + 1), static_cast<float>(bottom - top)};
+    lines.push_back(Rect{std::min(ink.x, ink.x + dx), std::min(ink.y, ink.y + dy),
+                         ink.width + std::abs(dx), ink.height + std::abs(dy)});
+    top = -1;
+    left = t->width();
+    right = -1;
+  };
+  for (int y = 0; y < t->height(); ++y) {
+    bool inked = false;
+    for (int x = 0; x < t->width(); ++x) {
+      if (t->GetPixel(x, y).w < 0.25f) continue;
+      inked = true;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    if (inked && top < 0) top = y;
+    if (!inked && top >= 0) close(y);
+  }
+  if (top >= 0) close(t->height());
+  return lines;
+}
+
 float ScreenText::DrawDepth() const {
   return transform().position().z;
 }

@@ -5,6 +5,7 @@
 // the text sits there. Colour multiplies the white glyphs (1 is as authored);
 // the optional shadow is drawn under the text, offset down and right.
 #include <string>
+#include <vector>
 
 #include "platform/core/color_target.h"
 #include "platform/core/component.h"
@@ -64,6 +65,10 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
 
   // The text's rectangle now, in pixels with the origin at the lower-left.
   Rect GetScreenRect();
+  // What the glyphs (and their shadow) really cover, a rectangle for each
+  // line of ink from the top: what a reader sees touch a border or another
+  // text. None for no glyphs.
+  std::vector<Rect> GetInkLines();
 
   float DrawDepth() const override;
   void Draw(DrawContext& context) override;
