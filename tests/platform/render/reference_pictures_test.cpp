@@ -7,6 +7,8 @@
 // shifted tiling or a wrong blend is far beyond that.
 // The battle pictures were taken again when the HUD came to scale with the
 // window (at 640 x 360 it is drawn at half its 1280 x 720 size).
+// And again when the HUD's ammo plate, weapon button and window panels
+// were laid out clear of their borders.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
