@@ -174,8 +174,11 @@ void PlayerControler::Walk(bool left, float dt) {
 void PlayerControler::Jump(float power) {
   JumpChecker* checker = jumpChecker.get();
   if (checker == nullptr || !checker->JumpOnce()) return;
-  // Horizontal speed is cancelled.
-  if (dm::RigidBody* body = playerBody.get()) body->setVelocity({0.0f, power, 0.0f});
+  dm::RigidBody* body = playerBody.get();
+  if (body == nullptr) return;
+  body->setVelocity({0.0f, power, 0.0f});  // horizontal speed is cancelled
+  // The rise shows in the frame of the press, not at the next physics step.
+  engine().RequestPhysicsStep();
 }
 
 bool PlayerControler::CameraHoldsMech() const {

@@ -338,18 +338,33 @@ void Engine::LoadSceneNow(const std::string& name) {
 void Engine::StepPhysics() {
   Time& t = time_;
   t.physicsBacklog_ += static_cast<double>(t.deltaTime_);
-  const float frameDelta = t.deltaTime_;
   int steps = 0;
   while (t.physicsBacklog_ + 1e-9 >= Time::kFixedStep && steps < Time::kMaxStepsPerFrame) {
     t.physicsBacklog_ -= Time::kFixedStep;
     ++steps;
-    t.deltaTime_ = Time::kFixedStep;
-    ForEachSystem([&](EngineSystem& system) { system.FixedStep(Time::kFixedStep); });
+    FixedStepNow();
   }
   if (steps == Time::kMaxStepsPerFrame && t.physicsBacklog_ > Time::kFixedStep) {
     t.physicsBacklog_ = 0.0;  // drop what a stalled frame could not catch up
   }
-  t.deltaTime_ = frameDelta;
+}
+
+void Engine::StepPhysicsAsked() {
+  if (!physicsStepAsked_) return;
+  physicsStepAsked_ = false;
+  Time& t = time_;
+  // Frozen time moves nothing; a step still owed waits to be paid first.
+  if (t.deltaTime_ <= 0.0f || t.physicsBacklog_ < 0.0) return;
+  t.physicsBacklog_ -= Time::kFixedStep;
+  FixedStepNow();
+}
+
+// Event handlers during a step see the step's length as the frame's.
+void Engine::FixedStepNow() {
+  const float frameDelta = time_.deltaTime_;
+  time_.deltaTime_ = Time::kFixedStep;
+  ForEachSystem([&](EngineSystem& system) { system.FixedStep(Time::kFixedStep); });
+  time_.deltaTime_ = frameDelta;
 }
 
 void Engine::RunStarts() {
@@ -391,12 +406,14 @@ void Engine::RunList(int list) {
 }
 
 void Engine::RunFrame(float frameTime) {
+  physicsStepAsked_ = false;  // asked outside a frame's updates: nothing to show yet
   time_.BeginFrame(frameTime);
   input_.BeginFrame();
   StepPhysics();
   RunStarts();
   RunList(0);
   routines_.ResumeReady(time_.preciseTime(), time_.frameCount());
+  StepPhysicsAsked();
   RunList(1);
   RunList(2);
   CommitRemovals();

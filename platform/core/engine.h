@@ -10,11 +10,12 @@
 //   3. Start for components created before this frame
 //   4. every Update (the input band first: UpdateBand in component.h)
 //   5. timed routines whose wait is over
-//   6. every LateUpdate, then the immediate-mode interface pass (OnGUI)
-//   7. removals asked for during the frame; a requested scene load
-//   8. the systems' end of frame (EngineSystem::EndFrame): animation applies
+//   6. one physics step, when the updates asked for it (RequestPhysicsStep)
+//   7. every LateUpdate, then the immediate-mode interface pass (OnGUI)
+//   8. removals asked for during the frame; a requested scene load
+//   9. the systems' end of frame (EngineSystem::EndFrame): animation applies
 //      this frame's poses, sound and text caches tidy up
-//   9. drawing
+//  10. drawing
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,15 @@ class Engine {
 
   // --- the frame ---
   void RunFrame(float frameTime);
+  // A change made during the updates that only physics carries out (a
+  // velocity: the player's jump) would first show a frame later, two when
+  // the frame falls between fixed steps. Asked for, one fixed step runs
+  // after the updates and routines, before LateUpdate, so the change shows
+  // in this frame's picture. The step is taken from the time the next
+  // frames bring, so physics keeps its rate; while one such step is still
+  // unpaid (at most one fixed step ahead of game time) or time stands
+  // still, asking does nothing.
+  void RequestPhysicsStep() { physicsStepAsked_ = true; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
@@ -137,6 +147,8 @@ class Engine {
   void RemoveComponentNow(Component& c);
   void CompactLists();
   void StepPhysics();
+  void StepPhysicsAsked();
+  void FixedStepNow();
   void ForEachSystem(const std::function<void(EngineSystem&)>& visit);
   static bool RoutineOwnerAlive(void* engine, Handle owner);
   static void RoutineEnded(void* engine, Handle owner);
@@ -170,6 +182,7 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   bool quitRequested_ = false;
+  bool physicsStepAsked_ = false;
 };
 
 template <typename T>

@@ -70,8 +70,10 @@ TEST(ControlTiming, WalkingAndJumpingFollowTheFrameOfThePressAndRelease) {
       input.Feed(frame, engine.input());
       const float before = mech->transform().position().x;
       const float riseBefore = body->velocity().y;
+      const float heightBefore = mech->transform().position().y;
       engine.RunFrame(kFrame);
       const float moved = mech->transform().position().x - before;
+      const float rose = mech->transform().position().y - heightBefore;
       if (frame == kWalkDown) {
         EXPECT_TRUE(player->isWalking) << "walking starts on the frame of the press";
         EXPECT_NEAR(moved, step, step * 0.25f);
@@ -88,8 +90,13 @@ TEST(ControlTiming, WalkingAndJumpingFollowTheFrameOfThePressAndRelease) {
       }
       if (frame == kJumpDown) {
         EXPECT_LT(riseBefore, 1.0f) << "standing on the ground before the jump";
-        EXPECT_NEAR(body->velocity().y, controler->jumpPower, 1e-3f)
+        // One fixed step of the rise is already drawn: the speed less that
+        // step's gravity, the height that step's climb.
+        const float stepTime = dm::Time::kFixedStep;
+        EXPECT_NEAR(body->velocity().y, controler->jumpPower - 9.81f * stepTime, 0.02f)
             << "the jump starts on the frame of the press";
+        EXPECT_NEAR(rose, body->velocity().y * stepTime, 0.01f)
+            << "the mech is drawn risen on the frame of the press";
       }
     }
     EXPECT_NEAR(mech->transform().position().x, x, step);

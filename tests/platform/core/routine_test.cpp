@@ -2,6 +2,8 @@
 // and end with their owner.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -237,6 +239,52 @@ TEST(Time, ALongFrameStepsAtMostEightTimes) {
   EXPECT_EQ(counter.steps, Time::kMaxStepsPerFrame);
   engine.RunFrame(kFrame);
   EXPECT_LE(counter.steps, Time::kMaxStepsPerFrame + 1) << "the backlog of a stall is dropped";
+}
+
+// Asks for a physics step in its update on the frames it is given and
+// notes the steps taken by its LateUpdate.
+class StepAsker : public Component {
+ public:
+  void Update() override {
+    ++frame;
+    before = engine().Get<StepCounter>().steps;
+    if (asks.count(frame) != 0) engine().RequestPhysicsStep();
+  }
+  void LateUpdate() override { after = engine().Get<StepCounter>().steps; }
+  std::set<int> asks;
+  int frame = 0;
+  int before = 0;
+  int after = 0;
+};
+
+TEST(Time, AStepAskedForDuringTheUpdatesRunsBeforeLateUpdateAndIsPaidBack) {
+  Engine engine;
+  StepCounter& counter = engine.Get<StepCounter>();
+  StepAsker& asker = engine.CreateObject("asker").AddComponent<StepAsker>();
+  asker.asks = {1};
+  engine.RunFrame(kFrame);  // a sixtieth of a second: no step is due before the updates
+  EXPECT_EQ(asker.before, 0);
+  EXPECT_EQ(asker.after, 1) << "the asked-for step runs in the frame";
+  RunFrames(engine, 5);
+  EXPECT_EQ(counter.steps, 5) << "six frames still take a tenth of a second's five steps";
+}
+
+TEST(Time, AskedForStepsRunAtMostOneStepAheadAndNeverWithTimeFrozen) {
+  const struct {
+    float scale;
+    int least, most;
+  } kCases[] = {{1.0f, 50, 51}, {0.5f, 25, 26}, {0.0f, 0, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("time scale " + std::to_string(c.scale));
+    Engine engine;
+    StepCounter& counter = engine.Get<StepCounter>();
+    StepAsker& asker = engine.CreateObject("asker").AddComponent<StepAsker>();
+    for (int f = 1; f <= 60; ++f) asker.asks.insert(f);  // asked every frame
+    engine.time().setTimeScale(c.scale);
+    RunFrames(engine, 60);
+    EXPECT_GE(counter.steps, c.least);
+    EXPECT_LE(counter.steps, c.most);
+  }
 }
 
 }  // namespace
