@@ -197,10 +197,13 @@ std::unique_ptr<GameRun> GameRun::Start(const LaunchOptions& options, const Game
 bool GameRun::Step() {
   Parts& p = *parts_;
   if (p.frames >= 0 && p.frame >= p.frames) return false;
+  // The frame cap's wait comes before the events are read: a key pressed
+  // during the wait acts in this frame, not the one after.
+  const float frameTime = p.frontend->NextFrameTime();
   if (QuitSignalled() || !p.frontend->PumpEvents(p.engine)) return false;
   p.replay.Feed(static_cast<uint64_t>(p.frame), p.engine.input());
   const auto begun = std::chrono::steady_clock::now();
-  p.engine.RunFrame(p.frontend->NextFrameTime());
+  p.engine.RunFrame(frameTime);
   p.frontend->Present(p.engine);
   p.lastFrameMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
