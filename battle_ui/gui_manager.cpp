@@ -145,7 +145,23 @@ void GuiManager::RefreshRectsOnResize() {
   if (engine().app().screenSize() != cachedScreen_) CacheRects();
 }
 
+void GuiManager::FollowDevice() {
+  if (GlobalData::controlType != kDesktopControls) return;
+  // The weapon panel belongs to the touch set: it goes back in first.
+  if (controlphase == Common::SHOW_WEAPON_STATS || controlphase == Common::CHANGE_WEAPON_STATS ||
+      controlphase == Common::CLOSE_WEAPON_STATS)
+    return;
+  const bool fingers = DeviceInUse(engine().input()) == ControlDevice::kTouch;
+  const int wanted = fingers ? kTouchSetOnDesktop : kDesktopControls;
+  if (wanted == controlButSetType) return;
+  controlButSetType = wanted;
+  ActivateControlSet();
+  CacheRects();
+}
+
 void GuiManager::Update() {
+  // Before the touches are read, so the touch that brings the buttons presses them.
+  FollowDevice();
   RefreshRectsOnResize();
   TrackWindow();
   ClearControls();

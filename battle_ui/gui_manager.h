@@ -8,6 +8,9 @@
 //   1: a move pad that both steers and aims, fire, jump and next-weapon buttons;
 //   2: the desktop set: keys walk and jump, the mouse aims from the mech and
 //      fires, the wheel, Q/E and 1-7 change weapon; only the pause button shows.
+//      A finger on a desktop's touch screen brings set 0's buttons (the first
+//      touch already presses them); the first key, click or move of the mouse
+//      after it brings the desktop set back (DeviceInUse).
 // The keys also walk, jump and change weapon in set 0, so one mouse can aim
 // on the fire pad while the keyboard walks. Keys and buttons are the
 // player's bindings (ControlBindings). A gamepad plays every set: the left
@@ -54,6 +57,8 @@ class GuiManager : public TouchScreen {
   static constexpr int kPanelFrames = 18;
   static constexpr int kTapPushFrames = 5;
   static constexpr int kDesktopControls = 2;
+  // The touch set a desktop player's fingers get: the one phones start with.
+  static constexpr int kTouchSetOnDesktop = 0;
 
   dm::Ref<Player> player;
   int controlButSetType = 0;
@@ -192,6 +197,8 @@ class GuiManager : public TouchScreen {
 
  private:
   void ActivateControlSet();
+  // The desktop set gives way to the touch set while fingers play.
+  void FollowDevice();
   void RefreshRectsOnResize();
   void ClearControls();
   void DealControlSet0();

@@ -10,9 +10,16 @@
 namespace dunmarch {
 
 ControlDevice DeviceInUse(const dm::Input& input) {
-  if (input.padLastUsed()) return ControlDevice::kPad;
-  if (GlobalData::controlType == GlobalData::kDesktopControlType) return ControlDevice::kDesktop;
-  return ControlDevice::kTouch;
+  switch (input.lastDevice()) {
+    case dm::Input::Device::kPad:
+      return ControlDevice::kPad;
+    case dm::Input::Device::kTouch:
+      return ControlDevice::kTouch;
+    default:
+      // Keys and mouse play the desktop set, and tap the touch sets' buttons.
+      return GlobalData::controlType == GlobalData::kDesktopControlType ? ControlDevice::kDesktop
+                                                                        : ControlDevice::kTouch;
+  }
 }
 
 bool ReadByDevice(dm::JsonFields& f, const std::string& name, ByDevice<std::string>& out) {

@@ -1,8 +1,10 @@
 #pragma once
 // Which controls the player is using now, so every help page and every
-// "Tap..." line speaks of the device in hand: the pad once a pad was the
-// last thing pressed, keys and mouse with the keyboard-and-mouse set, the
-// touch controls otherwise.
+// "Tap..." line speaks of the device in hand, and a desktop battle shows the
+// buttons for it: the pad once a pad was the last thing used, the touch
+// controls once a finger was, keys and mouse with the keyboard-and-mouse
+// set (until then, or once a key, a click or a move of the mouse came after),
+// the touch controls otherwise. Input::lastDevice holds the one rule.
 #include <array>
 #include <string>
 

@@ -105,11 +105,11 @@ void Input::BeginFrame() {
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
       case InputEvent::Kind::kMouseMove:
-        mousePosition_ = e.position;
+        PointerMoved(e.position);
         break;
       case InputEvent::Kind::kMouseDown:
         mousePosition_ = e.position;
-        padLastUsed_ = false;
+        Use(Device::kKeysAndMouse);
         if (!e.key.empty()) {
           Press(kMousePrefix + e.key);
           break;
@@ -127,14 +127,14 @@ void Input::BeginFrame() {
         buttonIsDown_ = false;
         break;
       case InputEvent::Kind::kKeyDown:
-        padLastUsed_ = false;
+        Use(Device::kKeysAndMouse);
         Press(e.key);
         break;
       case InputEvent::Kind::kKeyUp:
         keysHeld_.erase(e.key);
         break;
       case InputEvent::Kind::kMouseWheel:
-        padLastUsed_ = false;
+        Use(Device::kKeysAndMouse);
         mouseScroll_ += e.position.y;
         break;
       case InputEvent::Kind::kFocusLost:
@@ -165,7 +165,7 @@ void Input::BeginFrame() {
 void Input::ApplyPad(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kPadButtonDown:
-      padLastUsed_ = true;
+      Use(Device::kPad);
       Press(std::string(kPadPrefix) + e.key);
       return;
     case InputEvent::Kind::kPadButtonUp:
@@ -179,7 +179,7 @@ void Input::ApplyPad(const InputEvent& e) {
       float& slot = padAxes_[static_cast<size_t>(axis)];
       if (axis == PadAxis::kLeftTrigger) SetTrigger("pad:lefttrigger", slot, value);
       if (axis == PadAxis::kRightTrigger) SetTrigger("pad:righttrigger", slot, value);
-      if (std::abs(value) > kStickDeadZone) padLastUsed_ = true;
+      if (std::abs(value) > kStickDeadZone) Use(Device::kPad);
       slot = value;
       return;
     }
@@ -193,7 +193,10 @@ void Input::ApplyPad(const InputEvent& e) {
       pads_.erase(it);
       if (!pads_.empty()) return;
       padLost_ = true;
-      padLastUsed_ = false;
+      if (lastDevice_ == Device::kPad) {
+        lastDevice_ = beforePad_;
+        pointerAnchor_ = mousePosition_;
+      }
       ReleasePad();
       return;
     }
@@ -212,6 +215,20 @@ void Input::SetTrigger(const char* name, float before, float now) {
 void Input::Press(const std::string& name) {
   if (keysDown_.insert(name).second) pressed_.push_back(name);
   keysHeld_.insert(name);
+}
+
+void Input::Use(Device device) {
+  if (device == lastDevice_) return;
+  if (device == Device::kPad) beforePad_ = lastDevice_;
+  // Whatever took over, the mouse counts again only once it really moves.
+  pointerAnchor_ = mousePosition_;
+  lastDevice_ = device;
+}
+
+void Input::PointerMoved(glm::vec2 to) {
+  mousePosition_ = to;
+  if (lastDevice_ == Device::kKeysAndMouse) return;
+  if (glm::length(to - pointerAnchor_) > kPointerSlack) Use(Device::kKeysAndMouse);
 }
 
 void Input::ReleasePad() {
@@ -237,7 +254,7 @@ void Input::ApplyTouch(const InputEvent& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == e.fingerId; });
   if (e.kind == InputEvent::Kind::kTouchDown) {
-    padLastUsed_ = false;
+    Use(Device::kTouch);
     if (it != touches_.end()) return;  // a finger cannot land twice
     touches_.push_back(Touch{e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::kBegan});
     return;

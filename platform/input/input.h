@@ -110,10 +110,17 @@ class Input {
   bool padConnected() const { return !pads_.empty(); }
   // The last pad was unplugged this frame.
   bool padLostThisFrame() const { return padLost_; }
-  // The player's last press came from a pad (a button, a trigger or a stick
-  // pushed past its dead zone) rather than a key, the mouse or a finger; a
-  // pointer that only moves changes nothing. Lasts across frames.
-  bool padLastUsed() const { return padLastUsed_; }
+  // The kind of device the player used last, by one rule for every event:
+  // a pad button, trigger or stick past its dead zone is the pad; a finger
+  // landing is touch; a key, a mouse button, the wheel, or the pointer moved
+  // more than kPointerSlack pixels from where it was when another device
+  // took over, is the keys and mouse. Unplugging the last pad gives back
+  // what was in hand before it. None until the first. Lasts across frames.
+  enum class Device { kNone, kKeysAndMouse, kTouch, kPad };
+  Device lastDevice() const { return lastDevice_; }
+  bool padLastUsed() const { return lastDevice_ == Device::kPad; }
+  // A mouse on a desk drifts this far (pixels) without being picked up.
+  static constexpr float kPointerSlack = 4.0f;
 
   // The window has the keyboard and is not minimised.
   bool focused() const { return focused_; }
@@ -129,6 +136,8 @@ class Input {
   void ReleasePad();
   void SetTrigger(const char* name, float before, float now);
   void Press(const std::string& name);
+  void Use(Device device);
+  void PointerMoved(glm::vec2 to);
 
   std::vector<InputEvent> queued_;
   std::vector<Touch> touches_;
@@ -144,7 +153,9 @@ class Input {
   std::array<float, kPadAxisCount> padAxes_{};
   std::vector<int> pads_;
   bool padLost_ = false;
-  bool padLastUsed_ = false;
+  Device lastDevice_ = Device::kNone;
+  Device beforePad_ = Device::kNone;
+  glm::vec2 pointerAnchor_{0.0f};  // where the pointer was when it was put down
   bool focused_ = true;
   bool focusLost_ = false;
 };

@@ -109,26 +109,45 @@ TEST(Input, HeldKeysLastUntilTheirReleaseAndATapInsideAFrameCountsOnce) {
   EXPECT_FALSE(in.GetKeyDown("space"));
 }
 
-// Whether the last press came from a pad decides which controls the help
-// shows; a pointer that only moves, or a stick resting in its dead zone,
-// changes nothing.
-TEST(Input, ThePadCountsAsLastUsedUntilAnotherDevicePresses) {
+// The device in hand decides which controls the help shows and which
+// buttons a desktop battle has: every kind of event reaches one rule. A
+// stick resting in its dead zone, or a mouse drifting a few pixels on the
+// desk, changes nothing.
+TEST(Input, TheDeviceInHandIsTheLastOneThePlayerUsed) {
+  using D = Input::Device;
   const struct {
     const char* name;
-    const char* script;  // all on frame 0 and 1
-    bool padLast;
+    const char* script;  // on frames 0 to 2
+    D last;
   } kCases[] = {
-      {"nothing yet", "", false},
-      {"a pad button", "0 pad-connect\n0 pad-down x\n", true},
-      {"a trigger", "0 pad-connect\n0 pad-axis righttrigger 0.9\n", true},
-      {"a stick past its dead zone", "0 pad-connect\n0 pad-axis rightx 0.3\n", true},
-      {"a stick inside its dead zone", "0 pad-connect\n0 pad-axis rightx 0.2\n", false},
-      {"the mouse moving after the pad", "0 pad-connect\n0 pad x\n1 mouse-move 40 40\n", true},
-      {"a key after the pad", "0 pad-connect\n0 pad x\n1 key q\n", false},
-      {"a click after the pad", "0 pad-connect\n0 pad x\n1 mouse-down 4 4\n", false},
-      {"the wheel after the pad", "0 pad-connect\n0 pad x\n1 wheel 1\n", false},
-      {"a finger after the pad", "0 pad-connect\n0 pad x\n1 touch-down 1 4 4\n", false},
-      {"the last pad unplugged", "0 pad-connect\n0 pad x\n1 pad-disconnect\n", false},
+      {"nothing yet", "", D::kNone},
+      {"a pad button", "0 pad-connect\n0 pad-down x\n", D::kPad},
+      {"a trigger", "0 pad-connect\n0 pad-axis righttrigger 0.9\n", D::kPad},
+      {"a stick past its dead zone", "0 pad-connect\n0 pad-axis rightx 0.3\n", D::kPad},
+      {"a stick inside its dead zone", "0 pad-connect\n0 pad-axis rightx 0.2\n", D::kNone},
+      {"the mouse moving after the pad", "0 mouse-move 100 100\n1 pad x\n2 mouse-move 105 100\n",
+       D::kKeysAndMouse},
+      {"the mouse drifting after the pad", "0 mouse-move 100 100\n1 pad x\n2 mouse-move 103 102\n",
+       D::kPad},
+      {"a key after the pad", "0 pad-connect\n0 pad x\n1 key q\n", D::kKeysAndMouse},
+      {"a click after the pad", "0 pad-connect\n0 pad x\n1 mouse-down 4 4\n", D::kKeysAndMouse},
+      {"a side button after the pad", "0 pad x\n1 mouse-down 0 0 x1\n", D::kKeysAndMouse},
+      {"the wheel after the pad", "0 pad-connect\n0 pad x\n1 wheel 1\n", D::kKeysAndMouse},
+      {"a finger after the pad", "0 pad-connect\n0 pad x\n1 touch-down 1 4 4\n", D::kTouch},
+      {"a finger after a key", "0 key q\n1 touch-down 1 4 4\n", D::kTouch},
+      {"a finger still moving after a key", "0 touch-down 1 4 4\n1 key q\n2 touch-move 1 80 80\n",
+       D::kKeysAndMouse},
+      {"the mouse moving after a finger",
+       "0 mouse-move 9 9\n1 touch-down 1 4 4\n2 mouse-move 40 9\n", D::kKeysAndMouse},
+      {"the mouse drifting after a finger",
+       "0 mouse-move 9 9\n1 touch-down 1 4 4\n2 mouse-move 12 9\n", D::kTouch},
+      {"a pad button after a finger", "0 touch-down 1 4 4\n1 pad-connect\n2 pad a\n", D::kPad},
+      {"a stick after a finger", "0 touch-down 1 4 4\n1 pad-connect\n2 pad-axis leftx -0.8\n",
+       D::kPad},
+      {"the last pad unplugged after a finger",
+       "0 touch-down 1 4 4\n0 pad-connect\n1 pad x\n2 pad-disconnect\n", D::kTouch},
+      {"the last pad unplugged after a key", "0 key q\n0 pad-connect\n1 pad x\n2 pad-disconnect\n",
+       D::kKeysAndMouse},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -140,7 +159,8 @@ TEST(Input, ThePadCountsAsLastUsedUntilAnotherDevicePresses) {
       script.Feed(frame, in);
       in.BeginFrame();
     }
-    EXPECT_EQ(in.padLastUsed(), c.padLast);
+    EXPECT_EQ(in.lastDevice(), c.last);
+    EXPECT_EQ(in.padLastUsed(), c.last == D::kPad);
   }
 }
 
