@@ -161,6 +161,11 @@ TEST_P(ScreenLooks, TheShopWithEveryWeaponAndItsStripTurned) {
   Looker look(s.engine(), GetParam());
   s.store().SetInt(SavedKeys::kMoney, 987654321);
   s.store().SetInt(SavedKeys::kGem, 98765);
+  // Every other weapon owned: both panels, the owned one with its longest counts.
+  for (int i = 0; i < 10; ++i) {
+    s.store().SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, i), i % 2 == 0 ? 1 : 0);
+    s.store().SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, i), 9999);
+  }
   s.Open("upgrade");
   UpgradeManager* u = s.Manager<UpgradeManager>();
   ASSERT_NE(u, nullptr);
