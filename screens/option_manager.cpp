@@ -137,7 +137,7 @@ void OptionManager::SaveKeys() {
 void OptionManager::UpdateKeysPage() {
   const dm::Input& in = engine().input();
   if (listeningRow >= 0) {
-    const std::vector<std::string>& pressed = in.pressedThisFrame();
+    const dm::NameList& pressed = in.pressedThisFrame();
     if (!pressed.empty()) {
       TakeKey(pressed.front());
       return;

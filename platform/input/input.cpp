@@ -72,16 +72,16 @@ bool Input::IsMouseButtonName(const std::string& name) {
   return name == "left" || name == "right" || name == "middle" || name == "x1" || name == "x2";
 }
 
-bool Input::NamedDown(const std::string& name) const {
+bool Input::NamedDown(std::string_view name) const {
   if (name == "mouse:left") return mouseDown_;
   if (name == "wheel:up") return mouseScroll_ > 0.0f;
   if (name == "wheel:down") return mouseScroll_ < 0.0f;
   return GetKeyDown(name);
 }
 
-bool Input::NamedHeld(const std::string& name) const {
+bool Input::NamedHeld(std::string_view name) const {
   if (name == "mouse:left") return mouseHeld_ || mouseDown_;
-  if (name.rfind("wheel:", 0) == 0) return NamedDown(name);
+  if (name.substr(0, 6) == "wheel:") return NamedDown(name);
   return GetKey(name) || GetKeyDown(name);
 }
 
@@ -96,8 +96,7 @@ void Input::BeginFrame() {
   }
   mouseDown_ = false;
   mouseUp_ = false;
-  keysDown_.clear();
-  pressed_.clear();
+  keysDown_.Clear();
   mouseScroll_ = 0.0f;
   padLost_ = false;
   focusLost_ = false;
@@ -111,7 +110,7 @@ void Input::BeginFrame() {
         mousePosition_ = e.position;
         Use(Device::kKeysAndMouse);
         if (!e.key.empty()) {
-          Press(kMousePrefix + e.key);
+          Press(Prefixed(kMousePrefix, e.key));
           break;
         }
         mouseDown_ = true;
@@ -120,7 +119,7 @@ void Input::BeginFrame() {
       case InputEvent::Kind::kMouseUp:
         mousePosition_ = e.position;
         if (!e.key.empty()) {
-          keysHeld_.erase(kMousePrefix + e.key);
+          keysHeld_.Erase(Prefixed(kMousePrefix, e.key));
           break;
         }
         mouseUp_ = true;
@@ -131,7 +130,7 @@ void Input::BeginFrame() {
         Press(e.key);
         break;
       case InputEvent::Kind::kKeyUp:
-        keysHeld_.erase(e.key);
+        keysHeld_.Erase(e.key);
         break;
       case InputEvent::Kind::kMouseWheel:
         Use(Device::kKeysAndMouse);
@@ -166,10 +165,10 @@ void Input::ApplyPad(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kPadButtonDown:
       Use(Device::kPad);
-      Press(std::string(kPadPrefix) + e.key);
+      Press(Prefixed(kPadPrefix, e.key));
       return;
     case InputEvent::Kind::kPadButtonUp:
-      keysHeld_.erase(kPadPrefix + e.key);
+      keysHeld_.Erase(Prefixed(kPadPrefix, e.key));
       return;
     case InputEvent::Kind::kPadAxis: {
       PadAxis axis;
@@ -209,12 +208,18 @@ void Input::SetTrigger(const char* name, float before, float now) {
   const bool was = before >= kTriggerPressed;
   const bool is = now >= kTriggerPressed;
   if (is && !was) Press(name);
-  if (was && !is) keysHeld_.erase(name);
+  if (was && !is) keysHeld_.Erase(name);
 }
 
-void Input::Press(const std::string& name) {
-  if (keysDown_.insert(name).second) pressed_.push_back(name);
-  keysHeld_.insert(name);
+void Input::Press(std::string_view name) {
+  keysDown_.Insert(name);
+  keysHeld_.Insert(name);
+}
+
+std::string_view Input::Prefixed(const char* prefix, const std::string& name) {
+  prefixed_.assign(prefix);
+  prefixed_ += name;
+  return prefixed_;
 }
 
 void Input::Use(Device device) {
@@ -232,12 +237,12 @@ void Input::PointerMoved(glm::vec2 to) {
 }
 
 void Input::ReleasePad() {
-  std::erase_if(keysHeld_, [](const std::string& k) { return k.rfind(kPadPrefix, 0) == 0; });
+  keysHeld_.ErasePrefixed(kPadPrefix);
   padAxes_.fill(0.0f);
 }
 
 void Input::ReleaseEverything() {
-  keysHeld_.clear();
+  keysHeld_.Clear();
   padAxes_.fill(0.0f);
   buttonIsDown_ = false;
 }

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <unordered_set>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "platform/input/name_list.h"
 
 namespace dm {
 
@@ -75,20 +77,20 @@ class Input {
   bool GetMouseButton() const { return mouseHeld_; }
   bool GetMouseButtonUp() const { return mouseUp_; }
   // Went down this frame; a key pressed and released inside one frame counts.
-  bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+  bool GetKeyDown(std::string_view key) const { return keysDown_.Contains(key); }
   // Held at the end of this frame.
-  bool GetKey(const std::string& key) const { return keysHeld_.count(key) != 0; }
+  bool GetKey(std::string_view key) const { return keysHeld_.Contains(key); }
   bool AnyKeyDown(std::initializer_list<const char*> keys) const;
   // The keys and pad buttons that went down this frame, in the order they did.
-  const std::vector<std::string>& pressedThisFrame() const { return pressed_; }
+  const NameList& pressedThisFrame() const { return keysDown_; }
   bool AnyKey(std::initializer_list<const char*> keys) const;
   // Wheel notches turned this frame: positive away from the player (scroll up).
   float mouseScroll() const { return mouseScroll_; }
 
   // A key, a pad button ("pad:a"), a mouse button ("mouse:left", "mouse:x1") or
   // a wheel turn ("wheel:up", "wheel:down") by one name, as bindings use them.
-  bool NamedDown(const std::string& name) const;
-  bool NamedHeld(const std::string& name) const;
+  bool NamedDown(std::string_view name) const;
+  bool NamedHeld(std::string_view name) const;
 
   enum class PadAxis { kLeftX, kLeftY, kRightX, kRightY, kLeftTrigger, kRightTrigger };
   static constexpr int kPadAxisCount = 6;
@@ -135,7 +137,9 @@ class Input {
   void ReleaseEverything();
   void ReleasePad();
   void SetTrigger(const char* name, float before, float now);
-  void Press(const std::string& name);
+  void Press(std::string_view name);
+  // "pad:" or "mouse:" and the event's name, in a kept string.
+  std::string_view Prefixed(const char* prefix, const std::string& name);
   void Use(Device device);
   void PointerMoved(glm::vec2 to);
 
@@ -147,9 +151,10 @@ class Input {
   bool mouseUp_ = false;
   bool buttonIsDown_ = false;  // physical state after the last event
   float mouseScroll_ = 0.0f;
-  std::unordered_set<std::string> keysDown_;
-  std::unordered_set<std::string> keysHeld_;
-  std::vector<std::string> pressed_;
+  // Neither list lets go of its strings, so presses allocate nothing once warm.
+  NameList keysDown_;  // in the order they went down
+  NameList keysHeld_;
+  std::string prefixed_;
   std::array<float, kPadAxisCount> padAxes_{};
   std::vector<int> pads_;
   bool padLost_ = false;

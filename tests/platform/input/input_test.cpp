@@ -17,6 +17,10 @@ InputEvent Ev(InputEvent::Kind kind, float x = 0, float y = 0, int finger = 0) {
 
 using K = InputEvent::Kind;
 
+std::vector<std::string> Names(const NameList& list) {
+  return std::vector<std::string>(list.begin(), list.end());
+}
+
 TEST(Input, TouchGoesThroughItsPhasesAcrossFrames) {
   Input in;
   in.Push(Ev(K::kTouchDown, 100, 50, 1));
@@ -107,6 +111,38 @@ TEST(Input, HeldKeysLastUntilTheirReleaseAndATapInsideAFrameCountsOnce) {
   EXPECT_TRUE(in.AnyKeyDown({"w", "space"}));
   in.BeginFrame();
   EXPECT_FALSE(in.GetKeyDown("space"));
+}
+
+// The lists of keys keep the strings they held; a release takes out its own
+// key only, and a later frame's presses are its own.
+TEST(Input, KeysPressedTogetherKeepTheirOrderAndEachIsLetGoAlone) {
+  Input in;
+  const auto push = [&](K kind, const char* name) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = name;
+    in.Push(e);
+  };
+  push(K::kKeyDown, "a");
+  push(K::kPadButtonDown, "rightshoulder");
+  push(K::kKeyDown, "left shift");
+  in.BeginFrame();
+  EXPECT_EQ(Names(in.pressedThisFrame()),
+            (std::vector<std::string>{"a", "pad:rightshoulder", "left shift"}));
+  push(K::kPadButtonUp, "rightshoulder");
+  in.BeginFrame();
+  EXPECT_TRUE(in.pressedThisFrame().empty());
+  EXPECT_TRUE(in.GetKey("a"));
+  EXPECT_FALSE(in.GetKey("pad:rightshoulder"));
+  EXPECT_TRUE(in.GetKey("left shift"));
+  push(K::kKeyUp, "a");
+  push(K::kKeyDown, "b");
+  in.BeginFrame();
+  EXPECT_EQ(Names(in.pressedThisFrame()), (std::vector<std::string>{"b"}));
+  EXPECT_FALSE(in.GetKey("a"));
+  EXPECT_TRUE(in.GetKey("left shift"));
+  EXPECT_TRUE(in.GetKey("b"));
+  EXPECT_FALSE(in.GetKeyDown("left shift"));
 }
 
 // The device in hand decides which controls the help shows and which
@@ -227,7 +263,7 @@ TEST(ScriptedInput, EveryMouseButtonIsReadByItsName) {
   EXPECT_TRUE(in.NamedDown("mouse:right"));
   EXPECT_FALSE(in.GetMouseButtonDown()) << "not the primary";
   EXPECT_FALSE(in.NamedHeld("mouse:left"));
-  EXPECT_EQ(in.pressedThisFrame(), (std::vector<std::string>{"mouse:right"}));
+  EXPECT_EQ(Names(in.pressedThisFrame()), (std::vector<std::string>{"mouse:right"}));
   frame(1);
   EXPECT_FALSE(in.NamedDown("mouse:right"));
   EXPECT_TRUE(in.NamedHeld("mouse:right"));
