@@ -37,6 +37,7 @@ constexpr int kLoseMusic = 3;
 constexpr int kMenuMusic = 5;
 constexpr float kLeadInTimeScale = 0.3f;
 constexpr float kLeadInSeconds = 1.0f;
+constexpr size_t kResultTextRoom = 96;  // the result's three lines, with room to spare
 
 SoundPlayer* Sound() {
   return GlobalData::sound2D.get();
@@ -91,6 +92,7 @@ void GameManager::Awake() {
 // weapon buttons start (they are made after the manager), so they find the
 // mech's weapons through Gun::player.
 void GameManager::Start() {
+  resultText.reserve(kResultTextRoom);
   if (player.get() == nullptr) return;  // the development stand-in walks alone
   GenPlayer();
   GenPlayerWeapon(weaponIndexArray);
@@ -243,6 +245,16 @@ std::string GameManager::ResultMoneyText() const {
   return std::to_string(ShownMoney(thisLevelMoney, CurrentRow().enemyMoneyMulit));
 }
 
+void GameManager::WriteResultText(int occupied, const int* gain) {
+  // Into the room kept since the start: the result's frame allocates nothing.
+  resultText.clear();
+  resultText.append("- ").append(std::to_string(curKill)).append(" -\n- ");
+  resultText.append(ResultMoneyText()).append(" -\n- ").append(std::to_string(occupied));
+  resultText.append("%");
+  if (gain != nullptr) resultText.append(" (+").append(std::to_string(*gain)).append("%)");
+  resultText.append(" -");
+}
+
 void GameManager::ShowResult(const std::string& title, const std::string& text) {
   GuiManager::controlphase = Common::RESULT_STATS;
   engine().time().setTimeScale(0.0f);
@@ -285,9 +297,8 @@ dm::Routine GameManager::WinLogic() {
     }
   }
   store.SetInt(key, occ);
-  ShowResult(winTitleString[GlobalData::langType == 1 ? 1 : 0],
-             "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
-                 std::to_string(occ) + "% (+" + std::to_string(gain) + "%) -");
+  WriteResultText(occ, &gain);
+  ShowResult(winTitleString[GlobalData::langType == 1 ? 1 : 0], resultText);
   AddLifetimeKills();
 }
 
@@ -298,9 +309,8 @@ void GameManager::LoseLogic() {
   GuiManager::controlphase = Common::TRANSITION_STATS;
   if (SoundPlayer* sound = Sound()) sound->PlayMusic(kLoseMusic);
   const int occ = SavedKeys::OccupyLevel(engine().store(), GlobalData::curLevel);
-  ShowResult(loseTitleString[GlobalData::langType == 1 ? 1 : 0],
-             "- " + std::to_string(curKill) + " -\n- " + ResultMoneyText() + " -\n- " +
-                 std::to_string(occ) + "% -");
+  WriteResultText(occ, nullptr);
+  ShowResult(loseTitleString[GlobalData::langType == 1 ? 1 : 0], resultText);
   AddLifetimeKills();
 }
 

@@ -196,6 +196,8 @@ class GameManager : public BattleServices, public BattleEffects {
  private:
   int LevelIndex() const;
   std::string ResultMoneyText() const;
+  // The result window's lines into resultText; `gain` null for a lost battle.
+  void WriteResultText(int occupied, const int* gain);
   void StartWin();
   void ShowResult(const std::string& title, const std::string& text);
   void AddLifetimeKills();
@@ -210,6 +212,8 @@ class GameManager : public BattleServices, public BattleEffects {
   void ParkProjectile(ProjectilePool& pool, PooledProjectile& shot, size_t templates);
   void LaunchEnemyBullet(int index, const glm::vec3& pos, const glm::quat& rotation, float damage,
                          float speed, float power);
+
+  std::vector<dm::GameObject*> fieldScratch_;  // the revive's clean-up lists into it
 };
 
 }  // namespace dunmarch

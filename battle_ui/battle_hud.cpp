@@ -24,6 +24,7 @@
 #include "player/player_stat.h"
 #include "presentation/texture_controler.h"
 #include "weapons/gun.h"
+#include "weapons/standard_weapon_data.h"
 
 namespace dunmarch {
 
@@ -34,6 +35,13 @@ constexpr int kStartingSlot = 4;
 constexpr float kSlotDepth = -3.0f;
 constexpr float kSlotBarBackDepth = -0.05f;
 constexpr float kSlotBarDepth = -0.1f;
+// The characters of the counts the battle changes as it goes (rounds,
+// progress, the result's lines), drawn a character at a time.
+constexpr const char* kCountCharacters = "0123456789/-+%() ";
+
+void DrawCounts(dm::ScreenText* text) {
+  if (text != nullptr) text->DrawByCharacter(kCountCharacters);
+}
 
 dm::TextAnchor AnchorOf(const std::string& name) {
   static const std::map<std::string, dm::TextAnchor> kAnchors = {
@@ -88,7 +96,14 @@ class HudBuilder {
       text.setAnchor(AnchorOf(t.anchor));
       text.setPixelOffset(t.offset);
       text.setShadow(glm::vec2(2, 3), glm::vec4(0, 0, 0, 0.5f));
-      if (t.worded) o.AddComponent<DeviceWording>(t.words);
+      // Rendered now, with the other devices' wordings: a window opened
+      // mid-battle, or a pad picked up, renders no font.
+      std::vector<std::string> others;
+      if (t.worded) {
+        o.AddComponent<DeviceWording>(t.words);
+        for (const auto& words : t.words) others.push_back(words[static_cast<size_t>(lang)]);
+      }
+      text.Prepare(others);
       texts_[t.id] = &text;
     }
   }
@@ -271,6 +286,8 @@ void WireStatus(HudBuilder& b, BattleHud& hud, BattleServices& services,
   if (dm::ScreenPicture* frame = stat.shieldRect.get()) frame->SetColor(layout.shieldRectColor1);
   hud.playerStat = &stat;  // handed to the mech when the battle starts
   hud.bulletCountText = b.Text("bulletCountText");
+  DrawCounts(b.Text("bulletCountText"));
+  DrawCounts(b.Text("progressText"));
   if (dm::ScreenPicture* bar = b.Picture("ammoBar")) {
     hud.ammo = &bar->gameObject().AddComponent<ammoBar>();
   }
@@ -305,7 +322,10 @@ void WireWindows(HudBuilder& b, GuiManager& gui, BattleHud& hud, const BattleHud
   gui.winTitle = b.Text("winTitle");
   gui.winText = b.Text("winText");
   for (const char* line : {"winLine0", "winLine1", "winLine2"}) {
-    if (dm::ScreenText* t = b.Text(line)) gui.winTextLines.push_back(t);
+    dm::ScreenText* t = b.Text(line);
+    if (t == nullptr) continue;
+    DrawCounts(t);
+    gui.winTextLines.push_back(t);
   }
   gui.loading = &b.Group("loading");
   gui.helpShower = b.Picture("helpShower");
@@ -331,6 +351,17 @@ void WireWeaponInHand(HudBuilder& b, Player& mech) {
   readout.icon = b.Picture("weaponInHandIcon");
   readout.nameText = b.Text("weaponInHandName");
   readout.roundsText = b.Text("weaponInHandRounds");
+  DrawCounts(b.Text("weaponInHandRounds"));
+  // Every weapon's name, rendered now for the first switch to it.
+  dm::ScreenText* name = b.Text("weaponInHandName");
+  if (name == nullptr) return;
+  std::vector<std::string> names;
+  const size_t lang = GlobalData::langType == 1 ? 1 : 0;
+  for (const dm::Ref<Gun>& gun : mech.gunSpt) {
+    const StandardWeaponData* data = gun ? gun->myStandardData.get() : nullptr;
+    if (data != nullptr) names.push_back(data->weaponName[lang]);
+  }
+  name->Prepare(names);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/textures.h"
+#include "platform/ui/screen_text.h"
 #include "player/battle_mech.h"
 #include "player/player.h"
 #include "spawning/enemy_random_creater.h"
@@ -476,6 +477,10 @@ void BuildMaingame(dm::Engine& engine, const GameContent& content, const Maingam
   }
   const BattleHud hud = BuildBattleHud(engine, content.hud, manager, mech);
   manager.guiManager = hud.gui;
+  // Either ending's title is ready before the battle's first frame.
+  const size_t lang = GlobalData::langType == 1 ? 1 : 0;
+  if (dm::ScreenText* title = hud.gui != nullptr ? hud.gui->winTitle.get() : nullptr)
+    title->Prepare({manager.winTitleString[lang], manager.loseTitleString[lang]});
   manager.playerStat = hud.playerStat;
   manager.bulletCountText = hud.bulletCountText;
   manager.playerUsingWeaponAmmoBarSpt = hud.ammo;

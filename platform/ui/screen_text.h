@@ -5,6 +5,7 @@
 // the text sits there. Colour multiplies the white glyphs (1 is as authored);
 // the optional shadow is drawn under the text, offset down and right.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/color_target.h"
@@ -60,6 +61,18 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
     shadowColor_ = color;
   }
 
+  // Renders the text now, and each of `others` (texts it may be given
+  // later: the other ending's title, the other devices' wordings), at the
+  // window's size and puts them on the device, so a window opened
+  // mid-battle shows them without rendering a font or uploading a picture.
+  // They are kept while the text lives, made again if the window resizes.
+  void Prepare(const std::vector<std::string>& others = {});
+  // Texts made only of these (ASCII) characters, such as counts ("12/50",
+  // "- 170 -"), are drawn a character at a time from pictures of each made
+  // once, never rendered whole: a number that changes mid-battle renders
+  // nothing. Call Prepare to make the pictures at once.
+  void DrawByCharacter(std::string_view characters);
+
   glm::vec4 GetColor() const override { return color_; }
   void SetColor(const glm::vec4& rgba) override { color_ = rgba; }
 
@@ -76,7 +89,19 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
   void OnDisable() override;
 
  private:
+  struct PreparedText {
+    std::string text;
+    TexturePtr texture;
+  };
+  TextStyle ScaledStyle(glm::ivec2 screen) const;
   TexturePtr Rendered(glm::ivec2 screen);
+  // Makes the prepared texts and characters again when the window's size changed.
+  void PrepareFor(glm::ivec2 screen);
+  // The text is drawn a character at a time (every character one of those).
+  bool ByCharacter(glm::ivec2 screen);
+  // The size of the text drawn by character, in pixels.
+  glm::vec2 CharacterRunSize() const;
+  void DrawCharacters(DrawContext& context, const Rect& topLeft, const glm::vec4& color);
   Rect Place(glm::vec2 size, glm::ivec2 screen) const;
 
   std::string text_;
@@ -88,6 +113,12 @@ class ScreenText : public Component, public Drawable, public ColorTarget {
   glm::vec2 offset_{0.0f};
   glm::vec2 shadowOffset_{0.0f};
   glm::vec4 shadowColor_{0.0f};
+  std::vector<PreparedText> prepared_;
+  std::string characters_;
+  std::vector<TexturePtr> glyphs_;  // by character code, for characters_
+  int glyphOutline_ = 0;            // the pixels of outline round each glyph's picture
+  float spaceWidth_ = 0.0f;
+  glm::ivec2 preparedScreen_{0};
 };
 
 // Where a block of `size` lands when `anchor` of it is put at `point`
