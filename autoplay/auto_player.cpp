@@ -224,7 +224,8 @@ void AutoPlayer::Look(Player& mech) {
 Enemy* AutoPlayer::NearestRobot(const glm::vec3& from, float& distance) const {
   Enemy* best = nullptr;
   distance = std::numeric_limits<float>::max();
-  for (dm::GameObject* o : engine().FindObjectsWithTag("Enemy")) {
+  engine().FindObjectsWithTag("Enemy", robots_);
+  for (dm::GameObject* o : robots_) {
     Enemy* e = o->GetComponent<Enemy>();
     if (e == nullptr || !e->imAlive || !o->activeInHierarchy()) continue;
     if (desktop && !OnScreen(BodyCentre(*o))) continue;

@@ -107,6 +107,7 @@ class AutoPlayer : public dm::Component {
   bool started_ = false;
   int wantedSlot_ = -1;  // desktop: the weapon it steps toward
   DesktopHands hands_;
+  mutable std::vector<dm::GameObject*> robots_;  // kept: a look allocates nothing
 };
 
 }  // namespace dunmarch

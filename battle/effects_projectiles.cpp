@@ -128,11 +128,13 @@ void GameManager::ParkEnemyBullet(EnemyBulletBase& shot) {
 
 void GameManager::ClearField() {
   dm::Engine& e = engine();
-  for (dm::GameObject* o : e.FindObjectsWithTag("Enemy")) e.Destroy(*o);
+  e.FindObjectsWithTag("Enemy", fieldScratch_);
+  for (dm::GameObject* o : fieldScratch_) e.Destroy(*o);
   // A shot carries its tag on its root and its "CannonBall" part; parked
   // spares are tagged too and stay as they are.
   for (const char* tag : {"EnemyBullet", "CannonBall"}) {
-    for (dm::GameObject* o : e.FindObjectsWithTag(tag)) {
+    e.FindObjectsWithTag(tag, fieldScratch_);
+    for (dm::GameObject* o : fieldScratch_) {
       EnemyBulletBase* shot = o->GetComponentInParent<EnemyBulletBase>();
       if (shot == nullptr) {
         e.Destroy(*o);

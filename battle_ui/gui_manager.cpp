@@ -427,9 +427,14 @@ void GuiManager::ClearControls() {
 
 std::vector<dm::ScreenPicture*> GuiManager::PadTargets() {
   std::vector<dm::ScreenPicture*> targets;
+  ListPadTargets(targets);
+  return targets;
+}
+
+void GuiManager::ListPadTargets(std::vector<dm::ScreenPicture*>& targets) {
+  targets.clear();
   // A help page has no buttons; nothing behind it is reached.
-  if (dm::ScreenPicture* shower = helpShower.get(); shower != nullptr && shower->enabled())
-    return targets;
+  if (dm::ScreenPicture* shower = helpShower.get(); shower != nullptr && shower->enabled()) return;
   switch (controlphase) {
     case Common::PAUSED_STATS:
       AddShown(targets, resumeGUI);
@@ -454,7 +459,6 @@ std::vector<dm::ScreenPicture*> GuiManager::PadTargets() {
     default:
       break;
   }
-  return targets;
 }
 
 void GuiManager::dealcontrol() {

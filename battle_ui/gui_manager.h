@@ -172,6 +172,7 @@ class GuiManager : public TouchScreen {
   void dealcontrol() override;
   // The top-most window's buttons (none in the fight or on a help page).
   std::vector<dm::ScreenPicture*> PadTargets() override;
+  void ListPadTargets(std::vector<dm::ScreenPicture*>& targets) override;
   // The help page, or the window the state shows, and its default button.
   const void* TopWindow() override;
   dm::ScreenPicture* DefaultButton() override;

@@ -113,7 +113,8 @@ void TouchScreen::ReadPadNavigation() {
     ShowHighlight();
     return;
   }
-  const std::vector<dm::ScreenPicture*> targets = PadTargets();
+  std::vector<dm::ScreenPicture*>& targets = navTargets_;
+  ListPadTargets(targets);
   if (confirm && plainWindow && targets.empty()) {
     TapAt(glm::vec2(engine().app().screenSize()) * 0.5f);
     return;
@@ -263,7 +264,8 @@ dm::ScreenPicture* TouchScreen::ButtonUnder(glm::vec2 at) {
   const glm::vec2 saved = touchpoint;
   touchpoint = at;
   dm::ScreenPicture* found = nullptr;
-  for (dm::ScreenPicture* button : PadTargets()) {
+  ListPadTargets(underTargets_);
+  for (dm::ScreenPicture* button : underTargets_) {
     if (Drags(*button) || !isingui(*button)) continue;
     found = button;
     break;
@@ -342,7 +344,8 @@ bool TouchScreen::isingui(const dm::ScreenPicture& element) {
 
 bool TouchScreen::NearerButton(const dm::ScreenPicture& element, const dm::Rect& drawn) {
   const float mine = DistanceOutside(drawn, touchpoint);
-  for (dm::ScreenPicture* other : PadTargets()) {
+  ListPadTargets(nearTargets_);
+  for (dm::ScreenPicture* other : nearTargets_) {
     if (other == &element) continue;
     if (!TouchRect(*other).Contains(touchpoint)) continue;
     if (DistanceOutside(other->GetScreenRect(), touchpoint) < mine) return true;

@@ -66,6 +66,9 @@ class TouchScreen : public dm::Component {
   // repeats (MenuSteps): what moves the highlight, or a slider it is on.
   // Read once a frame, whichever asks first.
   glm::vec2 MenuStep();
+  // The same buttons written into `out`, a list the caller keeps: a screen
+  // that fills it itself (the battle's windows) allocates nothing per frame.
+  virtual void ListPadTargets(std::vector<dm::ScreenPicture*>& out) { out = PadTargets(); }
   // A shown button that is dragged rather than clicked (a slider's track, a
   // strip of icons): the mouse's press reaches it at once, as a finger's does.
   virtual bool Drags(const dm::ScreenPicture&) { return false; }
@@ -163,6 +166,8 @@ class TouchScreen : public dm::Component {
   std::array<int, kFingers> fingerIds_{};
   std::array<float, kFingers> fingerBegan_{};
   size_t nextFinger_ = 0;
+  // Kept lists of the buttons shown, one per use (the hit test nests in the others).
+  std::vector<dm::ScreenPicture*> navTargets_, underTargets_, nearTargets_;
 };
 
 }  // namespace dunmarch
