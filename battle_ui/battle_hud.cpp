@@ -16,6 +16,7 @@
 #include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/renderer.h"
 #include "platform/render/textures.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
@@ -180,6 +181,24 @@ class HudBuilder {
       if (!gun->hameIcon) gun->hameIcon = Art(slot.icon);
       if (!gun->selectIcon) gun->selectIcon = Art(slot.selected);
       if (!gun->noHaveIcon) gun->noHaveIcon = Art(slot.locked);
+    }
+  }
+
+  // Every picture and text of the HUD, the hidden windows' too, goes on the
+  // device now at the window's scale, and every pressed face with it: a
+  // window opened or a button pressed mid-battle uploads and scales nothing.
+  void PrepareOnScreen() {
+    dm::Renderer& renderer = engine_.Get<dm::Renderer>();
+    std::vector<dm::Drawable*> drawables;
+    for (const auto& [id, picture] : pictures_) drawables.push_back(picture);
+    for (dm::ScreenPicture* picture : slotPictures_) drawables.push_back(picture);
+    for (const auto& [id, text] : texts_) drawables.push_back(text);
+    renderer.PrepareScreen(drawables);
+    for (const HudPicture& p : layout_.pictures)
+      renderer.Preload(Art(p.pressed), dm::Renderer::Atlas::kScreen);
+    for (const HudWeaponSlot& slot : layout_.weaponSlots) {
+      renderer.Preload(Art(slot.selected), dm::Renderer::Atlas::kScreen);
+      renderer.Preload(Art(slot.locked), dm::Renderer::Atlas::kScreen);
     }
   }
 
@@ -395,6 +414,7 @@ BattleHud BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   }
   // At the scene's top, so it puts the arrow back whatever group hides.
   engine.CreateObject("crosshair").AddComponent<Crosshair>().gui = &gui;
+  b.PrepareOnScreen();
   hud.gui = &gui;
   return hud;
 }

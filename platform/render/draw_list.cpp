@@ -55,6 +55,15 @@ int ClipPolygon(const DrawVertex* in, int count, DrawVertex* out, Field field, i
 
 }  // namespace
 
+DrawList::DrawList() {
+  constexpr size_t kRoomPieces = 8192;
+  vertices_.reserve(4 * kRoomPieces);
+  indices_.reserve(6 * kRoomPieces);
+  pieces_.reserve(kRoomPieces);
+  sendIndices_.reserve(6 * kRoomPieces);
+  batches_.reserve(1024);
+}
+
 void DrawList::Begin(SDL_Renderer* target) {
   target_ = target;
   ++frame_;

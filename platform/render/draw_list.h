@@ -83,6 +83,9 @@ struct DrawStats {
 
 class DrawList {
  public:
+  // Room for a busy frame made at once, so the busiest frame yet (a window
+  // over a big wave) grows no list mid-battle.
+  DrawList();
   void Begin(SDL_Renderer* target);
   // Sets the picture and blend mode of the triangles that follow; pictures
   // on the same atlas page go out in the same call.

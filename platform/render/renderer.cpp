@@ -385,6 +385,25 @@ void Renderer::Draw() {
   if (++framesDrawn_ % 600 == 0) PruneDeviceTextures();
 }
 
+void Renderer::PrepareScreen(const std::vector<Drawable*>& drawables) {
+  if (target_ == nullptr) return;
+  const glm::ivec2 screen = outputSize();
+  engine_.app().setScreenSize(screen);
+  // Two frames running at the same sizes: the scaled copies are made after the second.
+  preparing_ = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    list_.Begin(target_);
+    DrawContext context{*this, list_, screen};
+    context.worldToPixel = glm::mat4(1.0f);
+    context.pixelsPerUnit = 1.0f;
+    for (Drawable* d : drawables) d->Draw(context);
+    list_.Flush();
+    if (software_) ScalePictures();
+  }
+  preparing_ = false;
+  list_.Begin(target_);  // nothing of it is sent
+}
+
 void Renderer::ScalePictures() {
   const uint64_t frame = list_.frame();
   const glm::ivec2 screen = outputSize();
@@ -403,7 +422,10 @@ void Renderer::ScaleAsked(DeviceEntry& entry, ScaledPicture& s, BlendMode blend,
   // Not drawn for ten seconds: the memory back.
   constexpr uint64_t kForgetFrames = 600;
   if (s.wantedFrame != frame) {
-    if (s.made() && s.wantedFrame + kForgetFrames < frame) s.Release();
+    // The screen's pictures (windows, the highlight) are few and shown again.
+    const bool screen =
+        entry.page >= 0 && pages_[static_cast<size_t>(entry.page)]->use == Atlas::kScreen;
+    if (s.made() && !s.kept && !screen && s.wantedFrame + kForgetFrames < frame) s.Release();
     return;
   }
   if (!s.steady || s.wanted == s.size || s.wanted == s.refused) return;
@@ -414,7 +436,11 @@ void Renderer::ScaleAsked(DeviceEntry& entry, ScaledPicture& s, BlendMode blend,
       s.wanted.x > 8192 || s.wanted.y > 8192)
     return;
   TexturePtr source = entry.source.lock();
-  if (!source || s.Make(target_, source->surface(), blend)) return;
+  if (source && s.Make(target_, source->surface(), blend)) {
+    s.kept = preparing_;
+    return;
+  }
+  if (!source) return;
   s.refused = s.wanted;
   log::Error("cannot scale the picture " + source->name() + ": " + SDL_GetError());
 }

@@ -59,6 +59,12 @@ class Renderer : public EngineSystem {
   // so its first appearance in a battle (a robot's first arrival) neither
   // reads a file nor uploads a picture.
   void Preload(const TexturePtr& texture, Atlas atlas);
+  // Draws `drawables` of the screen (hidden now: a window's pictures and
+  // texts, shown later) into two frames that are never shown, so their
+  // device copies, and on the software renderer their copies scaled to the
+  // window, are made now and kept while they are not drawn: the window
+  // then opens without uploading or scaling a picture.
+  void PrepareScreen(const std::vector<Drawable*>& drawables);
   const DrawStats& lastFrameStats() const { return stats_; }
   // Keeps every SDL call of the coming frames (benchmark replay); null stops.
   void setRecording(std::vector<RecordedBatch>* out) { list_.setRecording(out); }
@@ -132,6 +138,7 @@ class Renderer : public EngineSystem {
   };
   std::vector<SortItem> sortScratch_;
   uint64_t framesDrawn_ = 0;
+  bool preparing_ = false;  // scaled copies made now are kept
 };
 
 }  // namespace dm

@@ -149,6 +149,7 @@ void ScaledPicture::Release() {
   size = glm::ivec2(0);
   columns = rows = 0;
   cells.clear();
+  kept = false;
 }
 
 }  // namespace dm

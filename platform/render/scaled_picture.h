@@ -61,6 +61,8 @@ struct ScaledPicture {
   bool steady = false;
   double wantedPixels = 0.0;
   glm::ivec2 refused{0};  // a size the device would not take: not asked again
+  // Made ahead for a picture shown later (a window's): kept while unused.
+  bool kept = false;
 
   Cell CellAt(int column, int row) const {
     return static_cast<Cell>(cells[static_cast<size_t>(row * columns + column)]);
