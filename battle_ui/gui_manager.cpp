@@ -50,6 +50,7 @@ bool Held(const dm::Input& in, const char* action) {
 
 void GuiManager::Start() {
   StartTouchScreen();
+  shopOrder_.reserve(kWeaponCount);  // filled at the first weapon key
   controlphase = Common::FIGHT_STATS;
   // A battle left with the panel open must not start the next one half out.
   weaponButFlyRate = 0.0f;

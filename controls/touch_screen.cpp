@@ -16,6 +16,8 @@ namespace dunmarch {
 void TouchScreen::StartTouchScreen() {
   dm::Platform platform = engine().app().platform();
   notonmob = platform != dm::Platform::kAndroid && platform != dm::Platform::kIPhone;
+  // Made now, hidden: the first window's highlight builds nothing mid-battle.
+  MakeHighlight()->setEnabled(false);
 }
 
 namespace {
@@ -174,6 +176,16 @@ void TouchScreen::TapAt(glm::vec2 at) {
   touchpoint = saved;
 }
 
+dm::ScreenPicture* TouchScreen::MakeHighlight() {
+  if (dm::ScreenPicture* made = highlight_.get()) return made;
+  dm::GameObject& o = engine().CreateObject("padHighlight", &gameObject());
+  o.transform().setPosition(glm::vec3(0.0f, 0.0f, kHighlightDepth));
+  dm::ScreenPicture* frame = &o.AddComponent<dm::ScreenPicture>(
+      engine().Get<dm::Textures>().Get("menu/focus_frame.png"), dm::Rect{});
+  highlight_ = frame;
+  return frame;
+}
+
 void TouchScreen::ShowHighlight() {
   dm::ScreenPicture* focus = padFocus_.get();
   dm::ScreenPicture* frame = highlight_.get();
@@ -181,13 +193,7 @@ void TouchScreen::ShowHighlight() {
     if (frame != nullptr) frame->setEnabled(false);
     return;
   }
-  if (frame == nullptr) {
-    dm::GameObject& o = engine().CreateObject("padHighlight", &gameObject());
-    o.transform().setPosition(glm::vec3(0.0f, 0.0f, kHighlightDepth));
-    frame = &o.AddComponent<dm::ScreenPicture>(
-        engine().Get<dm::Textures>().Get("menu/focus_frame.png"), dm::Rect{});
-    highlight_ = frame;
-  }
+  if (frame == nullptr) frame = MakeHighlight();
   // The frame stands as far out from its button as the layout's scale says.
   const dm::Rect r = focus->GetScreenRect();
   const float margin =

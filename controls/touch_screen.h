@@ -142,6 +142,7 @@ class TouchScreen : public dm::Component {
   void TapFocus();
   void TapAt(glm::vec2 at);
   void ShowHighlight();
+  dm::ScreenPicture* MakeHighlight();
   bool NearerButton(const dm::ScreenPicture& element, const dm::Rect& drawn);
 
   bool PressCounts(float beganAt) const;

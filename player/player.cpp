@@ -36,8 +36,8 @@ void SetTimeByRate(const dm::AnimationStateRef& state, float rate) {
 }
 
 // A stored level, limited to the tables' 10 entries.
-int StoredLevel(const dm::KeyValueStore& store, const char* prefix) {
-  return std::clamp(store.GetInt(SavedKeys::Indexed(prefix, 0), 0), 0, Player::kMaxUpgradeLevel);
+int StoredLevel(const dm::KeyValueStore& store, const std::string& key) {
+  return std::clamp(store.GetInt(key, 0), 0, Player::kMaxUpgradeLevel);
 }
 
 float TableEntry(const std::vector<float>& table, int level, float fallback) {
@@ -139,8 +139,11 @@ void Player::OnCollisionStay(const dm::Collision& collision) {
 
 void Player::PlayerInti() {
   const dm::KeyValueStore& store = engine().store();
-  HPlevel = StoredLevel(store, SavedKeys::kGunUpgrade1Level);
-  shieldLecel = StoredLevel(store, SavedKeys::kGunUpgrade2Level);
+  // The mech's own record's keys, built once rather than at every revive.
+  static const std::string kHealthKey = SavedKeys::Indexed(SavedKeys::kGunUpgrade1Level, 0);
+  static const std::string kShieldKey = SavedKeys::Indexed(SavedKeys::kGunUpgrade2Level, 0);
+  HPlevel = StoredLevel(store, kHealthKey);
+  shieldLecel = StoredLevel(store, kShieldKey);
   if (const StandardWeaponData* data = myStandardData.get()) {
     maxHP = TableEntry(data->newFirstProp, HPlevel, maxHP);
     maxShield = TableEntry(data->newSecondProp, shieldLecel, maxShield);

@@ -62,11 +62,14 @@ namespace {
 constexpr size_t kHitRoom = 32;
 }  // namespace
 
-void Gun::Start() {
+Gun::Gun() {
   hits.reserve(kHitRoom);
   barrelHits_.reserve(kHitRoom);
   barrelRay_.reserve(kHitRoom);
   barrelFound_.reserve(kHitRoom);
+}
+
+void Gun::Start() {
   GunStart();
 }
 

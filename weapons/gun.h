@@ -38,6 +38,8 @@ class Gun : public dm::Component, public GunStats {
  public:
   static constexpr int kMaxLevel = 9;
   static constexpr float kUnlimited = -1.0f;
+  // The hit lists' room is made with the weapon, not when it is first taken in hand.
+  Gun();
   // What `extendPropType` names as the second upgrade line's property.
   enum ExtendProp { kShootSpeed = 0, kCirtRate = 1, kRadius = 2, kPower = 3 };
 
