@@ -26,6 +26,12 @@ void ParticleEmitter::Awake() {
   // Each emitter draws from its own stream, seeded from the game's, so a
   // seeded run replays the same effects.
   rng_ = static_cast<uint64_t>(engine().random().Range(1, 0x7FFFFFFF)) * 0x9E3779B97F4A7C15ull | 1;
+  // The turned pictures and the device copy are made as the scene loads, so
+  // the first frame (or a later first burst) makes none.
+  if (!material) return;
+  const TurnedFrames* turned = Turned();
+  engine().Get<Renderer>().DeviceTexture(
+      turned != nullptr ? turned->texture() : material->mainTexture, material->blend);
 }
 
 float ParticleEmitter::Random01() {
