@@ -382,7 +382,8 @@ void Renderer::Draw() {
     }
   }
   pendingCaptures_.clear();
-  if (++framesDrawn_ % 600 == 0) PruneDeviceTextures();
+  if (++framesDrawn_ % 600 == 0 || pruneSoon_) PruneDeviceTextures();
+  pruneSoon_ = false;
 }
 
 void Renderer::PrepareScreen(const std::vector<Drawable*>& drawables) {

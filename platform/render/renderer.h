@@ -35,6 +35,8 @@ class Renderer : public EngineSystem {
   glm::ivec2 outputSize() const;
 
   void Draw() override;
+  // Device copies of pictures let go with the scene go at the next frame's drawing.
+  void OnSceneUnload() override { pruneSoon_ = true; }
   // Writes the next drawn frame to a PNG file (the game's screenshot keys).
   void RequestCapture(const std::string& path) { pendingCaptures_.push_back(path); }
   // Reads what the target holds now into a PNG file.
@@ -139,6 +141,7 @@ class Renderer : public EngineSystem {
   std::vector<SortItem> sortScratch_;
   uint64_t framesDrawn_ = 0;
   bool preparing_ = false;  // scaled copies made now are kept
+  bool pruneSoon_ = false;
 };
 
 }  // namespace dm

@@ -20,6 +20,17 @@ std::string Textures::ArtRoot() {
   return s.tried.empty() ? "art" : s.tried.front();
 }
 
+void Textures::EndFrame() {
+  if (!sweep_) return;
+  sweep_ = false;
+  std::erase_if(cache_, [](const auto& entry) {
+    const TexturePtr& t = entry.second;
+    const size_t bytes =
+        t ? static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4u : 0u;
+    return t && t.use_count() == 1 && bytes > kLargeBytes;
+  });
+}
+
 TexturePtr Textures::Get(const std::string& relativePath) {
   auto it = cache_.find(relativePath);
   if (it != cache_.end()) return it->second;
