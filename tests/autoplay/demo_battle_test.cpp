@@ -12,9 +12,6 @@
 #include "autoplay/demo_battle.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
-#include "platform/app/app_services.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_text.h"
 #include "player/player.h"
@@ -22,27 +19,21 @@
 #include "scenes/menu_scenes.h"
 #include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
-#include "tests/support/battle_probe.h"
-#include "tests/support/class_wide_state.h"
+#include "tests/support/battle_fixture.h"
 #include "tests/support/recording_sound.h"
 
 namespace dunmarch {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 using K = dm::InputEvent::Kind;
 
-class DemoBattle : public ::testing::Test {
+class DemoBattle : public ::dunmarch::testing::BattleFixture {
  protected:
   void SetUp() override {
-    ResetClassWideState();
-    dm::log::SetQuiet(true);
+    StartEngine();
     dir_ = std::filesystem::temp_directory_path() / "dm-demo-battle";
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    dm::AppConfig config;
-    config.platform = dm::Platform::kAndroid;
-    engine_.SetApp(std::make_unique<dm::AppServices>(config));
     engine_.SetStore(dm::KeyValueStore::Open((dir_ / "progress.db").string()));
     dm::KeyValueStore& store = engine_.store();
     RunFirstStart(store, TestContent()->firstStart, 1);
@@ -67,7 +58,7 @@ class DemoBattle : public ::testing::Test {
     engine_.LoadSceneNow("menu");
   }
   void TearDown() override {
-    ResetClassWideState();
+    BattleFixture::TearDown();
     std::filesystem::remove_all(dir_);
   }
 
@@ -95,7 +86,6 @@ class DemoBattle : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
-  dm::Engine engine_;
   dm::KeyValueStore* store_ = nullptr;
   std::map<std::string, std::string> before_;
   RecordingSound* music_ = nullptr;

@@ -8,62 +8,30 @@
 #include <string>
 #include <vector>
 
-#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "game/common.h"
 #include "game/global_data.h"
 #include "game/projectile_seams.h"
-#include "platform/app/app_services.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
-#include "player/player.h"
-#include "scenes/battle_setup.h"
-#include "screens/first_start.h"
-#include "tests/scenes/test_content.h"
-#include "tests/support/class_wide_state.h"
+#include "tests/support/battle_fixture.h"
 
 namespace dunmarch {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kEndlessLevel = 10;
 
-class LongBattle : public ::testing::Test {
+class LongBattle : public ::dunmarch::testing::BattleFixture {
  protected:
   void SetUp() override {
-    ResetClassWideState();
-    dm::log::SetQuiet(true);
-    dm::AppConfig config;
-    config.platform = dm::Platform::kAndroid;
-    engine_.SetApp(std::make_unique<dm::AppServices>(config));
-    engine_.random().Seed(10925);
-    RunFirstStart(engine_.store(), TestContent()->firstStart, 0);
-    engine_.store().SetInt("RetardLookPlayTut", 1);
-    dm::LaunchOptions options;
-    options.level = kEndlessLevel;
-    options.mode = GlobalData::kEndlessMode;
-    std::string error;
-    ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
-    engine_.LoadSceneNow("maingame");
-    Frame();
-    manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
-    gui_ = manager_->guiManager.get();
-    ASSERT_NE(gui_, nullptr);
-    kinds_ = manager_->enemyBulletTemplate.size();
+    ::dunmarch::testing::BattleStart start;
+    start.level = kEndlessLevel;
+    start.mode = GlobalData::kEndlessMode;
+    start.seed = 10925;
+    ASSERT_NO_FATAL_FAILURE(EnterBattle(start));
+    kinds_ = RobotShotTemplates(*manager_).size();
     peak_.assign(kinds_, 0);
-  }
-  void TearDown() override { ResetClassWideState(); }
-
-  void Touch(dm::InputEvent::Kind kind, glm::vec2 at) {
-    dm::InputEvent e;
-    e.kind = kind;
-    e.position = at;
-    e.fingerId = 7;
-    engine_.input().Push(e);
   }
 
   // The robots' shots that exist, per template: all of them, and those in
@@ -88,8 +56,8 @@ class LongBattle : public ::testing::Test {
   static size_t Need(size_t peak) { return peak + std::max(ProjectilePool::kMinSpares, peak / 4); }
 
   // One frame, with the racks held to the battle's need.
-  void Frame() {
-    engine_.RunFrame(kFrame);
+  void WatchedFrame() {
+    Frame();
     if (peak_.empty()) return;
     const Shots s = CountShots();
     for (size_t kind = 0; kind < kinds_; ++kind) {
@@ -108,14 +76,14 @@ class LongBattle : public ::testing::Test {
   bool FallAndRevive() {
     for (int frames = 0; GuiManager::controlphase != Common::IS_REVIVE_STATS; ++frames) {
       if (frames > 60 * 180 || !overNeed_.empty()) return false;
-      Frame();
+      WatchedFrame();
     }
-    for (int i = 0; i < 30; ++i) Frame();  // a moment to read the window
+    for (int i = 0; i < 30; ++i) WatchedFrame();  // a moment to read the window
     const glm::vec2 revive = gui_->reviveGUI->GetScreenRect().center();
-    Touch(dm::InputEvent::Kind::kTouchDown, revive);
-    Frame();
-    Touch(dm::InputEvent::Kind::kTouchUp, revive);
-    Frame();  // the clean-up's removals take effect at the end of this frame
+    Touch(dm::InputEvent::Kind::kTouchDown, revive, 7);
+    WatchedFrame();
+    Touch(dm::InputEvent::Kind::kTouchUp, revive, 7);
+    WatchedFrame();  // the clean-up's removals take effect at the end of this frame
     return GuiManager::controlphase == Common::FIGHT_STATS;
   }
 
@@ -127,9 +95,6 @@ class LongBattle : public ::testing::Test {
     return engine_.Get<dm::PhysicsWorld>().bodyCount() - robots;
   }
 
-  dm::Engine engine_;
-  GameManager* manager_ = nullptr;
-  GuiManager* gui_ = nullptr;
   size_t kinds_ = 0;
   std::vector<size_t> peak_;
   std::string overNeed_;  // the first moment a rack held more than the need

@@ -8,56 +8,32 @@
 #include <limits>
 #include <string>
 
-#include "battle/game_manager.h"
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
 #include "game/common.h"
-#include "game/global_data.h"
-#include "platform/app/app_services.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "game/level_diff_data.h"
+#include "platform/core/game_object.h"
 #include "platform/store/kv_store.h"
 #include "platform/ui/screen_picture.h"
 #include "player/player.h"
-#include "scenes/battle_setup.h"
-#include "scenes/menu_scenes.h"
-#include "screens/first_start.h"
-#include "tests/scenes/test_content.h"
-#include "tests/support/class_wide_state.h"
+#include "tests/support/battle_fixture.h"
 #include "tests/support/window_grace.h"
 
 namespace dunmarch {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 using K = dm::InputEvent::Kind;
 
-class ScriptedBattle : public ::testing::Test {
+class ScriptedBattle : public ::dunmarch::testing::BattleFixture {
  protected:
   void SetUp() override {
-    ResetClassWideState();
-    dm::log::SetQuiet(true);
-    dm::AppConfig config;
-    config.platform = dm::Platform::kAndroid;
-    engine_.SetApp(std::make_unique<dm::AppServices>(config));
-    RunFirstStart(engine_.store(), TestContent()->firstStart, 0);
-    engine_.store().SetInt("RetardLookPlayTut", 1);
-    dm::LaunchOptions options;
-    options.level = 0;
-    options.mode = 0;
-    std::string error;
-    ASSERT_TRUE(SetUpBattle(engine_, options, TestContent(), error)) << error;
-    SetUpMenuScenes(engine_, options, TestContent());
-    money_ = engine_.store().GetInt("money");
-    engine_.LoadSceneNow("maingame");
-    Frame();
-    manager_ = engine_.FindObject("GameManager")->GetComponent<GameManager>();
-    mech_ = engine_.FindObject("Player")->GetComponent<Player>();
-    gui_ = manager_->guiManager.get();
-    ASSERT_NE(gui_, nullptr);
+    ::dunmarch::testing::BattleStart start;
+    start.menus = true;
+    start.fill = [this](dm::KeyValueStore& store) { money_ = store.GetInt("money"); };
+    ASSERT_NO_FATAL_FAILURE(EnterBattle(start));
     // The first level pays no extra; these battles pay 30 % more, as the
     // fourth level does, so a credit worked out in float shows.
-    manager_->levelDiffDatas[0].enemyMoneyMulit = 0.3f;
+    LevelRowsOf(*manager_)[0].enemyMoneyMulit = 0.3f;
   }
   // The battle's money as the store is credited it: 130 % of it, truncated.
   static int64_t Credit(int money) { return static_cast<int64_t>(money) * 13 / 10; }
@@ -66,16 +42,6 @@ class ScriptedBattle : public ::testing::Test {
     const int64_t tenths = static_cast<int64_t>(money) * 13;
     const int64_t whole = tenths / 10, rest = tenths % 10;
     return rest > 5 || (rest == 5 && whole % 2 != 0) ? whole + 1 : whole;
-  }
-  void TearDown() override { ResetClassWideState(); }
-
-  void Frame() { engine_.RunFrame(kFrame); }
-  void Touch(K kind, glm::vec2 at, int finger) {
-    dm::InputEvent e;
-    e.kind = kind;
-    e.position = at;
-    e.fingerId = finger;
-    engine_.input().Push(e);
   }
   void Tap(glm::vec2 at) {
     for (int f = 0; f < ::dunmarch::testing::kWindowSettleFrames; ++f) Frame();
@@ -118,15 +84,11 @@ class ScriptedBattle : public ::testing::Test {
     held = true;
   }
 
-  dm::Engine engine_;
   int money_ = 0;
-  GameManager* manager_ = nullptr;
-  Player* mech_ = nullptr;
-  GuiManager* gui_ = nullptr;
 };
 
 TEST_F(ScriptedBattle, AimingAtTheNearestRobotWinsTheFirstLevelsKillBattle) {
-  const int goal = manager_->totalKill;
+  const int goal = KillGoal(*manager_);
   ASSERT_GT(goal, 0);
   bool held = false;
   int frames = 0;
@@ -139,21 +101,20 @@ TEST_F(ScriptedBattle, AimingAtTheNearestRobotWinsTheFirstLevelsKillBattle) {
     Frame();
   }
   ASSERT_EQ(GuiManager::controlphase, Common::RESULT_STATS) << "no result after " << frames;
-  EXPECT_GE(manager_->curKill, goal);
-  EXPECT_EQ(manager_->resultTitle, "YOU WIN");
-  EXPECT_TRUE(manager_->resultWindow->activeSelf());
+  EXPECT_GE(Kills(*manager_), goal);
+  EXPECT_EQ(ResultTitle(*manager_), "YOU WIN");
+  EXPECT_TRUE(ResultWindowOf(*manager_)->activeSelf());
   const dm::KeyValueStore& store = engine_.store();
-  const LevelDiffData& row = manager_->CurrentRow();
+  const LevelDiffData& row = CurrentRowOf(*manager_);
   const int occupy = store.GetInt("occupyLevel0");
   EXPECT_GE(occupy, row.occupyAddMin);
   EXPECT_LT(occupy, row.occupyAddMax);
   EXPECT_EQ(store.GetInt("lastGameTaveoverAnArea"), 0) << "one win does not take the level over";
-  EXPECT_EQ(store.GetInt("totalKill"), manager_->curKill);
-  const int64_t credit = Credit(manager_->thisLevelMoney);
-  EXPECT_NE(
-      manager_->resultText.find("- " + std::to_string(Shown(manager_->thisLevelMoney)) + " -"),
-      std::string::npos)
-      << manager_->resultText;
+  EXPECT_EQ(store.GetInt("totalKill"), Kills(*manager_));
+  const int64_t credit = Credit(LevelMoney(*manager_));
+  EXPECT_NE(ResultText(*manager_).find("- " + std::to_string(Shown(LevelMoney(*manager_))) + " -"),
+            std::string::npos)
+      << ResultText(*manager_);
   Tap({640, 360});
   EXPECT_EQ(engine_.currentScene(), "levelselect");
   EXPECT_EQ(engine_.store().GetInt("money"), money_ + credit);
@@ -173,11 +134,11 @@ TEST_F(ScriptedBattle, FallingRevivingFallingAgainAndGivingUpStoresTheLostBattle
   };
   FallToTheRobots();
   ASSERT_EQ(GuiManager::controlphase, Common::IS_REVIVE_STATS) << "the robots never got the mech";
-  const int killsBefore = manager_->curKill;
+  const int killsBefore = Kills(*manager_);
   Tap(Centre(gui_->reviveGUI));
   EXPECT_EQ(mech_->HP, mech_->maxHP);
   EXPECT_TRUE(engine_.FindObjectsWithTag("Enemy").empty()) << "the field is cleared";
-  EXPECT_EQ(manager_->curKill, killsBefore);
+  EXPECT_EQ(Kills(*manager_), killsBefore);
   for (int i = 0; i < 60; ++i) Frame();
   FallToTheRobots();
   ASSERT_EQ(GuiManager::controlphase, Common::IS_REVIVE_STATS) << "no second revive window";
@@ -185,13 +146,13 @@ TEST_F(ScriptedBattle, FallingRevivingFallingAgainAndGivingUpStoresTheLostBattle
   ASSERT_EQ(GuiManager::controlphase, Common::IS_GIVEUP_STATS) << "giving up asks once more";
   Tap(Centre(gui_->giveUpYesGUI));
   ASSERT_EQ(GuiManager::controlphase, Common::RESULT_STATS);
-  EXPECT_EQ(manager_->resultTitle, "YOU LOSE");
+  EXPECT_EQ(ResultTitle(*manager_), "YOU LOSE");
   const dm::KeyValueStore& store = engine_.store();
   EXPECT_EQ(store.GetInt("occupyLevel0"), 12) << "a lost battle leaves the occupation";
   EXPECT_EQ(store.GetInt("lastGameTaveoverAnArea"), 0);
-  EXPECT_EQ(store.GetInt("totalKill"), manager_->curKill);
-  EXPECT_NE(manager_->resultText.find("- 12% -"), std::string::npos) << manager_->resultText;
-  const int64_t credit = Credit(manager_->thisLevelMoney);
+  EXPECT_EQ(store.GetInt("totalKill"), Kills(*manager_));
+  EXPECT_NE(ResultText(*manager_).find("- 12% -"), std::string::npos) << ResultText(*manager_);
+  const int64_t credit = Credit(LevelMoney(*manager_));
   Tap({200, 200});
   EXPECT_EQ(engine_.currentScene(), "levelselect");
   EXPECT_EQ(engine_.store().GetInt("money"), money_ + credit);

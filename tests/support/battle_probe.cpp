@@ -36,6 +36,10 @@ void SetLevelRows(BattleServices& m, std::vector<LevelDiffData> rows) {
   Of(m).levelDiffDatas = std::move(rows);
 }
 
+std::vector<LevelDiffData>& LevelRowsOf(BattleServices& m) {
+  return Of(m).levelDiffDatas;
+}
+
 void SetEnemyCatalogue(BattleServices& m, EnemyData* data) {
   Of(m).enemyData = data;
 }
@@ -112,12 +116,24 @@ ammoBar* AmmoBarOf(const BattleServices& m) {
   return Of(m).playerUsingWeaponAmmoBarSpt.get();
 }
 
+const LevelDiffData& CurrentRowOf(const BattleServices& m) {
+  return Of(m).CurrentRow();
+}
+
+dm::GameObject* ResultWindowOf(const BattleServices& m) {
+  return Of(m).resultWindow.get();
+}
+
 BattleEffects& EffectsOf(BattleServices& m) {
   return Of(m);
 }
 
 int Kills(const BattleServices& m) {
   return Of(m).curKill;
+}
+
+int KillGoal(const BattleServices& m) {
+  return Of(m).totalKill;
 }
 
 int LevelMoney(const BattleServices& m) {
@@ -142,6 +158,10 @@ float TotalRun(const BattleServices& m) {
 
 const std::string& ResultTitle(const BattleServices& m) {
   return Of(m).resultTitle;
+}
+
+const std::string& ResultText(const BattleServices& m) {
+  return Of(m).resultText;
 }
 
 FlightRef<PlayerBulletBase>& NewestPlayerBullet(BattleServices& m) {

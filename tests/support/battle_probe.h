@@ -39,6 +39,8 @@ BattleServices* BattleManagerOn(dm::GameObject* o);
 
 // What the scene assembly hands the manager.
 void SetLevelRows(BattleServices& m, std::vector<LevelDiffData> rows);
+// The level rows in place, for a test that changes one after the scene is built.
+std::vector<LevelDiffData>& LevelRowsOf(BattleServices& m);
 void SetEnemyCatalogue(BattleServices& m, EnemyData* data);
 void SetMech(BattleServices& m, Player* mech, dm::GameObject* mechObject);
 void SetMasks(BattleServices& m, dm::LayerMask playerGunMask, dm::LayerMask enemyMask);
@@ -60,18 +62,22 @@ GuiManager* HudOf(const BattleServices& m);
 CameraControler* CameraOf(const BattleServices& m);
 dm::ScreenText* AmmoTextOf(const BattleServices& m);
 ammoBar* AmmoBarOf(const BattleServices& m);
+const LevelDiffData& CurrentRowOf(const BattleServices& m);
+dm::GameObject* ResultWindowOf(const BattleServices& m);
 
 // The effect emitters.
 BattleEffects& EffectsOf(BattleServices& m);
 
 // The score.
 int Kills(const BattleServices& m);
+int KillGoal(const BattleServices& m);  // in the kill goal
 int LevelMoney(const BattleServices& m);
 bool Won(const BattleServices& m);
 float Survived(const BattleServices& m);  // seconds, in the survival goal
 float RunSoFar(const BattleServices& m);  // metres, in the distance goal
 float TotalRun(const BattleServices& m);
 const std::string& ResultTitle(const BattleServices& m);
+const std::string& ResultText(const BattleServices& m);
 
 // The projectile each service made last, and the robot shots' rack.
 FlightRef<PlayerBulletBase>& NewestPlayerBullet(BattleServices& m);

@@ -12,23 +12,15 @@
 
 #include "battle_ui/gui_manager.h"
 #include "enemies/enemy.h"
-#include "game/common.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
-#include "platform/app/app_services.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/physics/collider.h"
-#include "platform/store/kv_store.h"
 #include "player/player.h"
 #include "player/player_controler.h"
-#include "scenes/battle_setup.h"
-#include "screens/first_start.h"
 #include "tests/scenes/test_content.h"
-#include "tests/support/battle_probe.h"
-#include "tests/support/class_wide_state.h"
+#include "tests/support/battle_fixture.h"
 #include "weapons/gun.h"
 #include "weapons/weapon_records.h"
 #include "world/camera_controler.h"
@@ -36,7 +28,6 @@
 namespace dunmarch {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 using K = dm::InputEvent::Kind;
 
 constexpr int kSparkWalker = 0;
@@ -44,47 +35,32 @@ constexpr int kFlyGunner = 4;
 constexpr int kHusk = 5;
 constexpr int kRobotTypes = 8;
 
-class HitsFelt : public ::testing::Test {
+class HitsFelt : public ::dunmarch::testing::BattleFixture {
  protected:
   void SetUp() override {
-    ResetClassWideState();
-    dm::log::SetQuiet(true);
-    dm::AppConfig config;
-    config.platform = dm::Platform::kAndroid;
-    engine_.SetApp(std::make_unique<dm::AppServices>(config));
-    dm::KeyValueStore& store = engine_.store();
-    RunFirstStart(store, TestContent()->firstStart, 0);
-    store.SetInt("RetardLookPlayTut", 1);
-    // Every weapon owned and full.
-    for (int r = 1; r <= 7; ++r) {
-      store.SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, r), 1);
-      const WeaponRecordContent* rec = TestContent()->weapons->Find(r);
-      if (rec != nullptr && rec->maxAmmo > 0 &&
-          TestContent()->firstStart.intiAmmo[static_cast<size_t>(r)] != -1)
-        store.SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, r), rec->maxAmmo);
-    }
-    GlobalData::controlType = 0;
-    dm::LaunchOptions options;
-    options.level = 0;
-    options.mode = GlobalData::kKillMode;
-    std::string error;
-    ASSERT_TRUE(SetUpBattle(engine_, options, Content(), error)) << error;
-    engine_.LoadSceneNow("maingame");
-    Frame();
-    manager_ = BattleManagerOn(engine_.FindObject("GameManager"));
-    mech_ = MechOf(*manager_);
-    gui_ = HudOf(*manager_);
+    ::dunmarch::testing::BattleStart start;
+    start.mode = GlobalData::kKillMode;
+    start.content = Content();
+    start.fill = [](dm::KeyValueStore& store) {
+      // Every weapon owned and full.
+      for (int r = 1; r <= 7; ++r) {
+        store.SetInt(SavedKeys::Indexed(SavedKeys::kGunHave, r), 1);
+        const WeaponRecordContent* rec = TestContent()->weapons->Find(r);
+        if (rec != nullptr && rec->maxAmmo > 0 &&
+            TestContent()->firstStart.intiAmmo[static_cast<size_t>(r)] != -1)
+          store.SetInt(SavedKeys::Indexed(SavedKeys::kGunAmmo, r), rec->maxAmmo);
+      }
+      GlobalData::controlType = 0;
+    };
+    ASSERT_NO_FATAL_FAILURE(EnterBattle(start));
     camera_ = CameraOf(*manager_);
-    ASSERT_NE(gui_, nullptr);
     ASSERT_NE(camera_, nullptr);
     // The robots come one at a time, from the test.
     engine_.FindObject("EnemyCreater")->SetActive(false);
     ClearRobots();
   }
-  void TearDown() override { ResetClassWideState(); }
   virtual std::shared_ptr<const GameContent> Content() const { return TestContent(); }
 
-  void Frame() { engine_.RunFrame(kFrame); }
   dm::SilentAudioDevice& Device() { return *engine_.Get<dm::AudioSystem>().silentDevice(); }
   int Heard(const char* clip) {
     int n = 0;
@@ -105,13 +81,6 @@ class HitsFelt : public ::testing::Test {
       if (Enemy* e = o->GetComponent<Enemy>()) return e;
     return nullptr;
   }
-  void Touch(K kind, glm::vec2 at) {
-    dm::InputEvent e;
-    e.kind = kind;
-    e.position = at;
-    e.fingerId = 1;
-    engine_.input().Push(e);
-  }
   // A finger on the fire pad, pointed from the shoulder the shots leave at
   // the middle of the robot's body.
   void AimAt(const Enemy& robot) {
@@ -120,11 +89,11 @@ class HitsFelt : public ::testing::Test {
     glm::vec2 dir = glm::vec2(middle - mech_->playerControler->AnchorPosition());
     if (glm::length(dir) < 1e-3f) dir = {1.0f, 0.0f};
     Touch(fingerDown_ ? K::kTouchMove : K::kTouchDown,
-          gui_->firePadRect.center() + glm::normalize(dir) * 80.0f);
+          gui_->firePadRect.center() + glm::normalize(dir) * 80.0f, kFinger);
     fingerDown_ = true;
   }
   void LiftFinger() {
-    if (fingerDown_) Touch(K::kTouchUp, gui_->firePadRect.center());
+    if (fingerDown_) Touch(K::kTouchUp, gui_->firePadRect.center(), kFinger);
     fingerDown_ = false;
     Frame();
   }
@@ -139,7 +108,7 @@ class HitsFelt : public ::testing::Test {
       if (robot && (!presses || frame % 6 < 3)) {
         AimAt(*robot);
       } else if (fingerDown_) {
-        Touch(K::kTouchUp, gui_->firePadRect.center());
+        Touch(K::kTouchUp, gui_->firePadRect.center(), kFinger);
         fingerDown_ = false;
       }
       mech_->shield = mech_->maxShield;  // the robot's blows never end the test
@@ -155,11 +124,8 @@ class HitsFelt : public ::testing::Test {
     Frame();
   }
 
-  dm::Engine engine_;
-  BattleServices* manager_ = nullptr;
-  Player* mech_ = nullptr;
-  GuiManager* gui_ = nullptr;
   CameraControler* camera_ = nullptr;
+  static constexpr int kFinger = 1;
   bool fingerDown_ = false;
 };
 
