@@ -25,8 +25,8 @@ FramePacer::Clock::time_point FramePacer::NextStart(Clock::time_point now) {
     return now;
   }
   next_ += period_;
-  // More than a frame behind (a stall, a load): start counting from now.
-  if (now > next_ + period_) next_ = now;
+  // Late (a long frame, a stall, a load): shown now, counted from now.
+  if (now > next_ + kSlack) next_ = now;
   return next_ > now ? next_ : now;
 }
 
@@ -34,7 +34,10 @@ void FramePacer::Wait() {
   if (cap_ == 0) return;
   const Clock::time_point start = NextStart(Clock::now());
   if (start - Clock::now() > kSpinBefore) std::this_thread::sleep_until(start - kSpinBefore);
-  while (Clock::now() < start) std::this_thread::yield();
+  Clock::time_point now = Clock::now();
+  while (now < start) now = Clock::now();
+  lateness_.Note(now - start);
+  beats_.NoteShownAt(now);
 }
 
 }  // namespace dm

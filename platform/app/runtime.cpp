@@ -8,6 +8,7 @@
 
 #include "platform/app/app_services.h"
 #include "platform/app/atomic_file.h"
+#include "platform/app/frame_intervals.h"
 #include "platform/app/store_notice.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -96,6 +97,7 @@ struct GameRun::Parts {
   int64_t frame = 0;
   double lastFrameMs = 0.0;   // the game's own work in the last frame
   double frameMsTotal = 0.0;  // over every frame, for the closing log line
+  FrameIntervals shown;       // between frames shown, for the same line
 };
 
 GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -197,16 +199,20 @@ std::unique_ptr<GameRun> GameRun::Start(const LaunchOptions& options, const Game
 bool GameRun::Step() {
   Parts& p = *parts_;
   if (p.frames >= 0 && p.frame >= p.frames) return false;
-  // The frame cap's wait comes before the events are read: a key pressed
-  // during the wait acts in this frame, not the one after.
   const float frameTime = p.frontend->NextFrameTime();
   if (QuitSignalled() || !p.frontend->PumpEvents(p.engine)) return false;
   p.replay.Feed(static_cast<uint64_t>(p.frame), p.engine.input());
-  const auto begun = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto begun = Clock::now();
   p.engine.RunFrame(frameTime);
+  const auto drawn = Clock::now();
+  p.frontend->WaitToShow();
+  const auto showing = Clock::now();
   p.frontend->Present(p.engine);
+  const auto shown = Clock::now();
+  p.shown.NoteShownAt(shown);
   p.lastFrameMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
+      std::chrono::duration<double, std::milli>((drawn - begun) + (shown - showing)).count();
   p.frameMsTotal += p.lastFrameMs;
   ++p.frame;
   if (p.engine.quitRequested()) return false;
@@ -224,6 +230,10 @@ int GameRun::Finish() {
               std::to_string(p.frameMsTotal / static_cast<double>(p.frame)) +
               " ms of the game's work each on average");
   }
+  // How evenly a window showed its frames: the frame cap's beat, and what
+  // the renderer's own presenting adds to it.
+  if (!p.options.headless && p.shown.count() > 0)
+    log::Info("frame intervals, each frame shown: " + p.shown.Summary());
   std::string error;
   int status = 0;
   if (!p.options.screenshot.empty()) {

@@ -23,6 +23,9 @@ class Frontend {
   virtual bool PumpEvents(Engine& engine) = 0;
   // The length of the coming frame in seconds.
   virtual float NextFrameTime() = 0;
+  // Waits, once the frame is drawn, until it is time to show it (a frame
+  // cap); not counted as the game's work.
+  virtual void WaitToShow() {}
   // Shows the drawn frame (window) or does nothing (headless).
   virtual void Present(Engine& /*engine*/) {}
   // Writes the last drawn frame to a PNG file.

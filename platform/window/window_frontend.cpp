@@ -65,6 +65,10 @@ class WindowFrontend : public Frontend {
     engine_.app().SetDisplayListener([this](const DisplaySettings& d) { Apply(d); });
   }
   ~WindowFrontend() override {
+    if (pacer_.beats().count() > 0) {
+      log::Info("frame cap: frames handed over to show every " + pacer_.beats().Summary() +
+                "; waits ended late by " + pacer_.lateness().Summary());
+    }
     engine_.app().SetDisplayListener(nullptr);
     NotePlace();
     engine_.app().SaveDisplay();
@@ -88,12 +92,17 @@ class WindowFrontend : public Frontend {
   }
 
   float NextFrameTime() override {
-    pacer_.Wait();
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last_).count();
     last_ = now;
     return std::clamp(dt, 0.0f, kLongestFrame);
   }
+
+  // The cap waits between drawing and showing, so frames are shown one
+  // period apart however long each took to make (as vsync does); waiting
+  // before the frame instead let every change in the work show as an uneven
+  // interval.
+  void WaitToShow() override { pacer_.Wait(); }
 
   void Present(Engine& engine) override {
     SDL_RenderPresent(renderer_);

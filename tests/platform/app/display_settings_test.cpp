@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/app/app_services.h"
+#include "platform/app/frame_intervals.h"
 #include "platform/app/frame_pacer.h"
 #include "platform/core/log.h"
 
@@ -128,7 +129,7 @@ TEST(DisplaySettings, TheWindowOpensWhereItWasOnlyWhileItsMonitorIsThere) {
   EXPECT_EQ(small.height, 480);
 }
 
-TEST(FramePacer, SpacesFramesEvenlyAndStartsAgainAfterAStall) {
+TEST(FramePacer, SpacesFramesEvenlyAndCountsAgainFromALateFrame) {
   using namespace std::chrono;
   using Ms = duration<double, std::milli>;
   FramePacer pacer;
@@ -138,9 +139,14 @@ TEST(FramePacer, SpacesFramesEvenlyAndStartsAgainAfterAStall) {
   auto ms = [&](FramePacer::Clock::time_point p) { return Ms(p - t0).count(); };
   EXPECT_NEAR(ms(pacer.NextStart(at(0))), 0.0, 0.01);
   EXPECT_NEAR(ms(pacer.NextStart(at(5))), 16.667, 0.01) << "a quick frame waits for its time";
-  // Finishing late (but within a frame) starts at once and keeps the beat.
-  EXPECT_NEAR(ms(pacer.NextStart(at(40))), 40.0, 0.01);
-  EXPECT_NEAR(ms(pacer.NextStart(at(41))), 50.0, 0.01) << "back on the 60 Hz grid";
+  // Ready a little after its time (within the slack): shown at once, and
+  // the beat is kept, so small overshoots do not slow the rate.
+  EXPECT_NEAR(ms(pacer.NextStart(at(33.9))), 33.9, 0.01);
+  EXPECT_NEAR(ms(pacer.NextStart(at(40))), 50.0, 0.01) << "still on the 60 Hz grid";
+  // Ready well after its time (but within a frame): shown at once and
+  // counted from then; catching up would show the next one after 3 ms.
+  EXPECT_NEAR(ms(pacer.NextStart(at(70))), 70.0, 0.01);
+  EXPECT_NEAR(ms(pacer.NextStart(at(71))), 86.667, 0.01) << "a whole period after the late one";
   // A stall of several frames: counting starts from its end, no rush of frames.
   EXPECT_NEAR(ms(pacer.NextStart(at(200))), 200.0, 0.01);
   EXPECT_NEAR(ms(pacer.NextStart(at(201))), 216.667, 0.01);
@@ -149,6 +155,33 @@ TEST(FramePacer, SpacesFramesEvenlyAndStartsAgainAfterAStall) {
   pacer.SetCap(120);
   pacer.NextStart(at(300));
   EXPECT_NEAR(ms(pacer.NextStart(at(301))), 308.333, 0.01);
+}
+
+TEST(FrameIntervals, ReportsTheMedianSpreadAndLongestOfTheFramesShown) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  auto interval = [](double ms) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Ms(ms));
+  };
+  FrameIntervals none;
+  EXPECT_EQ(none.PercentileMs(0.5), 0.0);
+  // Five distinct intervals noted out of order: the median is the third
+  // smallest (a rule rounding the rank down would give the second).
+  FrameIntervals five;
+  for (double ms : {12.0, 3.0, 7.0, 18.0, 9.0}) five.Note(interval(ms));
+  EXPECT_EQ(five.count(), 5);
+  EXPECT_NEAR(five.PercentileMs(0.5), 9.0, FrameIntervals::kBinMs);
+  EXPECT_NEAR(five.PercentileMs(0.05), 3.0, FrameIntervals::kBinMs);
+  EXPECT_NEAR(five.PercentileMs(1.0), 18.0, FrameIntervals::kBinMs);
+  // A stall past the histogram's end still counts, and is the longest exactly.
+  FrameIntervals stalled;
+  const auto t0 = std::chrono::steady_clock::time_point{};
+  stalled.NoteShownAt(t0);
+  stalled.NoteShownAt(t0 + interval(16.7));
+  stalled.NoteShownAt(t0 + interval(16.7 + 350.0));
+  EXPECT_EQ(stalled.count(), 2) << "the first frame shown has nothing before it";
+  EXPECT_NEAR(stalled.PercentileMs(0.5), 16.7, FrameIntervals::kBinMs);
+  EXPECT_GT(stalled.PercentileMs(0.99), 199.0);
+  EXPECT_NEAR(stalled.longestMs(), 350.0, 1e-6);
 }
 
 }  // namespace
