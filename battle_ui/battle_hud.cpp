@@ -31,7 +31,6 @@ namespace dunmarch {
 
 namespace {
 
-constexpr int kStartingSlot = 4;
 // The panel covers the controls; its bars sit on its buttons.
 constexpr float kSlotDepth = -3.0f;
 constexpr float kSlotBarBackDepth = -0.05f;
@@ -199,17 +198,6 @@ class HudBuilder {
     for (const HudWeaponSlot& slot : layout_.weaponSlots) {
       renderer.Preload(Art(slot.selected), dm::Renderer::Atlas::kScreen);
       renderer.Preload(Art(slot.locked), dm::Renderer::Atlas::kScreen);
-    }
-  }
-
-  void ShowStartingWeapon(GuiManager& gui) {
-    for (const HudWeaponSlot& slot : layout_.weaponSlots) {
-      if (slot.slot != kStartingSlot) continue;
-      if (dm::ScreenPicture* p = gui.changeWeaponButGUI.get()) p->setTexture(Art(slot.icon));
-      if (TextureControler* f = gui.changeWeaponButSpt.get()) {
-        f->unPushedTexture = {Art(slot.icon)};
-        f->pushedTexture = {Art(slot.selected)};
-      }
     }
   }
 
@@ -406,10 +394,10 @@ BattleHud BuildBattleHud(dm::Engine& engine, const BattleHudLayout& layout,
   gui.pauseButSpt = b.Face("pauseBut");
   gui.weaponGroup = &b.Group("panel");
   WireWindows(b, gui, hud, layout);
-  b.ShowStartingWeapon(gui);
   if (mech != nullptr) {
     gui.player = mech;
     b.GiveWeaponIcons(*mech);
+    gui.ShowWeaponInHand();
     WireWeaponInHand(b, *mech);
   }
   // At the scene's top, so it puts the arrow back whatever group hides.

@@ -407,9 +407,7 @@ bool GuiManager::TakeSlot(int slot) {
   if (gun == nullptr || gun->have == 0 || slot == mech->curGunIndex) return false;
   mech->DontUseCurGun();
   mech->UseThisGun(slot);
-  if (changeWeaponButGUI && gun->hameIcon) changeWeaponButGUI->setTexture(gun->hameIcon);
-  if (TextureControler* face = changeWeaponButSpt.get())
-    face->ShowWeapon(gun->hameIcon, gun->selectIcon);
+  ShowWeaponInHand();
   return true;
 }
 
@@ -749,15 +747,27 @@ bool GuiManager::TakeWeapon(size_t button) {
     mech->DontUseCurGun();
     mech->UseThisGun(weaponSelectIndex[button]);
   }
-  if (changeWeaponButGUI && gun->hameIcon) changeWeaponButGUI->setTexture(gun->hameIcon);
-  if (TextureControler* face = changeWeaponButSpt.get())
-    face->ShowWeapon(gun->hameIcon, gun->selectIcon);
+  ShowWeaponInHand();
   return true;
 }
 
 void GuiManager::LateUpdate() {
+  ShowWeaponInHand();
   if (controlphase == Common::SHOW_WEAPON_STATS) EaseWeaponPanelOut();
   if (controlphase == Common::CLOSE_WEAPON_STATS) EaseWeaponPanelIn();
+}
+
+void GuiManager::ShowWeaponInHand() {
+  Player* mech = player.get();
+  if (mech == nullptr || mech->curGunIndex < 0 ||
+      mech->curGunIndex >= static_cast<int>(mech->gunSpt.size()))
+    return;
+  Gun* gun = mech->gunSpt[static_cast<size_t>(mech->curGunIndex)].get();
+  if (gun == nullptr || gun == buttonWeapon_.get()) return;
+  buttonWeapon_ = gun;
+  if (changeWeaponButGUI && gun->hameIcon) changeWeaponButGUI->setTexture(gun->hameIcon);
+  if (TextureControler* face = changeWeaponButSpt.get())
+    face->ShowWeapon(gun->hameIcon, gun->selectIcon);
 }
 
 void GuiManager::EaseWeaponPanelOut() {

@@ -46,6 +46,7 @@ class ScreenText;
 
 namespace dunmarch {
 
+class Gun;
 class Player;
 class TextureControler;
 class stupidFlyingWeaponBut;
@@ -167,6 +168,9 @@ class GuiManager : public TouchScreen {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  // Set 0's weapon button shows the weapon in hand, however it came there
+  // (the panel, the number keys, the wheel, the autoplayer).
+  void ShowWeaponInHand();
   // A help page is up, or waits under the pause window.
   bool HelpUp() const;
   void dealcontrol() override;
@@ -249,6 +253,7 @@ class GuiManager : public TouchScreen {
   bool padAimed_ = false;
   std::vector<int> shopOrder_;
   bool helpUnderPause_ = false;
+  dm::Ref<Gun> buttonWeapon_;  // the weapon set 0's button shows
 };
 
 }  // namespace dunmarch

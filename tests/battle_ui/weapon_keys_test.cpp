@@ -9,6 +9,7 @@
 #include "battle_ui/weapon_in_hand.h"
 #include "platform/ui/screen_picture.h"
 #include "platform/ui/screen_text.h"
+#include "presentation/texture_controler.h"
 #include "tests/battle_ui/real_battle.h"
 #include "weapons/standard_weapon_data.h"
 
@@ -81,6 +82,30 @@ TEST(WeaponKeys, TheDesktopHudShowsTheWeaponInHandWithItsNameAndRounds) {
   EXPECT_EQ(readout->roundsText->text(), "16");
   EXPECT_EQ(readout->icon->texture(), missile->hameIcon);
   EXPECT_NE(missile->hameIcon, nullptr);
+}
+
+// Set 0's weapon button shows the weapon in hand whichever way it came
+// there: the number keys and the wheel as well as the panel.
+TEST(WeaponKeys, SetZerosWeaponButtonShowsTheWeaponTakenByKeyOrWheel) {
+  RealBattle b(0, OwnEverything);
+  ASSERT_NE(b.gui->changeWeaponButGUI.get(), nullptr);
+  const auto shown = [&b] { return b.gui->changeWeaponButGUI->texture(); };
+  ASSERT_NE(b.InHand(), nullptr);
+  EXPECT_EQ(shown(), b.InHand()->hameIcon)
+      << "the battle starts with its button on the weapon in hand";
+  const char* kScripts[] = {"0 key 2\n", "0 key 6\n", "0 key e\n", "0 key q\n0 key q\n",
+                            "0 key 1\n"};
+  for (const char* script : kScripts) {
+    SCOPED_TRACE(script);
+    const Gun* before = b.InHand();
+    b.Play(script, 2);
+    const Gun* now = b.InHand();
+    ASSERT_NE(now, nullptr);
+    ASSERT_NE(now, before) << "each step changes the weapon in hand";
+    EXPECT_EQ(shown(), now->hameIcon);
+    EXPECT_EQ(b.gui->changeWeaponButSpt->unPushedTexture[0], now->hameIcon);
+    EXPECT_EQ(b.gui->changeWeaponButSpt->pushedTexture[0], now->selectIcon);
+  }
 }
 
 TEST(WeaponKeys, TheTouchSetsKeepTheirOwnWeaponButtonAndNoReadout) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "battle_ui/gui_manager.h"
 #include "game/global_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -128,17 +129,22 @@ TEST_F(BattleStart, EveryStoredUpgradeHoldsFromTheFirstFrame) {
 }
 
 // The mech's "startSlot" is the weapon in hand, not a number of the code's
-// (the shipped mech starts with slot 4).
+// (the shipped mech starts with slot 4), and set 0's weapon button shows it.
 TEST_F(BattleStart, TheMechStartsWithTheSlotItsContentNames) {
   auto content = std::make_shared<GameContent>(*TestContent());
   auto mech = std::make_shared<MechContent>(*content->mech);
   mech->startSlot = 2;
   content->mech = mech;
+  engine_.store().SetInt("controlType", 0);
   StartBattle(content);
   EXPECT_EQ(mech_->curGunIndex, 2);
   ASSERT_GT(mech_->gunGO.size(), 4u);
   EXPECT_TRUE(mech_->gunGO[2]->activeSelf());
   EXPECT_FALSE(mech_->gunGO[4]->activeSelf());
+  const GuiManager* gui = engine_.FindObject("GuiManager")->GetComponent<GuiManager>();
+  ASSERT_NE(gui->changeWeaponButGUI.get(), nullptr);
+  ASSERT_NE(mech_->gunSpt[2]->hameIcon, mech_->gunSpt[4]->hameIcon);
+  EXPECT_EQ(gui->changeWeaponButGUI->texture(), mech_->gunSpt[2]->hameIcon);
 }
 
 TEST_F(BattleStart, TheStartingWeaponShowsItsStoredAmmunitionAtOnce) {
