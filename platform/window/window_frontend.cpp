@@ -101,8 +101,13 @@ class WindowFrontend : public Frontend {
   // The cap waits between drawing and showing, so frames are shown one
   // period apart however long each took to make (as vsync does); waiting
   // before the frame instead let every change in the work show as an uneven
-  // interval.
-  void WaitToShow() override { pacer_.Wait(); }
+  // interval. In a browser the page's animation frame paces the frames: a
+  // wait there would only hold up the page's one thread.
+  void WaitToShow() override {
+#ifndef __EMSCRIPTEN__
+    pacer_.Wait();
+#endif
+  }
 
   void Present(Engine& engine) override {
     SDL_RenderPresent(renderer_);
