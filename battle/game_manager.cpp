@@ -13,6 +13,7 @@
 #include "game/global_data.h"
 #include "game/object_tree.h"
 #include "game/saved_keys.h"
+#include "platform/app/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/whole_numbers.h"
@@ -93,6 +94,8 @@ void GameManager::Awake() {
 // mech's weapons through Gun::player.
 void GameManager::Start() {
   resultText.reserve(kResultTextRoom);
+  // (A page around the game can wait on the robots destroyed.)
+  engine().app().StateFact("kills", curKill);
   if (player.get() == nullptr) return;  // the development stand-in walks alone
   GenPlayer();
   GenPlayerWeapon(weaponIndexArray);
@@ -189,6 +192,7 @@ void GameManager::StartWin() {
 void GameManager::OneDown(int money, const glm::vec3& pos) {
   dm::Engine& e = engine();
   curKill = dm::AddSaturated(curKill, 1);
+  e.app().StateFact("kills", curKill);
   const double paid = static_cast<double>(money) * e.random().Range(0.8f, 1.2f);
   thisLevelMoney = dm::AddSaturated(thisLevelMoney, dm::Truncated(paid));
   if (GlobalData::curMode == GlobalData::kEndlessMode) {

@@ -6,12 +6,19 @@
 
 (function () {
   const byId = (id) => document.getElementById(id);
-  const touchFirst = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  // A phone or a tablet: its main pointer is a finger. A desktop with a touch
+  // screen (or a browser that counts touch points beside its mouse) keeps its
+  // fine pointer and starts on keys and mouse; the game takes up the touch set
+  // at the first touch, and keys and mouse again at the first key or move.
+  // (Only a browser that cannot say what its pointer is goes by touch points.)
+  const pointerKnown = window.matchMedia('(pointer: coarse), (pointer: fine), (pointer: none)').matches;
+  const touchFirst = pointerKnown ? window.matchMedia('(pointer: coarse)').matches
+    : navigator.maxTouchPoints > 0;
   if (touchFirst) document.body.classList.add('touch');
 
   // What the page can tell a test or a curious player (window.dunmarch).
   const state = { started: false, failed: '', savesKept: false, saves: 0, storageRefused: '',
-    notice: '', scene: '', frames: 0, menuDrawnAt: 0, frameMs: [] };
+    notice: '', scene: '', frames: 0, menuDrawnAt: 0, frameMs: [], facts: {}, sceneSeconds: 0 };
   window.dunmarch = state;
   // The game reports each scene it shows and each frame's own time...
   window.dmScene = (name) => {
@@ -22,8 +29,13 @@
   window.dmNotice = (text) => {
     state.notice = text;
   };
-  window.dmFrame = (ms) => {
+  // ...and facts it states as it plays (the robots destroyed in this battle).
+  window.dmFact = (name, value) => {
+    state.facts[name] = value;
+  };
+  window.dmFrame = (ms, sceneSeconds) => {
     state.frames += 1;
+    state.sceneSeconds = sceneSeconds;
     if (state.scene === 'menu' && state.menuDrawnAt === 0) state.menuDrawnAt = performance.now();
     if (state.frameMs.length >= 2000) state.frameMs.shift();
     state.frameMs.push(ms);

@@ -28,6 +28,13 @@ void AppServices::ChangeDisplay(const DisplaySettings& settings) {
   SaveDisplay();
 }
 
+void AppServices::StateFact(const std::string& name, int64_t value) {
+  auto [it, added] = facts_.try_emplace(name, value);
+  if (!added && it->second == value) return;
+  it->second = value;
+  ++factsChanged_;
+}
+
 void AppServices::SaveDisplay() const {
   std::string error;
   if (!display_.Save(config_.dataFolder, error))

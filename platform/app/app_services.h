@@ -2,7 +2,9 @@
 // What the game may ask of the device it runs on: which platform it is, the
 // system language, the screen size, where saved data lives, opening a link,
 // quitting.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +67,13 @@ class AppServices {
   void ShowSystemPointer(bool shown) { systemPointer_ = shown; }
   bool systemPointerShown() const { return systemPointer_; }
 
+  // Facts the game states for whoever watches it run (the browser page's
+  // tests wait on them): a name and a whole number, the latest kept. Nothing
+  // in the game acts on them. `factsChanged` counts the changes.
+  void StateFact(const std::string& name, int64_t value);
+  const std::map<std::string, int64_t>& facts() const { return facts_; }
+  uint64_t factsChanged() const { return factsChanged_; }
+
   // The advertising network (this platform's has none; tests script one).
   AdService& ads() { return *ads_; }
   void SetAdService(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
@@ -89,6 +98,8 @@ class AppServices {
   std::function<void(const DisplaySettings&)> displayListener_;
   std::unique_ptr<AdService> ads_ = std::make_unique<DesktopAdService>();
   bool systemPointer_ = true;
+  std::map<std::string, int64_t> facts_;
+  uint64_t factsChanged_ = 0;
   std::vector<int> children_;  // browsers started and not yet reaped
 };
 

@@ -34,8 +34,9 @@ void SaveToBrowser() {
 }
 
 // Tells the page which scene shows, what the top of the screen says about
-// saving, and how long each frame took (its loading cover, tests and the
-// frame figures read them).
+// saving, the facts the game states, and each frame's own time and the
+// scene's game time (which stands still while the game is paused): its
+// loading cover, tests and the frame figures read them.
 void ReportFrame(GameRun& run) {
   static std::string shown;
   const std::string& scene = run.engine().currentScene();
@@ -58,11 +59,23 @@ void ReportFrame(GameRun& run) {
         },
         notice.c_str());
   }
+  static uint64_t factsSent = 0;
+  const AppServices& app = run.engine().app();
+  if (app.factsChanged() != factsSent) {
+    factsSent = app.factsChanged();
+    for (const auto& [name, value] : app.facts()) {
+      EM_ASM(
+          {
+            if (typeof dmFact == 'function') dmFact(UTF8ToString($0), $1);
+          },
+          name.c_str(), static_cast<double>(value));
+    }
+  }
   EM_ASM(
       {
-        if (typeof dmFrame == 'function') dmFrame($0);
+        if (typeof dmFrame == 'function') dmFrame($0, $1);
       },
-      run.lastFrameMs());
+      run.lastFrameMs(), run.engine().time().timeSinceLevelLoad());
 }
 
 void StepFrame(void*) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "enemies/enemy.h"
 #include "game/global_data.h"
 #include "game/saved_keys.h"
+#include "platform/app/app_services.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/silent_audio_device.h"
 #include "platform/physics/collider.h"
@@ -195,6 +198,9 @@ TEST_F(HitsFelt, TheHuskDiesWithASoundButCountsNoKillAndPaysNothing) {
   EXPECT_GT(Heard("robot_hit"), 0);
   EXPECT_EQ(Kills(*manager_), kills);
   EXPECT_EQ(LevelMoney(*manager_), money);
+  const std::map<std::string, int64_t>& facts = engine_.app().facts();
+  ASSERT_EQ(facts.count("kills"), 1u) << "the battle states its kills from the start";
+  EXPECT_EQ(facts.at("kills"), kills);
   // The others die with their explosion and count: a spark walker, for one.
   const dm::Ref<Enemy> walker = Spawn(kSparkWalker, 2.5f);
   ASSERT_TRUE(walker);
@@ -202,6 +208,7 @@ TEST_F(HitsFelt, TheHuskDiesWithASoundButCountsNoKillAndPaysNothing) {
   ASSERT_TRUE(FireAt(walker, 20.0f, [&] { return !walker || !walker->imAlive; }));
   EXPECT_EQ(Heard("husk_death"), 0);
   EXPECT_EQ(Kills(*manager_), kills + 1);
+  EXPECT_EQ(facts.at("kills"), kills + 1) << "and states each one";
   EXPECT_GT(LevelMoney(*manager_), money);
 }
 

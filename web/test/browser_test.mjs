@@ -4,7 +4,17 @@
 // 2. on a phone-sized touch screen: Start, level 1, a mode, walk with the touch
 //    arrows and hold the fire pad until a robot is destroyed;
 // 3. the shop buys something; a reload shows the purchase and the money spent;
-// 4. a damaged IndexedDB copy recovers; storage refused still plays.
+// 4. a damaged IndexedDB copy recovers; storage refused still plays;
+// 5. a desktop browser (a fine pointer, even one that counts touch points)
+//    gets the keys-and-mouse help in the first battle, a phone the touch
+//    help; a real touch brings the touch set, the mouse brings its own back;
+// 6. a phone held upright shows the "turn your phone" picture over a paused
+//    battle, and sideways again plays on; the first tap asks for fullscreen
+//    and landscape, a desktop's click for nothing;
+// 7. a hidden tab pauses the battle and the sound, and shown again has lost
+//    nothing.
+// Waits on the game are counted in its frames (it plays a fixed time step a
+// frame), so a slow machine gets as much game time as a fast one.
 // Each case has its own time limit and its own browser context, closed
 // whatever happens; a case stops at its first failed check and says what it
 // waited for (a screenshot of that moment is kept beside the others).
@@ -138,6 +148,90 @@ async function waitForScene(page, scene, what, seconds = kSceneSeconds) {
   record(what, true);
 }
 
+// The frames the game has drawn so far.
+async function framesOf(page) {
+  return page.evaluate(() => (window.dunmarch ? window.dunmarch.frames : 0));
+}
+
+// Waits until `test(state, arg)` holds in the page, for at most `frames` of
+// the game's frames; says whether it held.
+async function waitForGame(page, test, arg, frames) {
+  const from = await framesOf(page);
+  const handle = await page.waitForFunction(({ body, arg, until }) => {
+    const s = window.dunmarch;
+    // eslint-disable-next-line no-new-func
+    const held = new Function('s', 'arg', 'return (' + body + ')(s, arg);')(s, arg);
+    return held ? 'held' : (s.frames >= until ? 'not' : false);
+  }, { body: test.toString(), arg, until: from + frames }, { timeout: kCaseSeconds * 1000, polling: 50 });
+  return (await handle.jsonValue()) === 'held';
+}
+
+async function waitFrames(page, frames) {
+  await waitForGame(page, () => false, null, frames);
+}
+
+// How far the screen is from each picture, over the picture's opaque pixels
+// (mean difference per colour channel, 0 to 255), both scaled to one size.
+// The pictures are the game's own art files, read here from the build.
+const kArt = path.join(path.dirname(site), 'art');
+async function distancesTo(page, pictures) {
+  const shot = (await page.screenshot()).toString('base64');
+  const art = {};
+  for (const [name, file] of Object.entries(pictures)) {
+    art[name] = 'data:image/png;base64,' + fs.readFileSync(path.join(kArt, file)).toString('base64');
+  }
+  return page.evaluate(async ({ shot, art }) => {
+    const w = 320;
+    const h = 180;
+    const pixels = (src) => new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const canvas = document.createElement('canvas');
+        canvas.width = w;
+        canvas.height = h;
+        const g = canvas.getContext('2d');
+        g.drawImage(image, 0, 0, w, h);
+        resolve(g.getImageData(0, 0, w, h).data);
+      };
+      image.onerror = () => reject(new Error('a picture did not decode'));
+      image.src = src;
+    });
+    const screen = await pixels('data:image/png;base64,' + shot);
+    const out = {};
+    for (const [name, src] of Object.entries(art)) {
+      const a = await pixels(src);
+      let sum = 0;
+      let n = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        if (a[i + 3] < 240) continue;
+        sum += Math.abs(a[i] - screen[i]) + Math.abs(a[i + 1] - screen[i + 1]) + Math.abs(a[i + 2] - screen[i + 2]);
+        n += 3;
+      }
+      out[name] = n > 0 ? Math.round((10 * sum) / n) / 10 : 255;
+    }
+    return out;
+  }, { shot, art });
+}
+
+// Which of the first battle's help pages (the touch one or the keys-and-mouse
+// one) the screen shows: the one it matches closely while the other is far.
+async function helpShown(page, pageNumber) {
+  const d = await distancesTo(page, {
+    touch: `ui/help_page${pageNumber}_en.png`,
+    desktop: `ui/help_page${pageNumber}_desktop_en.png`,
+  });
+  const detail = `distance to the touch page ${d.touch}, to the keys-and-mouse page ${d.desktop}`;
+  if (d.touch < 25 && d.desktop > 2 * d.touch) return { shown: 'touch', detail };
+  if (d.desktop < 25 && d.touch > 2 * d.desktop) return { shown: 'desktop', detail };
+  return { shown: 'neither', detail };
+}
+
+async function checkHelp(page, pageNumber, wanted, what) {
+  const { shown, detail } = await helpShown(page, pageNumber);
+  await page.screenshot({ path: path.join(shots, `${what.replace(/[^a-z0-9]+/gi, '_')}.png`) });
+  check(what, shown === wanted, `${shown} shown; ${detail}`);
+}
+
 // Touches through the DevTools protocol: a finger stays down between calls,
 // and each event lists every finger still on the screen.
 class Fingers {
@@ -183,6 +277,7 @@ const places = {
   walkRight: at(289, 105),
   firePad: at(1112, 164),
   pause: at(1218, 664),
+  resume: at(640, 388),
   exitBattle: at(640, 268),
   exitYes: at(520, 282),
   upgradeWithMoney: at(920, 368),
@@ -301,6 +396,9 @@ async function main() {
     await runCase(browser, 'phone', (open) => phoneTest(open, url));
     await runCase(browser, 'damaged save', (open) => damagedSaveTest(open, url));
     await runCase(browser, 'storage refused', (open) => storageRefusedTest(open, url));
+    await runCase(browser, 'desktop help', (open) => desktopHelpTest(open, url));
+    await runCase(browser, 'phone upright', (open) => portraitTest(open, url));
+    await runCase(browser, 'hidden tab', (open) => hiddenTabTest(open, url));
     await runCase(browser, 'battle frame', (open) => battleFrameTest(open, url));
   } finally {
     if (browser) await browser.close().catch(() => {});
@@ -343,10 +441,54 @@ async function menuTest(open, url) {
     `${(raw / 1048576).toFixed(1)} MB raw, ${(gz / 1048576).toFixed(1)} MB gzip`);
 }
 
-async function phone(open) {
-  const { context, page } = await open({ viewport: kPhone, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+// Notes each request for fullscreen and for an orientation lock (and lets it
+// through), so a test sees what the page asked the browser for.
+function watchRequests(context) {
+  return context.addInitScript(() => {
+    window.dmRequests = [];
+    const fullscreen = Element.prototype.requestFullscreen;
+    Element.prototype.requestFullscreen = function (...args) {
+      const asked = { what: 'fullscreen', root: this === document.documentElement, settled: '' };
+      window.dmRequests.push(asked);
+      const p = fullscreen.apply(this, args);
+      p.then(() => { asked.settled = 'granted'; }, () => { asked.settled = 'refused'; });
+      return p;
+    };
+    if (screen.orientation && screen.orientation.lock) {
+      const lock = screen.orientation.lock.bind(screen.orientation);
+      screen.orientation.lock = (kind) => {
+        window.dmRequests.push({ what: 'lock', kind });
+        return lock(kind);
+      };
+    }
+  });
+}
+
+async function phone(open, viewport = kPhone) {
+  const { context, page } = await open({ viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    watchRequests);
   const cdp = await context.newCDPSession(page);
-  return { page, fingers: new Fingers(cdp, page) };
+  return { page, cdp, fingers: new Fingers(cdp, page) };
+}
+
+// A battle of the first level for a returning player (no help pages), from
+// the address; `hand` gives the page its first gesture afterwards.
+async function battleFromAddress(page, url, what) {
+  await page.goto(url);
+  await waitForScene(page, 'menu', `${what}: a first start draws the main menu`);
+  const stored = await waitForMoney(page, (m) => m === kFirstStartMoney);
+  check(`${what}: the first start is stored`, stored === kFirstStartMoney, `money ${stored}`);
+  await editStoredFiles(page, url, { '': withValue(await storedFiles(page), 'RetardLookPlayTut', 1), '-wal': null });
+  await page.goto(url + '?args=' + encodeURIComponent('--level 0 --mode 0 --seed 7'));
+  await waitForScene(page, 'maingame', `${what}: a battle starts from the address`);
+}
+
+// Whether game time runs: the scene's clock moves over some frames.
+async function gameTimeRuns(page, frames = 30) {
+  const before = await page.evaluate(() => window.dunmarch.sceneSeconds);
+  await waitFrames(page, frames);
+  const after = await page.evaluate(() => window.dunmarch.sceneSeconds);
+  return { runs: after > before, before, after };
 }
 
 // From the main menu to the level select; the first visit shows two help pages.
@@ -372,22 +514,25 @@ async function phoneTest(open, url) {
   await page.waitForTimeout(600);
   await fingers.tap(places.killMode);
   await waitForScene(page, 'maingame', 'level 1 in the kill mode starts a battle', 30);
-  await page.waitForTimeout(2000);
-  await page.screenshot({ path: path.join(shots, 'phone_battle_help.png') });
-  // The first battle explains the controls first; taps in the middle turn its pages.
+  await waitFrames(page, 60);
+  // The first battle explains the controls first, for the hand in use.
+  await checkHelp(page, 1, 'touch', 'a phone shows the touch help in its first battle');
+  // Taps in the middle turn its pages.
   for (let i = 0; i < 4; i++) await fingers.tap(places.help);
-  await page.waitForTimeout(1000);
+  await waitFrames(page, 30);
   await page.screenshot({ path: path.join(shots, 'phone_battle_start.png') });
-  // Walk right with the left thumb, aim and fire ahead with the right.
+  // Walk right with the left thumb a few seconds of game time, aiming and
+  // firing ahead with the right, and keep firing until a robot goes down: up
+  // to a minute of game time, however slowly the machine draws it.
   const [fx, fy] = places.firePad;
   await fingers.press(1, ...places.walkRight);
   await fingers.press(2, fx + 30, fy);
-  for (let i = 0; i < 30; i++) {
-    await page.waitForTimeout(500);
-    await fingers.move(2, fx + 30 + (i % 2), fy - (i % 3));
-    if (i === 6) await fingers.release(1);
-  }
+  await waitFrames(page, 200);
+  await fingers.release(1);
+  const kills = await waitForGame(page, (st) => (st.facts.kills || 0) > 0, null, 3600);
   await page.screenshot({ path: path.join(shots, 'phone_battle.png') });
+  const stated = await page.evaluate(() => window.dunmarch.facts.kills);
+  check('walking and holding the fire pad destroys a robot', kills, `${stated} destroyed`);
   await fingers.release(2);
   await page.waitForTimeout(300);
   // Out through the pause window: the battle's money goes into the store.
@@ -525,6 +670,177 @@ async function storageRefusedTest(open, url) {
   check('with storage refused the page knows progress is not kept', storageRefused !== '', storageRefused);
   check('with storage refused the top of the screen says progress is not kept',
     /progress won't be saved/.test(notice), notice);
+}
+
+// 5. A desktop browser whose mouse is its main pointer, though it counts
+// touch points (a laptop with a touch screen; headless and some desktop
+// browsers say so too): the first battle explains the keys and mouse. A real
+// touch brings the touch set and its help; the mouse moving brings back its own.
+async function desktopHelpTest(open, url) {
+  const { context, page } = await open({ viewport: { width: 1280, height: 720 } }, async (c) => {
+    await watchRequests(c);
+    await c.addInitScript(() => {
+      Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => 10 });
+    });
+  });
+  const errors = [];
+  watchConsole(page, errors);
+  await page.goto(url);
+  await waitForScene(page, 'menu', 'a desktop with touch points draws the main menu');
+  const fine = await page.evaluate(() => window.matchMedia('(pointer: fine)').matches && navigator.maxTouchPoints === 10);
+  check('the desktop has a fine pointer and counts touch points', fine);
+  const click = async ([x, y]) => {
+    await page.mouse.click(x / kScale, y / kScale);
+    await waitFrames(page, 20);
+  };
+  await waitFrames(page, 20);
+  await click(places.start);
+  await waitForScene(page, 'levelselect', 'a click on Start opens the level select', 20);
+  await waitFrames(page, 40);
+  await click(places.help);
+  await click(places.help);
+  await click(places.play);
+  await click(places.killMode);
+  await waitForScene(page, 'maingame', 'a click on the kill mode starts the first battle', 30);
+  await waitFrames(page, 60);
+  await checkHelp(page, 1, 'desktop', 'the desktop shows the keys-and-mouse help in its first battle');
+  const asked = await page.evaluate(() => window.dmRequests);
+  check('a desktop\'s clicks ask for no fullscreen', asked.length === 0, JSON.stringify(asked));
+  // A finger on the screen: the touch set, and its help (the tap turns the page).
+  const cdp = await context.newCDPSession(page);
+  const fingers = new Fingers(cdp, page);
+  await fingers.tap(places.help);
+  await waitFrames(page, 20);
+  await checkHelp(page, 2, 'touch', 'a touch on the desktop brings the touch help');
+  await page.mouse.move(300, 300);
+  await page.mouse.move(320, 310);
+  await waitFrames(page, 20);
+  await checkHelp(page, 2, 'desktop', 'the mouse moving brings the keys-and-mouse help back');
+  check('no console error on the desktop', errors.length === 0, errors.join(' | '));
+}
+
+// 6. A phone held upright: the picture asking to turn it, over a battle that
+// waits; sideways again the battle fills the screen and plays on. The first
+// tap asks for fullscreen and, once granted, for landscape.
+async function portraitTest(open, url) {
+  const { page, fingers } = await phone(open);
+  const errors = [];
+  watchConsole(page, errors);
+  await battleFromAddress(page, url, 'the phone');
+  await waitFrames(page, 30);
+  check('the page asks for nothing before a tap', (await page.evaluate(() => window.dmRequests)).length === 0);
+  await fingers.tap(at(640, 600));
+  await waitFrames(page, 30);
+  const asked = await page.evaluate(() => window.dmRequests);
+  const full = asked.filter((r) => r.what === 'fullscreen');
+  check('the first tap asks for fullscreen, for the whole page, once', full.length === 1 && full[0].root,
+    JSON.stringify(asked));
+  const locks = asked.filter((r) => r.what === 'lock');
+  check('fullscreen granted, landscape is asked for; refused, nothing more',
+    full[0].settled === 'granted' ? locks.length === 1 && locks[0].kind === 'landscape' : locks.length === 0,
+    JSON.stringify(asked));
+  await fingers.tap(at(640, 600));
+  check('a second tap asks for no more', (await page.evaluate(() => window.dmRequests.length)) === asked.length);
+  check('sideways, the battle plays', (await gameTimeRuns(page)).runs);
+
+  await page.setViewportSize({ width: kPhone.height, height: kPhone.width });
+  await waitFrames(page, 20);
+  await page.screenshot({ path: path.join(shots, 'phone_upright.png') });
+  const upright = await page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const middle = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+    const corner = document.elementFromPoint(4, 4);
+    return { covers: turn.contains(middle) && turn.contains(corner), said: turn.innerText.trim() };
+  });
+  check('upright, the "turn your phone" picture covers the screen', upright.covers, upright.said);
+  // The screen's corner is the picture's plain background, not the battle's sky.
+  const corner = await page.screenshot({ clip: { x: 0, y: 0, width: 8, height: 8 } });
+  const cornerColour = await page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = 1;
+    c.height = 1;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0, 1, 1);
+    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, corner.toString('base64'));
+  const [r, g, b] = cornerColour;
+  check('upright, the corner shows the picture\'s background', Math.abs(r - 0x10) + Math.abs(g - 0x14) + Math.abs(b - 0x18) < 12,
+    `rgb ${cornerColour.join(',')}`);
+  const waiting = await gameTimeRuns(page);
+  check('upright, the battle waits', !waiting.runs, `game time ${waiting.before} -> ${waiting.after}`);
+  const kills = await page.evaluate(() => window.dunmarch.facts.kills);
+
+  await page.setViewportSize(kPhone);
+  await waitFrames(page, 20);
+  const sideways = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return { shown: document.elementFromPoint(innerWidth / 2, innerHeight / 2) === canvas,
+      canvas: [canvas.width, canvas.height], window: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio],
+      scene: window.dunmarch.scene, kills: window.dunmarch.facts.kills };
+  });
+  check('sideways again, the battle fills the screen at its pixels',
+    sideways.shown && sideways.canvas[0] === sideways.window[0] && sideways.canvas[1] === sideways.window[1],
+    `canvas ${sideways.canvas.join('x')}, window ${sideways.window.join('x')}`);
+  check('sideways again, the same battle', sideways.scene === 'maingame' && sideways.kills === kills,
+    `${sideways.scene}, ${sideways.kills} destroyed`);
+  // It waits in its pause window, as after the desktop's window lost focus.
+  await fingers.tap(places.resume);
+  await page.screenshot({ path: path.join(shots, 'phone_sideways_again.png') });
+  const again = await gameTimeRuns(page);
+  check('Resume plays on', again.runs, `game time ${again.before} -> ${again.after}`);
+  check('no console error turning the phone', errors.length === 0, errors.join(' | '));
+}
+
+// 7. A hidden tab (the page told it is hidden, then frozen as a background
+// tab is): the battle and the sound pause, and nothing is lost on return.
+async function hiddenTabTest(open, url) {
+  const { context, page } = await open({ viewport: { width: 1280, height: 720 } });
+  const errors = [];
+  watchConsole(page, errors);
+  await battleFromAddress(page, url, 'the hidden tab');
+  // A key is the gesture that lets the sound start.
+  await page.keyboard.down('d');
+  await waitFrames(page, 60);
+  await page.keyboard.up('d');
+  await waitFrames(page, 10);
+  const sound = () => page.evaluate(() => {
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    return audio ? audio.state : 'none';
+  });
+  check('shown, the sound plays', (await sound()) === 'running', await sound());
+  check('shown, the battle plays', (await gameTimeRuns(page)).runs);
+  const hide = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  await waitFrames(page, 10);
+  const before = await page.evaluate(() => ({ t: window.dunmarch.sceneSeconds, kills: window.dunmarch.facts.kills }));
+  const hiddenTime = await gameTimeRuns(page, 40);
+  check('hidden, the battle waits', !hiddenTime.runs, `game time ${hiddenTime.before} -> ${hiddenTime.after}`);
+  check('hidden, the sound holds', (await sound()) === 'suspended', await sound());
+  // The browser freezes a background tab: no frames, no timers.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+  await page.waitForTimeout(1500);
+  await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+  await hide(false);
+  await waitFrames(page, 20);
+  const after = await page.evaluate(() => ({ t: window.dunmarch.sceneSeconds, kills: window.dunmarch.facts.kills,
+    scene: window.dunmarch.scene }));
+  check('shown again, the same battle where it was', after.scene === 'maingame' && after.kills === before.kills &&
+    Math.abs(after.t - before.t) < 0.05, `${after.scene}: ${before.t} s -> ${after.t} s, ${after.kills} destroyed`);
+  check('shown again, the sound plays', (await sound()) === 'running', await sound());
+  await page.screenshot({ path: path.join(shots, 'hidden_tab_back.png') });
+  // It waits in its pause window, as after the desktop's window lost focus.
+  await page.keyboard.press('Escape');
+  const again = await gameTimeRuns(page);
+  check('Escape plays on', again.runs, `game time ${again.before} -> ${again.after}`);
+  check('no console error hiding the tab', errors.length === 0, errors.join(' | '));
 }
 
 // The battle's own frame time at 1280x720, from the game's frame timer: the
