@@ -4,49 +4,31 @@
 // fails after hours. A pipe given as a table to read is refused at once.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/support/run_program.h"
 
 namespace dm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `binary` with `args` (no shell) and returns its exit status, -1 when
-// it had to be stopped after `seconds`; `output` gets what it printed.
+// Runs `binary` and returns its exit status, -1 when it had to be stopped
+// after `seconds`; `output` gets what it printed.
 int Run(const char* binary, const std::vector<std::string>& args, std::string& output,
         int seconds = 30) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -2;
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], 1);
-    dup2(pipeFds[1], 2);
-    close(pipeFds[0]);
-    std::vector<char*> argv = {const_cast<char*>(binary)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    alarm(static_cast<unsigned>(seconds));  // a tool that hangs is stopped, and fails
-    execv(binary, argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  output.clear();
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, n);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ProgramSetting setting;
+  setting.limitSeconds = seconds;
+  ProgramRun run = RunProgram(binary, args, setting);
+  output = std::move(run.output);
+  return run.status;
 }
 
 struct Case {

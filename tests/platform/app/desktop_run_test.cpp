@@ -1,73 +1,32 @@
 // The game binary as a desktop program: no display, the version, where its
 // files are, and what reaches the terminal against what reaches the log.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/run_program.h"
 
 namespace dm {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;  // exit status; -1 when it had to be killed
-  std::string output;
-  double seconds = 0;
-};
-
-// Runs the game binary with `args` (no shell), the variables in `unset`
-// removed from its environment, and kills it after `limit` seconds.
-Outcome RunBinary(const std::vector<std::string>& args, const std::vector<const char*>& unset,
-                  int limit = 60) {
-  Outcome run;
-  int fds[2];
-  if (pipe(fds) != 0) return run;
-  const auto start = std::chrono::steady_clock::now();
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    for (const char* name : unset) unsetenv(name);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // system libraries' own leaks
-    std::vector<char*> argv = {const_cast<char*>(DM_GAME_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(DM_GAME_BINARY, argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  // The child is reaped only after this watcher is done, so its id can't be reused meanwhile.
-  std::atomic<bool> finished = false;
-  std::thread killer([&finished, child, limit] {
-    for (int tenth = 0; tenth < limit * 10 && !finished; ++tenth) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!finished) kill(child, SIGKILL);
-  });
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, n);
-  close(fds[0]);
-  finished = true;
-  killer.join();
-  int status = 0;
-  waitpid(child, &status, 0);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// Runs the game binary with the variables in `unset` removed from its
+// environment, and kills it after `limit` seconds.
+ProgramRun RunBinary(const std::vector<std::string>& args, const std::vector<const char*>& unset,
+                     int limit = 60) {
+  ProgramSetting setting;
+  setting.unset = unset;
+  setting.dummyVideo = false;
+  setting.ignoreLeaks = true;
+  setting.limitSeconds = limit;
+  return RunProgram(DM_GAME_BINARY, args, setting);
 }
 
 std::string Read(const fs::path& p) {
@@ -93,7 +52,7 @@ TEST_F(DesktopRun, AWindowedStartWithoutADisplayFailsAtOnceWithOneLine) {
   // Without X or Wayland the only place left for a window is a console's
   // graphics device; a machine that has one could really open it.
   if (fs::exists("/dev/dri")) GTEST_SKIP() << "this machine has a graphics device";
-  const Outcome run =
+  const ProgramRun run =
       RunBinary({"--frames", "100000", "--data-dir", dir_.string()},
                 {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"}, 30);
   EXPECT_EQ(run.status, 1) << run.output;
@@ -106,7 +65,7 @@ TEST_F(DesktopRun, AWindowedStartWithoutADisplayFailsAtOnceWithOneLine) {
 }
 
 TEST_F(DesktopRun, VersionAndHelpNameTheProgramAndItsFiles) {
-  Outcome run = RunBinary({"--version"}, {});
+  ProgramRun run = RunBinary({"--version"}, {});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.output.rfind("dunmarch ", 0) == 0 && run.output.find('.') != std::string::npos)
       << run.output;
@@ -134,7 +93,7 @@ TEST_F(DesktopRun, DeveloperLinesStayInTheLogUnlessVerbose) {
   const std::vector<std::string> battle = {
       "--headless", "--scene", "maingame", "--level", "0",          "--mode",     "0",
       "--frames",   "20",      "--seed",   "7",       "--data-dir", dir_.string()};
-  Outcome run = RunBinary(battle, {});
+  ProgramRun run = RunBinary(battle, {});
   ASSERT_EQ(run.status, 0) << run.output;
   for (const char* line : {"RefleshBulletCount", "ammo:", "info:", "debug:"}) {
     EXPECT_EQ(run.output.find(line), std::string::npos) << line << "\n" << run.output;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/input/scripted_input.h"
 #include "platform/store/kv_store.h"
+#include "tests/support/run_program.h"
 
 namespace dm {
 namespace {
@@ -39,34 +39,12 @@ bool HasRawControlBytes(const std::string& text) {
   });
 }
 
-// Runs the game binary (argv given as a vector: no shell, any bytes) and
-// returns its exit status; `output` gets what it printed.
+// Runs the game binary and returns its exit status; `output` gets what it
+// printed.
 int RunBinary(const std::vector<std::string>& args, std::string* output = nullptr) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
-  pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeFds[1], 1);
-    dup2(pipeFds[1], 2);
-    close(pipeFds[0]);
-    std::vector<char*> argv = {const_cast<char*>(DM_GAME_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execv(DM_GAME_BINARY, argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) text.append(buffer, n);
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (output) *output = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const ProgramRun run = RunProgram(DM_GAME_BINARY, args);
+  if (output) *output = run.output;
+  return run.status;
 }
 
 class Hostile : public ::testing::Test {
