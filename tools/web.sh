@@ -36,7 +36,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 # --- what the build needs from Debian -------------------------------------
 packages=(emscripten node-acorn nodejs dpkg-dev tcl cmake ninja-build make pkg-config
   libglm-dev nlohmann-json3-dev googletest librsvg2-bin fonts-dejavu-core fonts-wqy-microhei
-  python3 gzip)
+  python3 python3-fonttools gzip)
 # The browser test: Debian's Chromium, driven through playwright-core (npm,
 # no browser download), and sqlite3 to read the saves it finds in IndexedDB.
 if [ "$tests" = 1 ]; then packages+=(chromium sqlite3); fi
@@ -188,6 +188,17 @@ if [ "$tests" = 1 ]; then
   # (A test that needs a pipe, a child process or its standard error caught
   # says it is skipped there; tests/support/host_limits.h.)
   (cd "$out" && node --no-experimental-fetch dm_web_tests.js --gtest_brief=1)
+  # The font cut stops on a text with a character its face cannot draw.
+  probe=$(mktemp -d)
+  printf '{"text": ["Probe", "\xe9\xbf\xaf"]}\n' >"$probe/probe.json"  # U+9FEF, newer than the face
+  if /usr/bin/python3 tools/web_font_subset.py /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$probe/cut.ttf" \
+    content "$probe/probe.json" 2>"$probe/said"; then
+    echo "web.sh: the font cut took a character its face cannot draw" >&2; rm -rf "$probe"; exit 1
+  fi
+  grep -q "probe.json has .* (U+9FEF)" "$probe/said" ||
+    { echo "web.sh: the font cut did not name the missing character:" >&2; cat "$probe/said" >&2; rm -rf "$probe"; exit 1; }
+  rm -rf "$probe"
+  echo "The font cut names a character its face cannot draw: ok"
   if [ ! -d web/test/node_modules/playwright-core ]; then
     (cd web/test && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-package-lock)
   fi

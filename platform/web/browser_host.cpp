@@ -95,9 +95,12 @@ void StepFrame(void*) {
 }  // namespace
 
 int RunGameInBrowser(int argc, char** argv, const GameSetup& setup) {
-  // Content, art and fonts are in the preloaded data at these places.
+  // Content, art and fonts are in the preloaded data at these places (the
+  // Latin faces at their desktop paths; the Chinese one cut down to the
+  // characters of the game's texts).
   setenv("DUNMARCH_CONTENT", "/content", 0);
   setenv("DUNMARCH_ART", "/art", 0);
+  setenv("DUNMARCH_FONT_CJK", "/fonts/wqy-microhei-subset.ttf", 0);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   std::optional<LaunchOptions> options = ParseLaunchOptions(args, error);
