@@ -80,7 +80,9 @@ fi
 sources=(zlib libpng1.6 freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d sqlite3 tinyxml2)
 # Bump when the way the libraries are built changes, so the cache is rebuilt.
 recipe=1
-key="recipe $recipe; $(emcc --version | head -n1)"
+# (sed reads the whole of emcc's answer: head would close the pipe early
+# and emcc, writing on, fails with a broken pipe.)
+key="recipe $recipe; $(emcc --version | sed -n 1p)"
 declare -A version
 for s in "${sources[@]}"; do
   v=$(apt-cache "${apt_opts[@]}" showsrc "$s" | sed -n 's/^Version: //p' | sort -V | tail -n1)
@@ -101,7 +103,7 @@ build_deps() {
     done
     touch "$src/.fetched"
   fi
-  dir_of() { find "$src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -n1; }
+  dir_of() { find "$src" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | sed -n 1p; }
   local common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_POLICY_DEFAULT_CMP0074=NEW -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Wno-dev)
