@@ -100,6 +100,10 @@ void Input::BeginFrame() {
   mouseScroll_ = 0.0f;
   padLost_ = false;
   focusLost_ = false;
+  // Finger events held back last frame come first, in their order.
+  std::swap(touchesDue_, touchesHeld_);
+  for (const InputEvent& e : touchesDue_) ApplyTouch(e);
+  touchesDue_.clear();
 
   for (const InputEvent& e : queued_) {
     switch (e.kind) {
@@ -255,9 +259,30 @@ bool Input::AnyKey(std::initializer_list<const char*> keys) const {
   return std::any_of(keys.begin(), keys.end(), [this](const char* k) { return GetKey(k); });
 }
 
+bool Input::Holding(int fingerId) const {
+  return std::any_of(touchesHeld_.begin(), touchesHeld_.end(),
+                     [&](const InputEvent& h) { return h.fingerId == fingerId; });
+}
+
+// A finger that lands and lifts between two frames (a quick tap on a slow
+// frame) is seen landing in one frame and lifting in the next, so the tap
+// counts; a finger landing again after lifting waits a frame the same way.
+// Once one of a finger's events waits, the rest of that frame's wait too.
+bool Input::HoldForNextFrame(const InputEvent& e, const Touch* finger) {
+  const bool down = e.kind == InputEvent::Kind::kTouchDown;
+  const bool lift = !down && e.kind != InputEvent::Kind::kTouchMove;
+  const bool hold =
+      Holding(e.fingerId) || (lift && finger != nullptr && finger->phase == TouchPhase::kBegan) ||
+      (down && finger != nullptr &&
+       (finger->phase == TouchPhase::kEnded || finger->phase == TouchPhase::kCanceled));
+  if (hold) touchesHeld_.push_back(e);
+  return hold;
+}
+
 void Input::ApplyTouch(const InputEvent& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == e.fingerId; });
+  if (HoldForNextFrame(e, it != touches_.end() ? &*it : nullptr)) return;
   if (e.kind == InputEvent::Kind::kTouchDown) {
     Use(Device::kTouch);
     if (it != touches_.end()) return;  // a finger cannot land twice

@@ -133,6 +133,8 @@ class Input {
 
  private:
   void ApplyTouch(const InputEvent& e);
+  bool Holding(int fingerId) const;
+  bool HoldForNextFrame(const InputEvent& e, const Touch* finger);
   void ApplyPad(const InputEvent& e);
   void ReleaseEverything();
   void ReleasePad();
@@ -145,6 +147,9 @@ class Input {
 
   std::vector<InputEvent> queued_;
   std::vector<Touch> touches_;
+  // Finger events kept for the next frame, and last frame's being applied.
+  std::vector<InputEvent> touchesHeld_;
+  std::vector<InputEvent> touchesDue_;
   glm::vec2 mousePosition_{0.0f};
   bool mouseDown_ = false;
   bool mouseHeld_ = false;

@@ -54,6 +54,37 @@ TEST(Input, TwoFingersAreReportedInTheOrderTheyLanded) {
   EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kStationary);
 }
 
+// A tap quicker than a frame (a slow phone, a busy browser) lands in one
+// frame and lifts in the next, and a finger landing again straight after
+// waits its turn; other fingers go on as usual meanwhile.
+TEST(Input, ATapWithinOneFrameLandsThenLiftsAcrossTwoFrames) {
+  Input in;
+  in.Push(Ev(K::kTouchDown, 100, 50, 4));
+  in.Push(Ev(K::kTouchDown, 700, 50, 9));
+  in.Push(Ev(K::kTouchUp, 120, 60, 4));
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan) << "the tap is seen landing";
+  EXPECT_EQ(in.GetTouch(0).position, glm::vec2(100, 50));
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kBegan);
+  // The tapping finger lands again and moves; the other one lifts.
+  in.Push(Ev(K::kTouchDown, 300, 80, 4));
+  in.Push(Ev(K::kTouchMove, 310, 90, 4));
+  in.Push(Ev(K::kTouchUp, 700, 50, 9));
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kEnded) << "then lifting, where it lifted";
+  EXPECT_EQ(in.GetTouch(0).position, glm::vec2(120, 60));
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::kEnded) << "a finger down a frame lifts at once";
+  in.BeginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).fingerId, 4);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kBegan) << "the second landing, a frame later";
+  EXPECT_EQ(in.GetTouch(0).position, glm::vec2(310, 90));
+  in.BeginFrame();
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::kStationary);
+}
+
 TEST(Input, MousePressAndReleaseInOneFrameReportsBothEdgesButNoHold) {
   Input in;
   in.Push(Ev(K::kMouseDown, 5, 5));
